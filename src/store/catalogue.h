@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tomewise {
+
+// Text in the catalogue is held as Windows-1251 bytes, exactly as the data
+// files store it; the core never converts it.
+
+// One genre. In the table: ID is the number of the file's first column.
+// Inside a book: ID is the position of the genre in `janrs`.
+struct cJanr {
+    std::int32_t ID = 0;
+    std::string NAME;
+};
+
+// One shelf, laid out like a genre.
+struct cPolka {
+    std::int32_t ID = 0;
+    std::string NAME;
+};
+
+// One book.
+struct cBook {
+    std::int32_t ID = 0;
+    std::string AVTOR;  // author or authors
+    std::string NAME;   // title
+    std::int32_t GOD = 0;  // year of publication
+    cJanr JANR;
+    cPolka POLKA;
+};
+
+// The one catalogue of a running program.
+//
+// `books` has bookCount + 2 slots: slot 0 holds no book and is never listed
+// or saved, books live in slots 1 .. bookCount, and slot bookCount + 1 is the
+// spare slot an add fills. `janrs` has janrMax + 1 entries (an empty table has
+// janrMax == -1), `polkas` likewise.
+struct Catalogue {
+    std::vector<cBook> books = std::vector<cBook>(2);
+    std::int32_t bookCount = 0;
+    std::vector<cJanr> janrs;
+    std::int32_t janrMax = -1;
+    std::vector<cPolka> polkas;
+    std::int32_t polkaMax = -1;
+
+    std::int32_t curRec = 0;  // 1-based slot of the current record, 0 for none yet
+    std::int32_t mode = 0;    // what Apply will do: 1 edit, 2 add, 3 delete
+    cBook activeBook;         // copy of the current record shown in the window
+
+    // Set by the first save of a run that replaced an existing book file,
+    // once that file's previous contents are kept as "bBook.tmw.bak".
+    bool backupTaken = false;
+
+    // True when slot is a book: 1 .. bookCount.
+    [[nodiscard]] bool IsBookSlot(std::int32_t slot) const { return slot >= 1 && slot <= bookCount; }
+};
+
+// The program-wide catalogue used by the window.
+Catalogue& ProgramCatalogue();
+
+}  // namespace tomewise

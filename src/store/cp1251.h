@@ -1,0 +1,24 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tomewise {
+
+// Windows-1251 <-> Unicode (UTF-16) for the window. Every byte value has a
+// character: the unassigned 0x98 maps to U+0098 and back, so any byte string
+// survives a decode followed by an encode.
+char16_t Cp1251ToUnicode(unsigned char byte);
+std::u16string DecodeCp1251(std::string_view bytes);
+
+// Empty when the text holds a character that Windows-1251 cannot store.
+std::optional<std::string> EncodeCp1251(std::u16string_view text);
+
+// Upper-case form of one Windows-1251 byte, as Windows folds that code page:
+// Latin a-z, Russian а-я, ё and the other Cyrillic small letters of the code
+// page to their capitals; every other byte is returned unchanged.
+unsigned char UpperCp1251(unsigned char byte);
+void UpperCp1251InPlace(std::string& text);
+
+}  // namespace tomewise
