@@ -23,4 +23,8 @@ bool NeedSwap(const Catalogue& catalogue, int key, std::int32_t a, std::int32_t 
 // them. Other catalogue members are not touched.
 void SortBase(Catalogue& catalogue, int key);
 
+// SortBase that also follows one book: returns the slot where the book that
+// was in `slot` ends up (`slot` itself when it is not a book slot).
+std::int32_t SortBaseFollowing(Catalogue& catalogue, int key, std::int32_t slot);
+
 }  // namespace tomewise
