@@ -14,7 +14,7 @@ namespace tomewise {
 struct PanelValues {
     std::string author;
     std::string title;
-    std::string yearText;       // text of the year list, empty when nothing is selected
+    std::string yearText;          // text of the year list, empty when nothing is selected
     std::int32_t genreIndex = -1;  // selected position in the genre list, -1 for none
     std::string genreName;
     std::int32_t shelfIndex = -1;
@@ -24,10 +24,10 @@ struct PanelValues {
 };
 
 struct ApplyResult {
-    std::string message;   // status-line message (UTF-8)
-    bool changed = false;  // the catalogue in memory was changed
-    bool reloaded = false; // the files were saved and read back
-    LoadReport loadReport; // what the reload found, when reloaded
+    std::string message;    // status-line message (UTF-8)
+    bool changed = false;   // the catalogue in memory was changed
+    bool reloaded = false;  // the files were saved and read back
+    LoadReport loadReport;  // what the reload found, when reloaded
 };
 
 // The data side of the Apply button for catalogue.mode: 1 changes books[curRec]

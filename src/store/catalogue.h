@@ -25,8 +25,8 @@ struct cPolka {
 // One book.
 struct cBook {
     std::int32_t ID = 0;
-    std::string AVTOR;  // author or authors
-    std::string NAME;   // title
+    std::string AVTOR;     // author or authors
+    std::string NAME;      // title
     std::int32_t GOD = 0;  // year of publication
     cJanr JANR;
     cPolka POLKA;

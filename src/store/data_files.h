@@ -19,21 +19,21 @@ inline constexpr std::size_t kFieldLimit = 179;
 // What a load found wrong in one place of one file.
 struct LoadProblem {
     enum class Kind {
-        MissingFile,      // the file does not exist
-        UnreadableFile,   // it exists but could not be read (detail: the system's reason)
-        BadHeader,        // the first line is empty, not a number, or too long
-        CountMismatch,    // the header disagrees with the number of lines that follow
-        EmptyLine,        // an empty line where a record was expected; skipped
-        TooFewFields,     // missing fields read as empty text or 0
-        TooManyFields,    // the rest of the line went into the last field
-        GenreOutOfRange,  // a book's genre position lies outside the genre table
-        ShelfOutOfRange,  // a book's shelf position lies outside the shelf table
-        TextCut,          // a text was longer than kFieldLimit and was cut
-        Utf8ByteOrderMark // the file starts with a UTF-8 byte-order mark
+        MissingFile,       // the file does not exist
+        UnreadableFile,    // it exists but could not be read (detail: the system's reason)
+        BadHeader,         // the first line is empty, not a number, or too long
+        CountMismatch,     // the header disagrees with the number of lines that follow
+        EmptyLine,         // an empty line where a record was expected; skipped
+        TooFewFields,      // missing fields read as empty text or 0
+        TooManyFields,     // the rest of the line went into the last field
+        GenreOutOfRange,   // a book's genre position lies outside the genre table
+        ShelfOutOfRange,   // a book's shelf position lies outside the shelf table
+        TextCut,           // a text was longer than kFieldLimit and was cut
+        Utf8ByteOrderMark  // the file starts with a UTF-8 byte-order mark
     };
     Kind kind;
-    std::string file;  // file name, e.g. "bBook.tmw"
-    int line = 0;      // 1-based line number, 0 for the file as a whole
+    std::string file;    // file name, e.g. "bBook.tmw"
+    int line = 0;        // 1-based line number, 0 for the file as a whole
     std::string detail;  // UTF-8; e.g. the system's message or the numbers involved
 };
 

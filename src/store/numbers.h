@@ -11,6 +11,9 @@ namespace tomewise {
 // without digits gives 0. Values beyond 32 bits saturate.
 std::int32_t ParseNumber(std::string_view text);
 
+// True when ParseNumber finds at least one digit in `text`.
+bool StartsWithNumber(std::string_view text);
+
 // The shortest decimal form, with a minus sign when negative.
 std::string FormatNumber(std::int32_t value);
 

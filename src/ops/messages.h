@@ -1,0 +1,26 @@
+#pragma once
+
+// Status-line messages of the record changes (UTF-8). The error messages have
+// two spaces after the exclamation mark.
+
+namespace tomewise {
+
+inline constexpr const char* kMsgChanged = "Запись успешно изменена. Продолжайте работу.";
+inline constexpr const char* kMsgAdded = "Запись успешно добавлена. Продолжайте работу.";
+inline constexpr const char* kMsgDeleted = "Запись успешно удалена. Продолжайте работу.";
+
+inline constexpr const char* kMsgSelectRecordFirst =
+    "Была допущена ошибка: сначала выберите запись в списке!  Продолжайте работу.";
+inline constexpr const char* kMsgFieldsEmpty =
+    "Была допущена ошибка: поля не могут быть пустыми!  Продолжайте работу.";
+inline constexpr const char* kMsgFieldsHoldSeparator =
+    "Была допущена ошибка: поля не могут содержать символ '$' или перевод строки!  Продолжайте работу.";
+inline constexpr const char* kMsgFieldsUnencodable =
+    "Была допущена ошибка: поля содержат символы, которых нет в кодировке базы!  Продолжайте работу.";
+inline constexpr const char* kMsgPickGenreAndShelf =
+    "Была допущена ошибка: выберите жанр и полку из списков!  Продолжайте работу.";
+
+// Followed by the reason the save failed.
+inline constexpr const char* kMsgSaveFailedPrefix = "Не удалось сохранить базу: ";
+
+}  // namespace tomewise

@@ -1,0 +1,56 @@
+#include "ops/search.h"
+
+#include <algorithm>
+#include <charconv>
+#include <string>
+
+#include "store/cp1251.h"
+
+namespace tomewise {
+
+namespace {
+
+void AppendNumber(std::string& line, std::int32_t value) {
+    char digits[16];
+    auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
+    (void)error;  // 16 characters always hold an int32
+    line.append(digits, end);
+}
+
+// The line a book is searched in: its six shown values joined by one space.
+void BuildSearchLine(const cBook& book, std::string& line) {
+    line.clear();
+    AppendNumber(line, book.ID);
+    line += ' ';
+    line += book.AVTOR;
+    line += ' ';
+    line += book.NAME;
+    line += ' ';
+    AppendNumber(line, book.GOD);
+    line += ' ';
+    line += book.JANR.NAME;
+    line += ' ';
+    line += book.POLKA.NAME;
+}
+
+}  // namespace
+
+std::vector<std::int32_t> FindMatches(const Catalogue& catalogue, std::string_view query) {
+    std::vector<std::int32_t> rows;
+    if (query.empty()) return rows;
+    std::string needle(query);
+    UpperCp1251InPlace(needle);
+
+    const std::int32_t last =
+        std::min<std::int32_t>(catalogue.bookCount, static_cast<std::int32_t>(catalogue.books.size()) - 1);
+    // One buffer for every line: it grows to the longest line and is reused.
+    std::string line;
+    for (std::int32_t i = 1; i <= last; ++i) {
+        BuildSearchLine(catalogue.books[static_cast<std::size_t>(i)], line);
+        UpperCp1251InPlace(line);
+        if (std::string_view(line).find(needle) != std::string_view::npos) rows.push_back(i - 1);
+    }
+    return rows;
+}
+
+}  // namespace tomewise

@@ -1,0 +1,303 @@
+#include "store/data_files.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <string_view>
+#include <utility>
+
+#include "store/file_io.h"
+#include "store/numbers.h"
+
+namespace tomewise {
+
+namespace {
+
+constexpr std::size_t kBookFieldCount = 6;
+constexpr std::size_t kTableFieldCount = 2;
+
+// One line of a data file, numbered from 1 like an editor numbers it.
+struct NumberedLine {
+    int number;
+    std::string_view text;
+};
+
+// The lines of one data file, header split off.
+struct DataFileLines {
+    bool present = false;               // the file was read
+    bool headerUsable = false;          // the header is a number of sensible form
+    std::int64_t headerValue = 0;       // what the header says
+    std::vector<NumberedLine> records;  // the non-empty lines after the header
+};
+
+// Problems of one file go into the report through this.
+class ProblemSink {
+  public:
+    ProblemSink(LoadReport& report, std::string file) : report_(report), file_(std::move(file)) {}
+    void Add(LoadProblem::Kind kind, int line, std::string detail = {}) {
+        report_.problems.push_back(LoadProblem{kind, file_, line, std::move(detail)});
+    }
+
+  private:
+    LoadReport& report_;
+    std::string file_;
+};
+
+// Splits into lines on LF; a CR right before the LF belongs to the line end,
+// any other CR is text. Bytes after the last LF form a last line without a
+// line end; nothing after the last LF means there is no such line.
+std::vector<std::string_view> SplitLines(std::string_view bytes) {
+    std::vector<std::string_view> lines;
+    while (!bytes.empty()) {
+        std::size_t end = bytes.find('\n');
+        if (end == std::string_view::npos) {
+            lines.push_back(bytes);
+            break;
+        }
+        std::string_view line = bytes.substr(0, end);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        lines.push_back(line);
+        bytes.remove_prefix(end + 1);
+    }
+    return lines;
+}
+
+// Reads the file into `bytes` and splits it into header and record lines.
+// The returned views point into `bytes`.
+DataFileLines ReadDataFile(const std::filesystem::path& path, std::string& bytes, ProblemSink& problems) {
+    DataFileLines result;
+    FileContents contents = ReadWholeFile(path);
+    if (contents.status == FileContents::Status::Missing) {
+        problems.Add(LoadProblem::Kind::MissingFile, 0);
+        return result;
+    }
+    if (contents.status == FileContents::Status::Unreadable) {
+        problems.Add(LoadProblem::Kind::UnreadableFile, 0, contents.error);
+        return result;
+    }
+    result.present = true;
+    bytes = std::move(contents.bytes);
+
+    std::string_view text = bytes;
+    // A UTF-8 byte-order mark can only stand in front of the header, which is
+    // a number; it is reported and left out of the header so that the number
+    // still reads. Nothing of the records is touched.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (text.starts_with(kByteOrderMark)) {
+        problems.Add(LoadProblem::Kind::Utf8ByteOrderMark, 0);
+        text.remove_prefix(kByteOrderMark.size());
+    }
+
+    std::vector<std::string_view> lines = SplitLines(text);
+    if (lines.empty()) {
+        problems.Add(LoadProblem::Kind::BadHeader, 1, "файл пуст");
+        return result;
+    }
+    std::string_view header = lines.front();
+    if (header.empty()) {
+        problems.Add(LoadProblem::Kind::BadHeader, 1, "строка пуста");
+    } else if (header.size() > kFieldLimit) {
+        problems.Add(LoadProblem::Kind::BadHeader, 1,
+                     "строка длиннее " + std::to_string(kFieldLimit) + " символов");
+    } else if (!StartsWithNumber(header)) {
+        problems.Add(LoadProblem::Kind::BadHeader, 1, "нет числа");
+    } else {
+        result.headerUsable = true;
+        result.headerValue = ParseNumber(header);
+    }
+
+    result.records.reserve(lines.size() - 1);
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        int number = static_cast<int>(i + 1);
+        if (lines[i].empty()) {
+            problems.Add(LoadProblem::Kind::EmptyLine, number);
+            continue;
+        }
+        result.records.push_back({number, lines[i]});
+    }
+    return result;
+}
+
+void CheckCount(const DataFileLines& lines, std::int64_t expected, ProblemSink& problems) {
+    auto actual = static_cast<std::int64_t>(lines.records.size());
+    if (!lines.headerUsable || expected == actual) return;
+    problems.Add(LoadProblem::Kind::CountMismatch, 1,
+                 "ожидалось " + std::to_string(expected) + ", прочитано " + std::to_string(actual));
+}
+
+std::string FieldCountDetail(std::size_t found, std::size_t wanted) {
+    return std::to_string(found) + " вместо " + std::to_string(wanted);
+}
+
+// A text field as the catalogue keeps it: at most kFieldLimit bytes.
+std::string TextField(std::string_view field, std::string_view fieldName, int line, ProblemSink& problems) {
+    if (field.size() > kFieldLimit) {
+        problems.Add(LoadProblem::Kind::TextCut, line,
+                     "поле «" + std::string(fieldName) + "», " + std::to_string(field.size()) + " символов");
+        field = field.substr(0, kFieldLimit);
+    }
+    return std::string(field);
+}
+
+std::int32_t NumberField(std::string_view field) { return ParseNumber(field.substr(0, kFieldLimit)); }
+
+// Genres and shelves share one layout: "ID$NAME", where NAME runs to the line
+// end and may itself hold "$".
+template <typename Entry>
+std::vector<Entry> LoadTable(const std::filesystem::path& dir, const char* fileName, LoadReport& report) {
+    ProblemSink problems(report, fileName);
+    std::string bytes;
+    DataFileLines lines = ReadDataFile(dir / fileName, bytes, problems);
+    // The header is the highest position, so it promises header + 1 entries;
+    // -1 (or any negative number) promises none.
+    CheckCount(lines, std::max<std::int64_t>(lines.headerValue + 1, 0), problems);
+
+    std::vector<Entry> table;
+    table.reserve(lines.records.size());
+    for (const NumberedLine& line : lines.records) {
+        Entry entry;
+        std::size_t separator = line.text.find('$');
+        if (separator == std::string_view::npos) {
+            problems.Add(LoadProblem::Kind::TooFewFields, line.number, FieldCountDetail(1, kTableFieldCount));
+            entry.ID = NumberField(line.text);
+        } else {
+            entry.ID = NumberField(line.text.substr(0, separator));
+            entry.NAME = TextField(line.text.substr(separator + 1), "название", line.number, problems);
+        }
+        table.push_back(std::move(entry));
+    }
+    return table;
+}
+
+// Splits a book line into its six fields; the sixth takes the rest of the
+// line, "$" included, as the fixed-layout reader would.
+std::size_t SplitBookFields(std::string_view line, std::string_view (&fields)[kBookFieldCount]) {
+    std::size_t count = 0;
+    while (count + 1 < kBookFieldCount) {
+        std::size_t separator = line.find('$');
+        if (separator == std::string_view::npos) break;
+        fields[count++] = line.substr(0, separator);
+        line.remove_prefix(separator + 1);
+    }
+    fields[count++] = line;
+    return count;
+}
+
+template <typename Entry>
+void ResolveName(Entry& reference, const std::vector<Entry>& table, LoadProblem::Kind kindOutOfRange,
+                 int line, ProblemSink& problems) {
+    if (reference.ID >= 0 && static_cast<std::size_t>(reference.ID) < table.size()) {
+        reference.NAME = table[static_cast<std::size_t>(reference.ID)].NAME;
+        return;
+    }
+    std::string range = table.empty() ? "таблица пуста" : "в таблице 0.." + std::to_string(table.size() - 1);
+    problems.Add(kindOutOfRange, line, "позиция " + std::to_string(reference.ID) + ", " + range);
+}
+
+std::vector<cBook> LoadBooks(const std::filesystem::path& dir, const std::vector<cJanr>& janrs,
+                             const std::vector<cPolka>& polkas, LoadReport& report) {
+    ProblemSink problems(report, kBookFileName);
+    std::string bytes;
+    DataFileLines lines = ReadDataFile(dir / kBookFileName, bytes, problems);
+    CheckCount(lines, std::max<std::int64_t>(lines.headerValue, 0), problems);
+
+    // Slot 0 and the spare slot after the last book stay default.
+    std::vector<cBook> books;
+    books.reserve(lines.records.size() + 2);
+    books.emplace_back();
+    for (const NumberedLine& line : lines.records) {
+        std::string_view fields[kBookFieldCount];
+        std::size_t count = SplitBookFields(line.text, fields);
+        if (count < kBookFieldCount) {
+            problems.Add(LoadProblem::Kind::TooFewFields, line.number,
+                         FieldCountDetail(count, kBookFieldCount));
+        } else if (fields[kBookFieldCount - 1].find('$') != std::string_view::npos) {
+            std::size_t total =
+                1 + static_cast<std::size_t>(std::count(line.text.begin(), line.text.end(), '$'));
+            problems.Add(LoadProblem::Kind::TooManyFields, line.number,
+                         FieldCountDetail(total, kBookFieldCount));
+        }
+        cBook& book = books.emplace_back();
+        book.ID = NumberField(fields[0]);
+        book.AVTOR = TextField(fields[1], "автор", line.number, problems);
+        book.NAME = TextField(fields[2], "название", line.number, problems);
+        book.GOD = NumberField(fields[3]);
+        book.JANR.ID = NumberField(fields[4]);
+        book.POLKA.ID = NumberField(fields[5]);
+        ResolveName(book.JANR, janrs, LoadProblem::Kind::GenreOutOfRange, line.number, problems);
+        ResolveName(book.POLKA, polkas, LoadProblem::Kind::ShelfOutOfRange, line.number, problems);
+    }
+    books.emplace_back();
+    return books;
+}
+
+void AppendNumber(std::string& out, std::int32_t value) { out += FormatNumber(value); }
+
+}  // namespace
+
+LoadReport LoadBase(Catalogue& catalogue, const std::filesystem::path& dir) {
+    LoadReport report;
+    std::vector<cJanr> janrs = LoadTable<cJanr>(dir, kJanrFileName, report);
+    std::vector<cPolka> polkas = LoadTable<cPolka>(dir, kPolkaFileName, report);
+    std::vector<cBook> books = LoadBooks(dir, janrs, polkas, report);
+
+    catalogue.bookCount = static_cast<std::int32_t>(books.size() - 2);
+    catalogue.books = std::move(books);
+    catalogue.janrMax = static_cast<std::int32_t>(janrs.size()) - 1;
+    catalogue.janrs = std::move(janrs);
+    catalogue.polkaMax = static_cast<std::int32_t>(polkas.size()) - 1;
+    catalogue.polkas = std::move(polkas);
+    return report;
+}
+
+std::string FormatBookFile(const Catalogue& catalogue) {
+    // Never reads past the array, whatever bookCount says.
+    auto last = static_cast<std::int32_t>(
+        std::min<std::size_t>(static_cast<std::size_t>(std::max(catalogue.bookCount, 0)),
+                              catalogue.books.empty() ? 0 : catalogue.books.size() - 1));
+    std::string out;
+    out.reserve(16 + static_cast<std::size_t>(last) * 64);
+    AppendNumber(out, last);  // bookCount, unless the array is short of it
+    out += "\r\n";
+    for (std::int32_t i = 1; i <= last; ++i) {
+        const cBook& book = catalogue.books[static_cast<std::size_t>(i)];
+        AppendNumber(out, book.ID);
+        out += '$';
+        out += book.AVTOR;
+        out += '$';
+        out += book.NAME;
+        out += '$';
+        AppendNumber(out, book.GOD);
+        out += '$';
+        AppendNumber(out, book.JANR.ID);
+        out += '$';
+        AppendNumber(out, book.POLKA.ID);
+        out += "\r\n";
+    }
+    return out;
+}
+
+SaveResult SaveBase(Catalogue& catalogue, const std::filesystem::path& dir) {
+    const std::filesystem::path target = dir / kBookFileName;
+    struct stat status {};
+    const bool targetExists = ::stat(target.c_str(), &status) == 0;
+    // The new file keeps the permissions of the one it replaces.
+    const mode_t mode = targetExists && S_ISREG(status.st_mode) ? (status.st_mode & 07777) : 0644;
+
+    if (targetExists && !catalogue.backupTaken) {
+        FileContents previous = ReadWholeFile(target);
+        if (previous.status != FileContents::Status::Read) {
+            return {false, std::string(kBookFileName) + ": " + previous.error};
+        }
+        std::string error = WriteFileAtomically(dir / kBookBackupFileName, previous.bytes, mode);
+        if (!error.empty()) return {false, error};
+        catalogue.backupTaken = true;
+    }
+
+    std::string error = WriteFileAtomically(target, FormatBookFile(catalogue), mode);
+    if (!error.empty()) return {false, error};
+    return {};
+}
+
+}  // namespace tomewise

@@ -1,0 +1,118 @@
+#include "store/file_io.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+namespace tomewise {
+
+namespace {
+
+std::string SystemError(const std::string& what, int error) { return what + ": " + std::strerror(error); }
+
+// Closes a descriptor when it goes out of scope, unless released.
+class FileDescriptor {
+  public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    ~FileDescriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    [[nodiscard]] int get() const { return fd_; }
+    // Closes now and reports the result: 0 or the errno of close.
+    int Close() {
+        int result = ::close(fd_) == 0 ? 0 : errno;
+        fd_ = -1;
+        return result;
+    }
+
+  private:
+    int fd_;
+};
+
+bool WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (written == 0) {  // no progress and no reason: treat as a full disk
+            errno = ENOSPC;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+// Syncs the directory entry of a rename. File systems that cannot sync a
+// directory answer EINVAL; there is nothing more to do on them.
+int SyncDirectory(const std::filesystem::path& dir) {
+    int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    FileDescriptor directory(fd);
+    if (::fsync(directory.get()) != 0 && errno != EINVAL) return errno;
+    return directory.Close();
+}
+
+}  // namespace
+
+FileContents ReadWholeFile(const std::filesystem::path& path) {
+    FileContents contents;
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        contents.status = errno == ENOENT ? FileContents::Status::Missing : FileContents::Status::Unreadable;
+        contents.error = std::strerror(errno);
+        return contents;
+    }
+    FileDescriptor file(fd);
+    char buffer[1 << 16];
+    for (;;) {
+        ssize_t got = ::read(file.get(), buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            contents.status = FileContents::Status::Unreadable;
+            contents.error = std::strerror(errno);
+            contents.bytes.clear();
+            return contents;
+        }
+        if (got == 0) break;
+        contents.bytes.append(buffer, static_cast<std::size_t>(got));
+    }
+    return contents;
+}
+
+std::string WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes, mode_t mode) {
+    std::string pattern = target.string() + ".XXXXXX";
+    std::vector<char> tempName(pattern.begin(), pattern.end());
+    tempName.push_back('\0');
+    int fd = ::mkstemp(tempName.data());
+    const std::string name = target.filename().string();
+    if (fd < 0) return SystemError(name, errno);
+    FileDescriptor temp(fd);
+
+    auto fail = [&](int error) {
+        ::unlink(tempName.data());
+        return SystemError(name, error);
+    };
+    if (::fchmod(temp.get(), mode) != 0) return fail(errno);
+    if (!WriteAll(temp.get(), bytes)) return fail(errno);
+    if (::fsync(temp.get()) != 0) return fail(errno);
+    if (int error = temp.Close(); error != 0) return fail(error);
+    if (::rename(tempName.data(), target.c_str()) != 0) return fail(errno);
+
+    // The new file is in place now. A failed sync of its directory means it
+    // may not survive a crash, so it is reported all the same.
+    if (int error = SyncDirectory(target.parent_path()); error != 0) {
+        return SystemError(name + " (синхронизация каталога)", error);
+    }
+    return {};
+}
+
+}  // namespace tomewise

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace tomewise {
+
+// The whole contents of one file, or why it could not be had.
+struct FileContents {
+    enum class Status { Read, Missing, Unreadable };
+    Status status = Status::Read;
+    std::string bytes;
+    std::string error;  // the system's message when Unreadable
+};
+
+FileContents ReadWholeFile(const std::filesystem::path& path);
+
+// Replaces `target` with `bytes` so that it is either wholly the old file or
+// wholly the new one: the bytes go to a fresh temporary file beside it, are
+// synced, and the temporary file is renamed over the target; then the
+// directory is synced. Returns an empty string on success, otherwise
+// "<file name>: <the system's message>". After a failure the temporary file
+// is gone and the target is as it was, except when only the final sync of
+// the directory failed: then the new file is in place but may not survive a
+// crash.
+std::string WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes, mode_t mode);
+
+}  // namespace tomewise
