@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QAbstractTableModel>
+
+#include "store/catalogue.h"
+
+namespace tomewise::ui {
+
+// The book list as a table read straight from the catalogue: row r shows
+// books[r + 1]. Nothing is copied, so a refill after the catalogue changed is
+// just a reset.
+class BookTableModel : public QAbstractTableModel {
+    Q_OBJECT
+  public:
+    static constexpr int kColumnCount = 6;
+
+    explicit BookTableModel(const Catalogue& catalogue, QObject* parent = nullptr);
+
+    // Caption and width of each column, in order.
+    static QString ColumnCaption(int column);
+    static int ColumnWidth(int column);
+
+    // Rebuilds every row from the catalogue as it is now.
+    void Refill();
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+  private:
+    const Catalogue& catalogue_;
+};
+
+}  // namespace tomewise::ui

@@ -1,0 +1,291 @@
+// The main window's events: start-up, refresh, the commands and exit.
+
+#include "ui/frm_main.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStringList>
+#include <QTreeView>
+
+#include "ops/ordering.h"
+#include "ops/record_changes.h"
+#include "ops/search.h"
+#include "ui/book_table_model.h"
+#include "ui/clickable_widgets.h"
+#include "ui/error_box.h"
+#include "ui/list_selection.h"
+#include "ui/text_codec.h"
+
+namespace tomewise::ui {
+
+namespace {
+
+constexpr int kFirstListedYear = 1900;
+constexpr int kLastListedYear = 2004;
+
+QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
+
+QString DescribeProblems(const LoadReport& report) {
+    QStringList lines;
+    for (const LoadProblem& problem : report.problems) lines << FromUtf8(DescribeProblem(problem));
+    return lines.join(QLatin1Char('\n'));
+}
+
+// Selects position in the list, or nothing when the list has no such entry.
+void SelectEntry(QComboBox& list, int position) {
+    list.setCurrentIndex(position >= 0 && position < list.count() ? position : -1);
+}
+
+void FillPickList(QComboBox& list, const QStringList& entries) {
+    list.clear();
+    list.addItems(entries);
+    list.setCurrentIndex(-1);
+}
+
+// The catalogue bytes of a panel text; unencodable marks the panel.
+std::string PanelText(const QString& text, bool& unencodable) {
+    if (std::optional<std::string> bytes = ToCp1251(text)) return *std::move(bytes);
+    unencodable = true;
+    return {};
+}
+
+}  // namespace
+
+TfrmMain::TfrmMain(Catalogue& catalogue, std::filesystem::path dataDir, QWidget* parent)
+    : QWidget(parent), catalogue_(catalogue), dataDir_(std::move(dataDir)) {
+    question_ = [this](const QString& text, bool yesIsDefault) { return AskYesNo(this, text, yesIsDefault); };
+    CreateControls();
+    SetTabOrder();
+    ConnectEvents();
+    FormCreate();
+}
+
+TfrmMain::~TfrmMain() = default;
+
+void TfrmMain::setQuestion(YesNoQuestion question) { question_ = std::move(question); }
+
+bool TfrmMain::Ask(const QString& text, bool yesIsDefault) { return question_(text, yesIsDefault); }
+
+void TfrmMain::ConnectEvents() {
+    connect(list_, &ListSelection::changed, this, &TfrmMain::lstBSelectItem);
+    connect(btnEdit, &QPushButton::clicked, this, &TfrmMain::btnEditClick);
+    connect(btnAdd, &QPushButton::clicked, this, &TfrmMain::btnAddClick);
+    connect(btnDel, &QPushButton::clicked, this, &TfrmMain::btnDelClick);
+    connect(btnGo, &QPushButton::clicked, this, &TfrmMain::btnGoClick);
+    connect(btnSearch, &QPushButton::clicked, this, &TfrmMain::btnSearchClick);
+    connect(btnSort, &QPushButton::clicked, this, &TfrmMain::btnSortClick);
+    connect(btnExit, &QPushButton::clicked, this, &TfrmMain::btnExitClick);
+    connect(lblInfo, &ClickableLabel::clicked, this, &TfrmMain::lblInfoClick);
+    connect(memAbout, &ClickableMemo::clicked, this, &TfrmMain::memAboutClick);
+}
+
+void TfrmMain::FormCreate() {
+    loadProblems_ = DescribeProblems(LoadBase(catalogue_, dataDir_));
+    FillView();
+    ShowInfo(Text("База загружена. Выберите действие/запись-действие."));
+}
+
+void TfrmMain::ShowInfo(const QString& text) { lblInfo->setText(text); }
+
+void TfrmMain::FillView() {
+    model_->Refill();
+    // An empty catalogue has no row to select.
+    if (list_->rowCount() > 0) list_->setItemIndex(0);
+
+    QStringList genres;
+    for (const cJanr& janr : catalogue_.janrs) genres << FromCp1251(janr.NAME);
+    FillPickList(*cmbJANR, genres);
+
+    QStringList shelves;
+    for (const cPolka& polka : catalogue_.polkas) shelves << FromCp1251(polka.NAME);
+    FillPickList(*cmbPOLKA, shelves);
+
+    QStringList years;
+    for (int year = kFirstListedYear; year <= kLastListedYear; ++year) years << QString::number(year);
+    FillPickList(*cmbGOD, years);
+}
+
+void TfrmMain::ShowActive() {
+    if (!list_->hasFocusMark()) return;
+    catalogue_.curRec = list_->itemIndex() + 1;
+    catalogue_.activeBook = catalogue_.books[static_cast<std::size_t>(catalogue_.curRec)];
+    const cBook& book = catalogue_.activeBook;
+    edtAVTOR->setText(FromCp1251(book.AVTOR));
+    edtNAME->setText(FromCp1251(book.NAME));
+    SelectEntry(*cmbGOD, book.GOD - kFirstListedYear);
+    SelectEntry(*cmbJANR, book.JANR.ID);
+    SelectEntry(*cmbPOLKA, book.POLKA.ID);
+    btnEdit->setEnabled(true);
+    btnAdd->setEnabled(true);
+}
+
+void TfrmMain::lstBSelectItem() { ShowActive(); }
+
+void TfrmMain::EnterInput(const QString& applyCaption, const QString& status) {
+    for (QWidget* control :
+         {static_cast<QWidget*>(lstB), static_cast<QWidget*>(btnEdit), static_cast<QWidget*>(btnAdd),
+          static_cast<QWidget*>(btnDel), static_cast<QWidget*>(btnSearch), static_cast<QWidget*>(btnSort)}) {
+        control->setEnabled(false);
+    }
+    btnGo->setEnabled(true);
+    btnGo->setText(applyCaption);
+    ShowInfo(status);
+}
+
+void TfrmMain::btnEditClick() {
+    catalogue_.mode = 1;
+    EnterInput(Text("Применить"), Text("Измените поля записи и нажмите 'Применить'"));
+    for (QLineEdit* editor : {edtAVTOR, edtNAME}) {
+        editor->setEnabled(true);
+        editor->setReadOnly(false);
+    }
+    for (QComboBox* list : {cmbGOD, cmbJANR, cmbPOLKA}) list->setEnabled(true);
+}
+
+void TfrmMain::btnAddClick() {
+    catalogue_.mode = 2;
+    EnterInput(Text("Создать"), Text("Введите поля новой записи и нажмите 'Создать'"));
+    for (QLineEdit* editor : {edtAVTOR, edtNAME}) {
+        editor->setEnabled(true);
+        editor->setReadOnly(false);
+        editor->clear();
+    }
+    for (QComboBox* list : {cmbGOD, cmbJANR, cmbPOLKA}) {
+        list->setEnabled(true);
+        SelectEntry(*list, 0);
+    }
+}
+
+void TfrmMain::btnDelClick() {
+    catalogue_.mode = 3;
+    if (!Ask(Text("Это удалит текущую запись, продолжить?"), /*yesIsDefault=*/true)) return;
+    EnterInput(Text("Удалить"), Text("Проверьте поля записи и нажмите 'Удалить'"));
+}
+
+void TfrmMain::ReturnToBrowse() {
+    for (QWidget* control :
+         {static_cast<QWidget*>(lstB), static_cast<QWidget*>(btnEdit), static_cast<QWidget*>(btnAdd),
+          static_cast<QWidget*>(btnDel), static_cast<QWidget*>(btnSearch), static_cast<QWidget*>(btnSort),
+          static_cast<QWidget*>(btnExit)}) {
+        control->setEnabled(true);
+    }
+    for (QLineEdit* editor : {edtAVTOR, edtNAME}) {
+        editor->setEnabled(false);
+        editor->setReadOnly(true);
+    }
+    for (QComboBox* list : {cmbGOD, cmbJANR, cmbPOLKA}) list->setEnabled(false);
+    btnGo->setEnabled(false);
+}
+
+void TfrmMain::btnGoClick() {
+    PanelValues panel;
+    panel.author = PanelText(edtAVTOR->text(), panel.hasUnencodableText);
+    panel.title = PanelText(edtNAME->text(), panel.hasUnencodableText);
+    if (cmbGOD->currentIndex() >= 0) {
+        bool ignored = false;
+        panel.yearText = PanelText(cmbGOD->currentText(), ignored);
+    }
+    panel.genreIndex = cmbJANR->currentIndex();
+    if (panel.genreIndex >= 0) {
+        bool ignored = false;
+        panel.genreName = PanelText(cmbJANR->currentText(), ignored);
+    }
+    panel.shelfIndex = cmbPOLKA->currentIndex();
+    if (panel.shelfIndex >= 0) {
+        bool ignored = false;
+        panel.shelfName = PanelText(cmbPOLKA->currentText(), ignored);
+    }
+
+    const ApplyResult result = ApplyChange(catalogue_, panel, dataDir_);
+    ShowInfo(FromUtf8(result.message));
+
+    ReturnToBrowse();
+    FillView();
+    lstB->viewport()->update();
+    list_->setFocusMark(catalogue_.curRec - 1);
+    ShowActive();
+
+    if (result.reloaded && !result.loadReport.ok()) ShowErrorBox(DescribeProblems(result.loadReport));
+}
+
+void TfrmMain::btnSearchClick() {
+    const QString query = edtSearch->text();
+    std::vector<std::int32_t> hits;
+    // A query that Windows-1251 cannot hold occurs in no book.
+    if (const std::optional<std::string> bytes = ToCp1251(query)) hits = FindMatches(catalogue_, *bytes);
+    list_->selectRows(hits);
+    ShowInfo(Text("по вашему запросу '") + query + Text("' найдено ") +
+             QString::number(static_cast<qulonglong>(hits.size())) + Text(" книг(и). Продолжайте работу."));
+}
+
+void TfrmMain::ShowReorderedList(std::int32_t followedSlot) {
+    model_->Refill();
+    if (catalogue_.IsBookSlot(followedSlot)) {
+        list_->setItemIndex(followedSlot - 1);
+        list_->setFocusMark(followedSlot - 1);
+    } else if (list_->rowCount() > 0) {
+        list_->setItemIndex(0);
+    }
+}
+
+void TfrmMain::btnSortClick() {
+    int key = 0;
+    if (rbtnGOD->isChecked()) key = kSortByYear;
+    if (rbtnAVTOR->isChecked()) key = kSortByAuthor;
+    if (rbtnNAME->isChecked()) key = kSortByTitle;
+
+    // The current book stays current in its new place.
+    const bool following = catalogue_.IsBookSlot(catalogue_.curRec);
+    if (following) {
+        catalogue_.curRec = SortBaseFollowing(catalogue_, key, catalogue_.curRec);
+    } else {
+        SortBase(catalogue_, key);
+    }
+    FillView();
+    lstB->viewport()->update();
+    if (following) {
+        const int row = catalogue_.curRec - 1;
+        list_->setItemIndex(row);
+        list_->setFocusMark(row);
+        ShowActive();
+    }
+}
+
+void TfrmMain::btnExitClick() {
+    if (catalogue_.IsBookSlot(catalogue_.curRec)) {
+        catalogue_.curRec = SortBaseFollowing(catalogue_, kSortById, catalogue_.curRec);
+    } else {
+        SortBase(catalogue_, kSortById);
+    }
+    const SaveResult saved = SaveBase(catalogue_, dataDir_);
+    if (!saved.ok) {
+        ShowErrorBox(FromUtf8(saved.error));
+        if (!Ask(Text("Не удалось сохранить базу. Выйти без сохранения?"), /*yesIsDefault=*/false)) {
+            // Staying: the list shows the books in the number order they now have.
+            ShowReorderedList(catalogue_.curRec);
+            return;
+        }
+    }
+    closeByExit_ = true;
+    close();
+}
+
+void TfrmMain::closeEvent(QCloseEvent* event) {
+    if (closeByExit_) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void TfrmMain::lblInfoClick() {
+    memAbout->show();
+    memAbout->raise();
+}
+
+void TfrmMain::memAboutClick() { memAbout->hide(); }
+
+}  // namespace tomewise::ui

@@ -1,0 +1,122 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <cstdint>
+#include <filesystem>
+
+#include "store/catalogue.h"
+#include "store/data_files.h"
+#include "ui/question_box.h"
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTreeView;
+
+namespace tomewise::ui {
+
+class BookTableModel;
+class ClickableLabel;
+class ClickableMemo;
+class ListSelection;
+
+// The program's one window: the book list, the active-record panel, the
+// status line and the command buttons.
+class TfrmMain : public QWidget {
+    Q_OBJECT
+  public:
+    // Loads the catalogue from dataDir and shows it.
+    explicit TfrmMain(Catalogue& catalogue = ProgramCatalogue(), std::filesystem::path dataDir = ".",
+                      QWidget* parent = nullptr);
+    ~TfrmMain() override;
+
+    // What the start-up load found wrong, one problem a line; empty when the
+    // files were read cleanly.
+    QString loadProblems() const { return loadProblems_; }
+
+    // Replaces the Yes/No question box (tests answer it this way).
+    void setQuestion(YesNoQuestion question);
+
+    // Creation and refresh.
+    void FormCreate();
+    void FillView();
+    void ShowActive();
+    void ShowInfo(const QString& text);
+
+    // Events.
+    void lstBSelectItem();
+    void btnEditClick();
+    void btnAddClick();
+    void btnDelClick();
+    void btnGoClick();
+    void btnSearchClick();
+    void btnSortClick();
+    void btnExitClick();
+    void lblInfoClick();
+    void memAboutClick();
+
+  protected:
+    // Only the Exit button closes the window.
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void CreateControls();
+    void ConnectEvents();
+    void SetTabOrder();
+
+    // Puts the window back into the browse state (end of Apply).
+    void ReturnToBrowse();
+    // Disables the list and the command buttons (start of Edit, Add, Delete).
+    void EnterInput(const QString& applyCaption, const QString& status);
+    // After the books were reordered in memory: the list in its new order,
+    // with the book now in slot followedSlot (if any) as the only selected
+    // row holding the focus mark. The panel is not touched.
+    void ShowReorderedList(std::int32_t followedSlot);
+    bool Ask(const QString& text, bool yesIsDefault);
+
+    Catalogue& catalogue_;
+    std::filesystem::path dataDir_;
+    QString loadProblems_;
+    YesNoQuestion question_;
+    bool closeByExit_ = false;
+
+    BookTableModel* model_ = nullptr;
+    ListSelection* list_ = nullptr;
+
+    QGroupBox* GroupBox1 = nullptr;
+    QTreeView* lstB = nullptr;
+    ClickableMemo* memAbout = nullptr;
+    QGroupBox* GroupBox2 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* Label5 = nullptr;
+    QLineEdit* edtAVTOR = nullptr;
+    QLineEdit* edtNAME = nullptr;
+    QComboBox* cmbGOD = nullptr;
+    QComboBox* cmbJANR = nullptr;
+    QComboBox* cmbPOLKA = nullptr;
+    QPushButton* btnGo = nullptr;
+    QGroupBox* GroupBox3 = nullptr;
+    ClickableLabel* lblInfo = nullptr;
+    QGroupBox* GroupBox4 = nullptr;
+    QPushButton* btnEdit = nullptr;
+    QPushButton* btnAdd = nullptr;
+    QPushButton* btnDel = nullptr;
+    QGroupBox* GroupBox6 = nullptr;
+    QLineEdit* edtSearch = nullptr;
+    QPushButton* btnSearch = nullptr;
+    QGroupBox* GroupBox7 = nullptr;
+    QRadioButton* rbtnAVTOR = nullptr;
+    QRadioButton* rbtnNAME = nullptr;
+    QRadioButton* rbtnGOD = nullptr;
+    QPushButton* btnSort = nullptr;
+    QPushButton* btnExit = nullptr;
+};
+
+}  // namespace tomewise::ui

@@ -1,0 +1,207 @@
+// The controls of the main window: names, captions, places and looks.
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeView>
+
+#include "store/data_files.h"
+#include "ui/book_table_model.h"
+#include "ui/clickable_widgets.h"
+#include "ui/frm_main.h"
+#include "ui/list_selection.h"
+
+namespace tomewise::ui {
+
+namespace {
+
+// Every text of the window is drawn in one font family that holds Cyrillic
+// and is narrow enough for the fixed geometry; sizes are in pixels so the
+// window looks the same at any screen resolution.
+constexpr const char* kFontFamily = "DejaVu Sans Condensed";
+constexpr int kFontPixels = 11;       // the window's 8-point text
+constexpr int kLargeFontPixels = 13;  // the 10-point status line and credits
+
+const QColor kSilver(0xC0, 0xC0, 0xC0);
+const QColor kTeal(0x00, 0x80, 0x80);
+const QColor kYellow(0xFF, 0xFF, 0x00);
+
+// Editors and the text field limit: a longer text would be cut by the next load.
+constexpr int kEditorMaxLength = static_cast<int>(kFieldLimit);
+
+QFont WindowFont(int pixels) {
+    QFont font(QString::fromUtf8(kFontFamily));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(pixels);
+    return font;
+}
+
+template <typename Control, typename... Args>
+Control* Place(QWidget* parent, const char* name, int left, int top, int width, int height, Args&&... args) {
+    auto* control = new Control(std::forward<Args>(args)..., parent);
+    control->setObjectName(QString::fromUtf8(name));
+    control->setGeometry(left, top, width, height);
+    return control;
+}
+
+QGroupBox* PlaceGroup(QWidget* parent, const char* name, int left, int top, int width, int height,
+                      const char* caption) {
+    return Place<QGroupBox>(parent, name, left, top, width, height, QString::fromUtf8(caption));
+}
+
+QLabel* PlaceFieldLabel(QWidget* parent, const char* name, int top, const char* caption) {
+    auto* label = Place<QLabel>(parent, name, 10, top, 151, 21, QString::fromUtf8(caption));
+    label->setAutoFillBackground(true);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::Window, kSilver);
+    label->setPalette(palette);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    return label;
+}
+
+QLineEdit* PlaceRecordEditor(QWidget* parent, const char* name, int top) {
+    auto* editor = Place<QLineEdit>(parent, name, 45, top, 115, 21);
+    editor->setReadOnly(true);
+    editor->setMaxLength(kEditorMaxLength);
+    return editor;
+}
+
+QComboBox* PlacePickList(QWidget* parent, const char* name, int left, int top, int width, int height) {
+    auto* list = Place<QComboBox>(parent, name, left, top, width, height);
+    list->setEditable(false);
+    list->setEnabled(false);
+    return list;
+}
+
+QPushButton* PlaceButton(QWidget* parent, const char* name, int left, int top, int width, int height,
+                         const char* caption) {
+    return Place<QPushButton>(parent, name, left, top, width, height, QString::fromUtf8(caption));
+}
+
+const char* const kCredits =
+    "КУРСОВАЯ РАБОТА.\n"
+    "Курс: программирование на языке высокого уровня\n"
+    "Руководитель: преподаватель курса\n"
+    "Автор: разработчики Tomewise\n"
+    "Задание: каталог домашней библиотеки\n"
+    "Связь: через страницу проекта Tomewise\n"
+    "            \n"
+    "                            press here to continue...";
+
+}  // namespace
+
+void TfrmMain::CreateControls() {
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("Tomewise"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setGeometry(152, 194, 714, 351);
+    setFixedSize(714, 351);
+    setFont(WindowFont(kFontPixels));
+
+    // All records.
+    GroupBox1 = PlaceGroup(this, "GroupBox1", 5, 0, 526, 211, "Все записи: ");
+    lstB = Place<QTreeView>(GroupBox1, "lstB", 10, 20, 505, 181);
+    model_ = new BookTableModel(catalogue_, this);
+    lstB->setModel(model_);
+    lstB->setRootIsDecorated(false);
+    lstB->setItemsExpandable(false);
+    lstB->setUniformRowHeights(true);
+    lstB->setAllColumnsShowFocus(true);
+    lstB->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lstB->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    lstB->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lstB->setSortingEnabled(false);
+    lstB->header()->setSectionsClickable(false);
+    lstB->header()->setSectionsMovable(false);
+    lstB->header()->setStretchLastSection(false);
+    for (int column = 0; column < BookTableModel::kColumnCount; ++column) {
+        lstB->header()->resizeSection(column, BookTableModel::ColumnWidth(column));
+    }
+    {
+        // The selection stays as visible when the list has no focus.
+        QPalette palette = lstB->palette();
+        for (QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText}) {
+            palette.setColor(QPalette::Inactive, role, palette.color(QPalette::Active, role));
+        }
+        lstB->setPalette(palette);
+    }
+    list_ = new ListSelection(*lstB, this);
+
+    memAbout = Place<ClickableMemo>(GroupBox1, "memAbout", 165, 50, 236, 141);
+    memAbout->setReadOnly(true);
+    memAbout->setPlainText(QString::fromUtf8(kCredits));
+    memAbout->setFont(WindowFont(kLargeFontPixels));
+    {
+        QPalette palette = memAbout->palette();
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+            palette.setColor(group, QPalette::Base, kTeal);
+            palette.setColor(group, QPalette::Text, kYellow);
+        }
+        memAbout->setPalette(palette);
+    }
+    memAbout->setCursor(Qt::PointingHandCursor);
+    memAbout->viewport()->setCursor(Qt::PointingHandCursor);
+    memAbout->setTextInteractionFlags(Qt::NoTextInteraction);
+    memAbout->hide();
+
+    // The active record.
+    GroupBox2 = PlaceGroup(this, "GroupBox2", 540, 0, 171, 211, "Активная запись: ");
+    Label1 = PlaceFieldLabel(GroupBox2, "Label1", 20, "Автор: ");
+    Label2 = PlaceFieldLabel(GroupBox2, "Label2", 50, "Назв.: ");
+    Label3 = PlaceFieldLabel(GroupBox2, "Label3", 80, "Год издания: ");
+    Label4 = PlaceFieldLabel(GroupBox2, "Label4", 110, "Жанр: ");
+    Label5 = PlaceFieldLabel(GroupBox2, "Label5", 140, "Полка: ");
+    edtAVTOR = PlaceRecordEditor(GroupBox2, "edtAVTOR", 20);
+    edtNAME = PlaceRecordEditor(GroupBox2, "edtNAME", 50);
+    cmbGOD = PlacePickList(GroupBox2, "cmbGOD", 80, 80, 81, 22);
+    cmbJANR = PlacePickList(GroupBox2, "cmbJANR", 50, 110, 111, 19);
+    cmbPOLKA = PlacePickList(GroupBox2, "cmbPOLKA", 50, 140, 111, 19);
+    btnGo = PlaceButton(GroupBox2, "btnGo", 20, 170, 131, 25, "Применить");
+    btnGo->setEnabled(false);
+
+    // The status line.
+    GroupBox3 = PlaceGroup(this, "GroupBox3", 5, 210, 706, 32, "");
+    lblInfo = Place<ClickableLabel>(GroupBox3, "lblInfo", 10, 10, 685, 16, QStringLiteral("lblInfo"));
+    lblInfo->setAlignment(Qt::AlignCenter);
+    lblInfo->setFont(WindowFont(kLargeFontPixels));
+    lblInfo->setAutoFillBackground(true);
+    {
+        QPalette palette = lblInfo->palette();
+        palette.setColor(QPalette::Window, kSilver);
+        lblInfo->setPalette(palette);
+    }
+    lblInfo->setCursor(Qt::PointingHandCursor);
+
+    // The commands.
+    GroupBox4 = PlaceGroup(this, "GroupBox4", 5, 250, 705, 91, "Действия: ");
+    btnEdit = PlaceButton(GroupBox4, "btnEdit", 10, 20, 71, 61, "Изменить");
+    btnEdit->setEnabled(false);
+    btnAdd = PlaceButton(GroupBox4, "btnAdd", 90, 20, 71, 61, "Добавить");
+    btnDel = PlaceButton(GroupBox4, "btnDel", 170, 20, 71, 61, "Удалить");
+
+    GroupBox6 = PlaceGroup(GroupBox4, "GroupBox6", 250, 0, 171, 91, "");
+    btnSearch = PlaceButton(GroupBox6, "btnSearch", 10, 50, 151, 31, "Найти");
+    edtSearch = Place<QLineEdit>(GroupBox6, "edtSearch", 10, 20, 151, 21);
+
+    btnExit = PlaceButton(GroupBox4, "btnExit", 620, 20, 71, 61, "Выход");
+
+    GroupBox7 = PlaceGroup(GroupBox4, "GroupBox7", 420, 0, 191, 91, "");
+    rbtnAVTOR = Place<QRadioButton>(GroupBox7, "rbtnAVTOR", 10, 20, 81, 17, QString::fromUtf8("по Автору"));
+    rbtnNAME = Place<QRadioButton>(GroupBox7, "rbtnNAME", 10, 40, 91, 17, QString::fromUtf8("по Названию"));
+    rbtnGOD = Place<QRadioButton>(GroupBox7, "rbtnGOD", 10, 60, 91, 17, QString::fromUtf8("по Году изд."));
+    rbtnAVTOR->setChecked(true);
+    btnSort = PlaceButton(GroupBox7, "btnSort", 110, 20, 71, 61, "Сортировать");
+}
+
+void TfrmMain::SetTabOrder() {
+    const QList<QWidget*> order = {lstB,      memAbout, edtAVTOR,  edtNAME,  cmbGOD,  cmbJANR,
+                                   cmbPOLKA,  btnGo,    btnEdit,   btnAdd,   btnDel,  btnSearch,
+                                   edtSearch, btnExit,  rbtnAVTOR, rbtnNAME, rbtnGOD, btnSort};
+    for (qsizetype i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+}  // namespace tomewise::ui

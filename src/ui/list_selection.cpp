@@ -1,0 +1,108 @@
+#include "ui/list_selection.h"
+
+#include <QAbstractItemView>
+#include <QItemSelectionModel>
+#include <algorithm>
+#include <climits>
+
+namespace tomewise::ui {
+
+ListSelection::ListSelection(QAbstractItemView& view, QObject* parent) : QObject(parent), view_(view) {
+    // The view replaces its selection model only with a new model, which the
+    // window never does.
+    connect(view_.selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &ListSelection::OnSelectionChanged);
+}
+
+int ListSelection::rowCount() const { return view_.model()->rowCount(); }
+
+int ListSelection::itemIndex() const {
+    // The selection is kept as ranges; their lowest top row is the first
+    // selected row. Never walks the rows themselves.
+    const QItemSelection selection = view_.selectionModel()->selection();
+    int first = INT_MAX;
+    for (const QItemSelectionRange& range : selection) {
+        if (range.isValid() && !range.isEmpty()) first = std::min(first, range.top());
+    }
+    return first == INT_MAX ? -1 : first;
+}
+
+void ListSelection::setItemIndex(int row) {
+    QItemSelectionModel& selection = *view_.selectionModel();
+    const QAbstractItemModel& model = *view_.model();
+    if (row < 0 || row >= model.rowCount()) {
+        selection.clearSelection();
+        return;
+    }
+    const QItemSelection wanted(model.index(row, 0), model.index(row, model.columnCount() - 1));
+    AsOneChange([&] {
+        // Clearing first keeps the selection model from comparing two large
+        // selections range by range.
+        selection.clearSelection();
+        selection.select(wanted, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    });
+}
+
+bool ListSelection::hasFocusMark() const { return view_.selectionModel()->currentIndex().isValid(); }
+
+int ListSelection::focusMark() const {
+    const QModelIndex current = view_.selectionModel()->currentIndex();
+    return current.isValid() ? current.row() : -1;
+}
+
+void ListSelection::setFocusMark(int row) {
+    const QAbstractItemModel& model = *view_.model();
+    const QModelIndex index = (row >= 0 && row < model.rowCount()) ? model.index(row, 0) : QModelIndex();
+    view_.selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+}
+
+void ListSelection::selectRows(const std::vector<std::int32_t>& rows) {
+    const QAbstractItemModel& model = *view_.model();
+    const int lastRow = model.rowCount() - 1;
+    const int lastColumn = model.columnCount() - 1;
+
+    // Runs of consecutive rows become one range each.
+    QItemSelection wanted;
+    std::size_t i = 0;
+    while (i < rows.size()) {
+        const int top = rows[i];
+        int bottom = top;
+        ++i;
+        while (i < rows.size() && rows[i] == bottom + 1) {
+            bottom = rows[i];
+            ++i;
+        }
+        if (top < 0 || bottom > lastRow) continue;
+        wanted.append(QItemSelectionRange(model.index(top, 0), model.index(bottom, lastColumn)));
+    }
+
+    QItemSelectionModel& selection = *view_.selectionModel();
+    AsOneChange([&] {
+        selection.clearSelection();
+        if (!wanted.isEmpty())
+            selection.select(wanted, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    });
+}
+
+void ListSelection::OnSelectionChanged() {
+    if (inBatch_) {
+        changedInBatch_ = true;
+        return;
+    }
+    emit changed();
+}
+
+template <typename Steps>
+void ListSelection::AsOneChange(Steps steps) {
+    inBatch_ = true;
+    changedInBatch_ = false;
+    struct EndBatch {
+        bool& flag;
+        ~EndBatch() { flag = false; }
+    } endBatch{inBatch_};
+    steps();
+    inBatch_ = false;
+    if (changedInBatch_) emit changed();
+}
+
+}  // namespace tomewise::ui

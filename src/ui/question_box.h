@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace tomewise::ui {
+
+// A Yes/No question: true for Yes.
+using YesNoQuestion = std::function<bool(const QString& text, bool yesIsDefault)>;
+
+// The window's own question box: owned by parent, no icon, an empty title,
+// Yes and No buttons, the default one as asked.
+bool AskYesNo(QWidget* parent, const QString& text, bool yesIsDefault);
+
+}  // namespace tomewise::ui

@@ -1,0 +1,15 @@
+#include "ui/text_codec.h"
+
+#include "store/cp1251.h"
+
+namespace tomewise::ui {
+
+QString FromCp1251(std::string_view bytes) { return QString::fromStdU16String(DecodeCp1251(bytes)); }
+
+std::optional<std::string> ToCp1251(const QString& text) { return EncodeCp1251(text.toStdU16String()); }
+
+QString FromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace tomewise::ui
