@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "store/data_files.h"
+#include "temp_catalogue_dir.h"
+
+#ifndef TOMEWISE_SAMPLE_DIR
+#error "TOMEWISE_SAMPLE_DIR must name the sample catalogue"
+#endif
+
+namespace tomewise {
+namespace {
+
+using testing::TempCatalogueDir;
+
+const std::string kOldFile = "1\r\n1$Old$Book$1900$0$0\r\n";
+
+Catalogue OneBook(const std::string& author) {
+    Catalogue catalogue;
+    catalogue.bookCount = 1;
+    catalogue.books.resize(3);
+    catalogue.books[1] = {1, author, "Title", 2000, {0, ""}, {0, ""}};
+    return catalogue;
+}
+
+TEST(SaveBaseTest, SampleCatalogueRoundTripsToTheSameBytes) {
+    TempCatalogueDir dir;
+    for (const char* name : {kBookFileName, kJanrFileName, kPolkaFileName}) {
+        std::filesystem::copy_file(std::filesystem::path(TOMEWISE_SAMPLE_DIR) / name, dir.path() / name);
+    }
+    const std::string original = dir.Read(kBookFileName);
+
+    Catalogue catalogue;
+    LoadReport report = LoadBase(catalogue, dir.path());
+    ASSERT_TRUE(report.ok()) << DescribeProblem(report.problems.front());
+    EXPECT_GE(catalogue.bookCount, 30);
+    EXPECT_GE(catalogue.janrMax, 5);
+    EXPECT_GE(catalogue.polkaMax, 3);
+    for (std::int32_t i = 1; i <= catalogue.bookCount; ++i) {
+        EXPECT_EQ(catalogue.books[i].ID, i);
+        EXPECT_FALSE(catalogue.books[i].JANR.NAME.empty());
+        EXPECT_FALSE(catalogue.books[i].POLKA.NAME.empty());
+    }
+
+    EXPECT_EQ(FormatBookFile(catalogue), original);
+    SaveResult saved = SaveBase(catalogue, dir.path());
+    ASSERT_TRUE(saved.ok) << saved.error;
+    EXPECT_EQ(dir.Read(kBookFileName), original);
+    EXPECT_EQ(dir.Read(kBookBackupFileName), original);
+}
+
+TEST(SaveBaseTest, BackupKeepsTheFileAsItWasBeforeTheFirstSaveOfARun) {
+    TempCatalogueDir dir;
+    dir.Write(kBookFileName, kOldFile);
+
+    Catalogue run = OneBook("First");
+    ASSERT_TRUE(SaveBase(run, dir.path()).ok);
+    EXPECT_TRUE(run.backupTaken);
+    EXPECT_EQ(dir.Read(kBookBackupFileName), kOldFile);
+    const std::string firstSave = dir.Read(kBookFileName);
+    EXPECT_EQ(firstSave, "1\r\n1$First$Title$2000$0$0\r\n");
+
+    run.books[1].AVTOR = "Second";
+    ASSERT_TRUE(SaveBase(run, dir.path()).ok);
+    EXPECT_EQ(dir.Read(kBookBackupFileName), kOldFile);  // once per run
+    EXPECT_EQ(dir.Read(kBookFileName), "1\r\n1$Second$Title$2000$0$0\r\n");
+
+    Catalogue nextRun = OneBook("Third");
+    ASSERT_TRUE(SaveBase(nextRun, dir.path()).ok);
+    EXPECT_EQ(dir.Read(kBookBackupFileName), "1\r\n1$Second$Title$2000$0$0\r\n");
+    EXPECT_EQ(dir.Listing(), (std::set<std::string>{kBookFileName, kBookBackupFileName}));
+}
+
+TEST(SaveBaseTest, FirstSaveCreatesTheFileWithoutBackup) {
+    TempCatalogueDir dir;
+    Catalogue catalogue = OneBook("A");
+    SaveResult saved = SaveBase(catalogue, dir.path());
+    ASSERT_TRUE(saved.ok) << saved.error;
+    EXPECT_EQ(dir.Read(kBookFileName), "1\r\n1$A$Title$2000$0$0\r\n");
+    EXPECT_EQ(dir.Listing(), (std::set<std::string>{kBookFileName}));
+    EXPECT_EQ(std::filesystem::status(dir.path() / kBookFileName).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                  std::filesystem::perms::group_read | std::filesystem::perms::others_read);
+}
+
+TEST(SaveBaseTest, DirectoryInPlaceOfTheFileFailsWithAReason) {
+    for (bool backupTaken : {false, true}) {
+        TempCatalogueDir dir;
+        std::filesystem::create_directory(dir.path() / kBookFileName);
+        Catalogue catalogue = OneBook("A");
+        catalogue.backupTaken = backupTaken;
+        SaveResult saved = SaveBase(catalogue, dir.path());
+        EXPECT_FALSE(saved.ok);
+        EXPECT_EQ(saved.error, "bBook.tmw: Is a directory") << backupTaken;
+        EXPECT_TRUE(std::filesystem::is_directory(dir.path() / kBookFileName));
+        EXPECT_EQ(dir.Listing(), (std::set<std::string>{kBookFileName}));  // no temporary file left
+    }
+}
+
+TEST(SaveBaseTest, MissingDirectoryFailsWithAReason) {
+    TempCatalogueDir dir;
+    Catalogue catalogue = OneBook("A");
+    SaveResult saved = SaveBase(catalogue, dir.path() / "no-such-dir");
+    EXPECT_FALSE(saved.ok);
+    EXPECT_EQ(saved.error, "bBook.tmw: No such file or directory");
+}
+
+TEST(SaveBaseTest, FailedBackupLeavesTheFileUntouched) {
+    TempCatalogueDir dir;
+    dir.Write(kBookFileName, kOldFile);
+    std::filesystem::create_directory(dir.path() / kBookBackupFileName);
+    Catalogue catalogue = OneBook("A");
+    SaveResult saved = SaveBase(catalogue, dir.path());
+    EXPECT_FALSE(saved.ok);
+    EXPECT_EQ(saved.error, "bBook.tmw.bak: Is a directory");
+    EXPECT_FALSE(catalogue.backupTaken);
+    EXPECT_EQ(dir.Read(kBookFileName), kOldFile);
+    EXPECT_EQ(dir.Listing(), (std::set<std::string>{kBookFileName, kBookBackupFileName}));
+}
+
+TEST(SaveBaseTest, SavedOutOfRangePositionsReadBackUnchanged) {
+    TempCatalogueDir dir;
+    dir.Write(kBookFileName, "1\r\n4$A$T$1999$17$-3\r\n");
+    dir.Write(kJanrFileName, "0\r\n0$G\r\n");
+    dir.Write(kPolkaFileName, "0\r\n0$P\r\n");
+    Catalogue catalogue;
+    LoadBase(catalogue, dir.path());
+    ASSERT_TRUE(SaveBase(catalogue, dir.path()).ok);
+    EXPECT_EQ(dir.Read(kBookFileName), "1\r\n4$A$T$1999$17$-3\r\n");
+}
+
+}  // namespace
+}  // namespace tomewise

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "store/cp1251.h"
+
+namespace tomewise::testing {
+
+// Windows-1251 bytes of a text written readably in the test.
+inline std::string Cp(std::u16string_view text) { return EncodeCp1251(text).value(); }
+
+// A fresh directory for the data files of one test, removed afterwards.
+class TempCatalogueDir {
+  public:
+    TempCatalogueDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tomewise-test-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "cannot create a temporary directory";
+        path_ = pattern;
+    }
+    TempCatalogueDir(const TempCatalogueDir&) = delete;
+    TempCatalogueDir& operator=(const TempCatalogueDir&) = delete;
+    ~TempCatalogueDir() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+
+    [[nodiscard]] const std::filesystem::path& path() const { return path_; }
+
+    void Write(std::string_view name, std::string_view bytes) const {
+        std::ofstream out(path_ / name, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        ASSERT_TRUE(out.good()) << name;
+    }
+
+    [[nodiscard]] std::string Read(std::string_view name) const {
+        std::ifstream in(path_ / name, std::ios::binary);
+        EXPECT_TRUE(in.good()) << name;
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    [[nodiscard]] bool Exists(std::string_view name) const { return std::filesystem::exists(path_ / name); }
+
+    // Names of everything in the directory, to see that no temporary file is left.
+    [[nodiscard]] std::set<std::string> Listing() const {
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(path_)) {
+            names.insert(entry.path().filename().string());
+        }
+        return names;
+    }
+
+  private:
+    std::filesystem::path path_;
+};
+
+}  // namespace tomewise::testing
