@@ -1,0 +1,97 @@
+// tomewise-export: writes the catalogue of a directory as UTF-8 CSV.
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "catalogue_csv.h"
+#include "export_options.h"
+#include "store/catalogue.h"
+#include "store/data_files.h"
+#include "store/file_io.h"
+
+namespace {
+
+using namespace tomewise;
+
+constexpr int kExitOk = 0;
+constexpr int kExitProblems = 1;
+constexpr int kExitUsage = 2;
+
+void PrintError(const std::string& message) {
+    std::fprintf(stderr, "tomewise-export: %s\n", message.c_str());
+}
+
+// Without the book file there is nothing to export, and writing an empty
+// table over an earlier export would only lose it.
+bool BookFileWasRead(const LoadReport& report) {
+    for (const LoadProblem& problem : report.problems) {
+        if (problem.file != kBookFileName) continue;
+        if (problem.kind == LoadProblem::Kind::MissingFile ||
+            problem.kind == LoadProblem::Kind::UnreadableFile) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A new file gets the permissions the user's umask allows; a replaced one
+// keeps its own.
+mode_t OutputMode(const std::filesystem::path& output) {
+    struct stat status {};
+    if (::stat(output.c_str(), &status) == 0 && S_ISREG(status.st_mode)) return status.st_mode & 07777;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+bool WriteToStandardOutput(const std::string& text) {
+    const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+    return std::fflush(stdout) == 0 && written && !std::ferror(stdout);
+}
+
+int Run(const std::vector<std::string>& args) {
+    const ParsedOptions parsed = ParseExportOptions(args);
+    if (!parsed.error.empty()) {
+        PrintError(parsed.error);
+        std::fputs(kExportUsage, stderr);
+        return kExitUsage;
+    }
+    const ExportOptions& options = parsed.options;
+    if (options.help) {
+        std::fputs(kExportUsage, stdout);
+        return kExitOk;
+    }
+    if (options.output && NamesCatalogueFile(*options.output, options.dir)) {
+        PrintError("выходной файл " + options.output->string() +
+                   " - это файл каталога, его нельзя перезаписывать");
+        return kExitUsage;
+    }
+
+    Catalogue catalogue;
+    const LoadReport report = LoadBase(catalogue, options.dir);
+    for (const LoadProblem& problem : report.problems) PrintError(DescribeProblem(problem));
+    if (!BookFileWasRead(report)) return kExitProblems;
+
+    const std::string csv = FormatCatalogueCsv(catalogue);
+    if (options.output) {
+        const std::string error = WriteFileAtomically(*options.output, csv, OutputMode(*options.output));
+        if (!error.empty()) {
+            PrintError("не удалось записать " + error);
+            return kExitProblems;
+        }
+    } else if (!WriteToStandardOutput(csv)) {
+        PrintError("не удалось записать на стандартный вывод");
+        return kExitProblems;
+    }
+    return report.ok() ? kExitOk : kExitProblems;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    return Run(args);
+}

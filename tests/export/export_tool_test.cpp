@@ -1,0 +1,207 @@
+// Runs the tomewise-export program on small catalogues in temporary
+// directories and checks what it writes, what it says and how it exits.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <iterator>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+}
+
+struct RunResult {
+    int status = -1;  // exit status, -1 when the program did not exit normally
+    std::string out;
+    std::string err;
+};
+
+// Starts the export program in `workDir` with `args`; its standard output and
+// error go to files that are read back after it has ended.
+RunResult RunExport(const fs::path& workDir, const std::vector<std::string>& args) {
+    const fs::path outFile = fs::temp_directory_path() / ("tomewise-export-out-" + std::to_string(getpid()));
+    const fs::path errFile = fs::temp_directory_path() / ("tomewise-export-err-" + std::to_string(getpid()));
+    std::vector<std::string> argv{TOMEWISE_EXPORT_PATH};
+    argv.insert(argv.end(), args.begin(), args.end());
+
+    const pid_t child = fork();
+    if (child == 0) {
+        int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 || chdir(workDir.c_str()) != 0)
+            _exit(127);
+        std::vector<char*> raw;
+        for (std::string& arg : argv) raw.push_back(arg.data());
+        raw.push_back(nullptr);
+        execv(raw[0], raw.data());
+        _exit(127);
+    }
+    RunResult result;
+    int wstatus = 0;
+    if (child > 0 && waitpid(child, &wstatus, 0) == child && WIFEXITED(wstatus)) {
+        result.status = WEXITSTATUS(wstatus);
+    }
+    result.out = ReadFile(outFile);
+    result.err = ReadFile(errFile);
+    fs::remove(outFile);
+    fs::remove(errFile);
+    return result;
+}
+
+// Every file of a directory with its bytes.
+std::map<std::string, std::string> Snapshot(const fs::path& dir) {
+    std::map<std::string, std::string> files;
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir)) {
+        files[entry.path().filename().string()] = entry.is_regular_file() ? ReadFile(entry.path()) : "<dir>";
+    }
+    return files;
+}
+
+// Texts in the data files are Windows-1251 bytes, written out here by hand:
+// "Толстой", "Роман", "Ёлка" and "№".
+const std::string kTolstoy = "\xD2\xEE\xEB\xF1\xF2\xEE\xE9";
+const std::string kRoman = "\xD0\xEE\xEC\xE0\xED";
+const std::string kYolka = "\xA8\xEB\xEA\xE0";
+const std::string kNumero = "\xB9";
+
+const std::string kHeader = "ID,Автор(ы),Название,Год издания,Жанр/Область,Полка\r\n";
+
+class ExportToolTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::random_device seed;
+        dir_ = fs::temp_directory_path() / ("tomewise-export-test-" + std::to_string(seed()));
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    // Three books whose texts need quoting in every way CSV knows (a comma,
+    // quotes, a CR inside a text), genre and shelf names with a comma and
+    // with quotes, and a table with LF line ends.
+    void WriteCatalogue() {
+        WriteFile(dir_ / "bBook.tmw",
+                  "3\r\n"
+                  "1$" +
+                      kTolstoy + ", L.$" + kYolka + " " + kNumero +
+                      " 5$1869$1$0\r\n"
+                      "2$Author \"Q\"$Plain$2001$0$1\r\n"
+                      "3$Two\rlines$a \"b\", c$-5$0$0\r\n");
+        WriteFile(dir_ / "bJanr.tmw", "1\r\n0$" + kRoman + "\r\n1$Prose, verse\r\n");
+        WriteFile(dir_ / "bPolka.tmw", "1\n0$Top\n1$\"Low\"\n");
+    }
+
+    fs::path dir_;
+};
+
+const std::string kExpectedCsv = kHeader +
+                                 "1,\"Толстой, L.\",Ёлка № 5,1869,\"Prose, verse\",Top\r\n"
+                                 "2,\"Author \"\"Q\"\"\",Plain,2001,Роман,\"\"\"Low\"\"\"\r\n"
+                                 "3,\"Two\rlines\",\"a \"\"b\"\", c\",-5,Роман,Top\r\n";
+
+TEST_F(ExportToolTest, WritesHeaderQuotedFieldsAndUtf8ForEveryBook) {
+    WriteCatalogue();
+
+    const RunResult here = RunExport(dir_, {});
+    EXPECT_EQ(here.status, 0) << here.err;
+    EXPECT_EQ(here.err, "");
+    EXPECT_EQ(here.out, kExpectedCsv);
+
+    // --dir reads the same catalogue from elsewhere; --output puts the same
+    // bytes into a file and nothing on standard output.
+    const fs::path csv = dir_ / "books.csv";
+    const RunResult elsewhere =
+        RunExport(fs::temp_directory_path(), {"--dir", dir_.string(), "--output=" + csv.string()});
+    EXPECT_EQ(elsewhere.status, 0) << elsewhere.err;
+    EXPECT_EQ(elsewhere.out, "");
+    EXPECT_EQ(ReadFile(csv), kExpectedCsv);
+}
+
+TEST_F(ExportToolTest, MissingShelfFileFailsButExportsTheBooks) {
+    WriteCatalogue();
+    fs::remove(dir_ / "bPolka.tmw");
+
+    const RunResult run = RunExport(dir_, {});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("bPolka.tmw: файл не найден"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out.substr(0, kHeader.size()), kHeader);
+    EXPECT_NE(run.out.find("\r\n2,\"Author \"\"Q\"\"\",Plain,2001,Роман,\r\n"), std::string::npos) << run.out;
+}
+
+TEST_F(ExportToolTest, MissingBookFileFailsAndWritesNothing) {
+    WriteCatalogue();
+    fs::remove(dir_ / "bBook.tmw");
+    const fs::path csv = dir_ / "books.csv";
+    WriteFile(csv, "earlier export");
+
+    const RunResult run = RunExport(dir_, {"-o", csv.string()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("bBook.tmw: файл не найден"), std::string::npos) << run.err;
+    EXPECT_EQ(ReadFile(csv), "earlier export");
+}
+
+TEST_F(ExportToolTest, NeverChangesTheCatalogueFiles) {
+    WriteCatalogue();
+    fs::create_directory(dir_ / "sub");
+    fs::create_symlink(dir_ / "bPolka.tmw", dir_ / "shelves-link");
+    const std::map<std::string, std::string> before = Snapshot(dir_);
+
+    // Ordinary exports leave the directory exactly as it was.
+    EXPECT_EQ(RunExport(dir_, {}).status, 0);
+    EXPECT_EQ(RunExport(dir_ / "sub", {"--dir", ".."}).status, 0);
+    EXPECT_EQ(Snapshot(dir_), before);
+
+    // An output that is one of the catalogue's files, under any name, is refused.
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--output", "bBook.tmw"},
+             {"--output", "sub/../bJanr.tmw"},
+             {"--output", "shelves-link"},
+             {"--output", "bBook.tmw.bak"},
+             {"--dir", "sub/..", "--output", dir_.string() + "/bPolka.tmw"},
+         }) {
+        const RunResult run = RunExport(dir_, args);
+        EXPECT_EQ(run.status, 2) << args.back();
+        EXPECT_NE(run.err, "") << args.back();
+        EXPECT_EQ(run.out, "") << args.back();
+    }
+    EXPECT_EQ(Snapshot(dir_), before);
+}
+
+TEST_F(ExportToolTest, UsageErrorsExitWithTwo) {
+    WriteCatalogue();
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"--bogus"},
+                                               {"--dir"},
+                                               {"--output"},
+                                               {"books.csv"},
+                                               {"--dir", ".", "--dir", "."},
+                                               {"--output="}}) {
+        const RunResult run = RunExport(dir_, args);
+        EXPECT_EQ(run.status, 2) << args.front();
+        EXPECT_NE(run.err.find("tomewise-export [--dir"), std::string::npos) << args.front();
+        EXPECT_EQ(run.out, "") << args.front();
+    }
+    const RunResult help = RunExport(dir_, {"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("tomewise-export [--dir"), std::string::npos);
+}
+
+}  // namespace
