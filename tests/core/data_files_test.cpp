@@ -192,6 +192,8 @@ struct BrokenBookFile {
     std::vector<Found> problems;
 };
 
+void PrintTo(const BrokenBookFile& c, std::ostream* os) { *os << c.name; }
+
 class BrokenBookFileTest : public DataFilesTest, public ::testing::WithParamInterface<BrokenBookFile> {};
 
 TEST_P(BrokenBookFileTest, LoadsWhatIsThereAndReportsTheRest) {
