@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# Builds the Debian package, installs it, checks that the installed programs
+# run and that the desktop entry is valid, then removes the package again.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+cd "$root"
+
+scripts/deps.sh build package
+sudo_cmd=()
+if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
+
+build="build/package"
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DTOMEWISE_BUILD_TESTS=OFF -DTOMEWISE_BUILD_BENCH=OFF -DTOMEWISE_BUILD_FUZZ=OFF
+cmake --build "$build" -j "$(nproc)"
+rm -f "$build"/tomewise_*.deb
+(cd "$build" && cpack -G DEB)
+
+debs=("$build"/tomewise_*.deb)
+[ "${#debs[@]}" -eq 1 ] && [ -f "${debs[0]}" ] || { echo "FAIL: expected one tomewise_*.deb in $build"; exit 1; }
+deb="${debs[0]}"
+
+# The dependencies come from the libraries the programs link.
+depends="$(dpkg-deb -f "$deb" Depends)"
+echo "Depends: $depends"
+for lib in libc6 libstdc++6 libqt6widgets6; do
+  case "$depends" in *"$lib"*) ;; *) echo "FAIL: Depends lacks $lib"; exit 1 ;; esac
+done
+
+# Leave the machine as it was: remove the package afterwards unless it was
+# installed before this check.
+was_installed=no
+if dpkg-query -W -f='${Status}' tomewise 2>/dev/null | grep -q 'install ok installed'; then
+  was_installed=yes
+fi
+workdir="$(mktemp -d)"
+cleanup() {
+  rm -rf "$workdir"
+  if [ "$was_installed" = no ]; then
+    DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get remove -y -qq tomewise || true
+  fi
+}
+trap cleanup EXIT
+
+DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "./$deb"
+
+for file in /usr/bin/tomewise /usr/bin/tomewise-export \
+            /usr/share/applications/tomewise.desktop \
+            /usr/share/icons/hicolor/scalable/apps/tomewise.svg; do
+  [ -e "$file" ] || { echo "FAIL: $file is not installed"; exit 1; }
+done
+desktop-file-validate /usr/share/applications/tomewise.desktop
+
+# The installed program, started in a folder holding a catalogue, is still
+# running when the timeout ends it (exit 124).
+cp data/sample/bBook.tmw data/sample/bJanr.tmw data/sample/bPolka.tmw "$workdir/"
+status=0
+(cd "$workdir" && QT_QPA_PLATFORM=offscreen timeout 5 /usr/bin/tomewise) || status=$?
+if [ "$status" -ne 124 ]; then
+  echo "FAIL: /usr/bin/tomewise ended with status $status instead of running"
+  exit 1
+fi
+
+# The installed export reads the same catalogue and leaves its files alone.
+sums_before="$(cd "$workdir" && sha256sum bBook.tmw bJanr.tmw bPolka.tmw)"
+(cd "$workdir" && /usr/bin/tomewise-export --output books.csv)
+header="$(head -n 1 "$workdir/books.csv")"
+[ "$header" = $'ID,Автор(ы),Название,Год издания,Жанр/Область,Полка\r' ] || { echo "FAIL: CSV header is: $header"; exit 1; }
+rows=$(($(wc -l < "$workdir/books.csv") - 1))
+books="$(head -n 1 "$workdir/bBook.tmw" | tr -d '\r')"
+[ "$rows" -eq "$books" ] || { echo "FAIL: CSV has $rows rows for $books books"; exit 1; }
+[ "$(cd "$workdir" && sha256sum bBook.tmw bJanr.tmw bPolka.tmw)" = "$sums_before" ] || { echo "FAIL: the export changed the catalogue"; exit 1; }
+
+echo "package: $(basename "$deb") installs, tomewise starts, tomewise-export exports $rows books, desktop entry valid"
