@@ -10,6 +10,7 @@
 #include <QTreeView>
 
 #include "store/data_files.h"
+#include "ui/book_list_view.h"
 #include "ui/book_table_model.h"
 #include "ui/clickable_widgets.h"
 #include "ui/frm_main.h"
@@ -104,7 +105,7 @@ void TfrmMain::CreateControls() {
 
     // All records.
     GroupBox1 = PlaceGroup(this, "GroupBox1", 5, 0, 526, 211, "Все записи: ");
-    lstB = Place<QTreeView>(GroupBox1, "lstB", 10, 20, 505, 181);
+    lstB = Place<BookListView>(GroupBox1, "lstB", 10, 20, 505, 181);
     model_ = new BookTableModel(catalogue_, this);
     lstB->setModel(model_);
     lstB->setRootIsDecorated(false);

@@ -12,6 +12,8 @@ ListSelection::ListSelection(QAbstractItemView& view, QObject* parent) : QObject
     // window never does.
     connect(view_.selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &ListSelection::OnSelectionChanged);
+    connect(view_.selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &ListSelection::OnFocusMarkMoved);
 }
 
 int ListSelection::rowCount() const { return view_.model()->rowCount(); }
@@ -53,7 +55,9 @@ int ListSelection::focusMark() const {
 void ListSelection::setFocusMark(int row) {
     const QAbstractItemModel& model = *view_.model();
     const QModelIndex index = (row >= 0 && row < model.rowCount()) ? model.index(row, 0) : QModelIndex();
+    settingFocusMark_ = true;
     view_.selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    settingFocusMark_ = false;
 }
 
 void ListSelection::selectRows(const std::vector<std::int32_t>& rows) {
@@ -89,6 +93,11 @@ void ListSelection::OnSelectionChanged() {
         changedInBatch_ = true;
         return;
     }
+    emit changed();
+}
+
+void ListSelection::OnFocusMarkMoved() {
+    if (settingFocusMark_ || inBatch_) return;
     emit changed();
 }
 

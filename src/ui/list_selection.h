@@ -14,7 +14,10 @@ namespace tomewise::ui {
 // its own that a selection change does not move.
 //
 // Every change of the selected rows, by the user or the program, ends in one
-// changed() signal; a batch of rows selected at once gives one signal.
+// changed() signal; a batch of rows selected at once gives one signal. A
+// click or key that only moves the focus mark (a click on the row that is
+// already the selected one) signals too, so that the row it lands on is shown;
+// the program's own setFocusMark does not.
 class ListSelection : public QObject {
     Q_OBJECT
   public:
@@ -44,6 +47,7 @@ class ListSelection : public QObject {
 
   private:
     void OnSelectionChanged();
+    void OnFocusMarkMoved();
     // Runs several selection-model calls as one change.
     template <typename Steps>
     void AsOneChange(Steps steps);
@@ -51,6 +55,7 @@ class ListSelection : public QObject {
     QAbstractItemView& view_;
     bool inBatch_ = false;
     bool changedInBatch_ = false;
+    bool settingFocusMark_ = false;
 };
 
 }  // namespace tomewise::ui

@@ -1,0 +1,53 @@
+// Errors that escape a command reach the error box and the program goes on.
+
+#include <QTest>
+#include <QTimer>
+#include <stdexcept>
+
+#include "window_fixture.h"
+
+namespace tomewise::ui::testing {
+namespace {
+
+class ApplicationTest : public WindowTest {
+  protected:
+    void SetUp() override {
+        WriteStandardCatalogue();
+        Open();
+    }
+};
+
+TEST_F(ApplicationTest, ErrorInAHandlerIsShownAndTheRestOfTheHandlerDoesNotRun) {
+    window->setQuestion([](const QString&, bool) -> bool { throw std::runtime_error("сбой вопроса"); });
+    Click("btnDel");
+    ASSERT_EQ(errorBoxes.size(), 1u);
+    EXPECT_EQ(errorBoxes[0], U("сбой вопроса"));
+    EXPECT_EQ(catalogue.mode, 3);
+    EXPECT_TRUE(List()->isEnabled());
+    EXPECT_FALSE(Button("btnGo")->isEnabled());
+
+    // The window still answers.
+    TypeInto("edtSearch", U("Пушкин"));
+    Click("btnSearch");
+    EXPECT_EQ(SelectedRows(), std::vector<int>{2});
+    EXPECT_EQ(errorBoxes.size(), 1u);
+}
+
+TEST_F(ApplicationTest, ErrorOfAnotherKindIsShownWithAnEmptyMessage) {
+    window->setQuestion([](const QString&, bool) -> bool { throw 42; });
+    Click("btnDel");
+    ASSERT_EQ(errorBoxes.size(), 1u);
+    EXPECT_TRUE(errorBoxes[0].isEmpty());
+}
+
+TEST_F(ApplicationTest, EventLoopGoesOnAfterAnError) {
+    bool later = false;
+    QTimer::singleShot(0, window.get(), [] { throw std::runtime_error("в цикле"); });
+    QTimer::singleShot(1, window.get(), [&later] { later = true; });
+    EXPECT_TRUE(QTest::qWaitFor([&later] { return later; }, 2000));
+    ASSERT_EQ(errorBoxes.size(), 1u);
+    EXPECT_EQ(errorBoxes[0], U("в цикле"));
+}
+
+}  // namespace
+}  // namespace tomewise::ui::testing

@@ -1,0 +1,100 @@
+// Exit: number order, the save, and a save that fails.
+
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+
+#include "window_fixture.h"
+
+namespace tomewise::ui::testing {
+namespace {
+
+class ExitTest : public WindowTest {
+  protected:
+    void SetUp() override {
+        WriteStandardCatalogue();
+        Open();
+    }
+    // Makes the book file impossible to replace: a directory takes its name.
+    void BreakBookFile() {
+        const std::filesystem::path book = DataPath("bBook.tmw");
+        std::filesystem::remove(book);
+        std::filesystem::create_directory(book);
+        std::ofstream(book / "keep") << "x";
+    }
+};
+
+TEST_F(ExitTest, WithoutChangesRewritesTheSameFileAndCloses) {
+    Click("btnExit");
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(ReadFile("bBook.tmw"), DataFile(kBookLines));
+    EXPECT_TRUE(questions.empty());
+    EXPECT_TRUE(errorBoxes.empty());
+}
+
+TEST_F(ExitTest, DuringAnEditClosesWithoutApplyingThePanel) {
+    ClickRow(0);
+    Click("btnEdit");
+    TypeInto("edtAVTOR", U("Кто-то другой"));
+    Click("btnExit");
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(ReadFile("bBook.tmw"), DataFile(kBookLines));
+}
+
+TEST_F(ExitTest, FailedSaveAsksAndNoKeepsEverythingInMemory) {
+    // A change in memory, then a sort, with book 1 current.
+    ClickRow(1);
+    Click("btnEdit");
+    TypeInto("edtNAME", U("Я, робот (сборник)"));
+    Click("btnGo");
+    QTest::mouseClick(Get<QRadioButton>("rbtnNAME"), Qt::LeftButton);
+    Click("btnSort");
+    ASSERT_EQ(ListedIds(), (std::vector<int>{5, 1, 3, 4, 2}));
+    BreakBookFile();
+
+    answers.push_back(false);
+    Click("btnExit");
+    ASSERT_EQ(errorBoxes.size(), 1u);
+    EXPECT_FALSE(errorBoxes[0].isEmpty());
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(questions[0].text, U("Не удалось сохранить базу. Выйти без сохранения?"));
+    EXPECT_FALSE(questions[0].yesIsDefault);
+
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(ListedIds(), (std::vector<int>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(Cell(1, 2), U("Я, робот (сборник)"));
+    EXPECT_EQ(SelectedRows(), std::vector<int>{0});
+    EXPECT_EQ(FocusRow(), 0);
+    EXPECT_EQ(catalogue.curRec, 1);
+    EXPECT_EQ(Editor("edtAVTOR")->text(), U("Толстой Л.Н."));
+    EXPECT_TRUE(Button("btnExit")->isEnabled());
+
+    // Yes leaves without saving.
+    answers.push_back(true);
+    Click("btnExit");
+    EXPECT_EQ(errorBoxes.size(), 2u);
+    EXPECT_EQ(questions.size(), 2u);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(std::filesystem::is_directory(DataPath("bBook.tmw")));
+}
+
+TEST_F(ExitTest, FailedSaveAnsweredNoThenASaveThatWorks) {
+    ClickRow(0);
+    Click("btnEdit");
+    TypeInto("edtAVTOR", U("Толстой Лев"));
+    Click("btnGo");
+    BreakBookFile();
+    answers.push_back(false);
+    Click("btnExit");
+    ASSERT_TRUE(window->isVisible());
+
+    std::filesystem::remove_all(DataPath("bBook.tmw"));
+    Click("btnExit");
+    EXPECT_FALSE(window->isVisible());
+    std::vector<const char*> changed = kBookLines;
+    changed[1] = "1$Толстой Лев$Война и мир$1978$0$0";
+    EXPECT_EQ(ReadFile("bBook.tmw"), DataFile(changed));
+}
+
+}  // namespace
+}  // namespace tomewise::ui::testing

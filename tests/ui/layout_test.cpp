@@ -1,0 +1,235 @@
+// The window as it comes up: controls, start-up state, credits, closing.
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include "window_fixture.h"
+
+namespace tomewise::ui::testing {
+namespace {
+
+class LayoutTest : public WindowTest {
+  protected:
+    void SetUp() override {
+        WriteStandardCatalogue();
+        Open();
+    }
+};
+
+struct Placement {
+    const char* name;
+    const char* parent;
+    QRect geometry;
+    const char* caption;  // nullptr: nothing to check
+};
+
+TEST_F(LayoutTest, ControlsHaveTheirParentsPlacesAndCaptions) {
+    const std::vector<Placement> placements = {
+        {"GroupBox1", "frmMain", {5, 0, 526, 211}, "Все записи: "},
+        {"lstB", "GroupBox1", {10, 20, 505, 181}, nullptr},
+        {"memAbout", "GroupBox1", {165, 50, 236, 141}, nullptr},
+        {"GroupBox2", "frmMain", {540, 0, 171, 211}, "Активная запись: "},
+        {"Label1", "GroupBox2", {10, 20, 151, 21}, "Автор: "},
+        {"Label2", "GroupBox2", {10, 50, 151, 21}, "Назв.: "},
+        {"Label3", "GroupBox2", {10, 80, 151, 21}, "Год издания: "},
+        {"Label4", "GroupBox2", {10, 110, 151, 21}, "Жанр: "},
+        {"Label5", "GroupBox2", {10, 140, 151, 21}, "Полка: "},
+        {"edtAVTOR", "GroupBox2", {45, 20, 115, 21}, ""},
+        {"edtNAME", "GroupBox2", {45, 50, 115, 21}, ""},
+        {"cmbGOD", "GroupBox2", {80, 80, 81, 22}, nullptr},
+        {"cmbJANR", "GroupBox2", {50, 110, 111, 19}, nullptr},
+        {"cmbPOLKA", "GroupBox2", {50, 140, 111, 19}, nullptr},
+        {"btnGo", "GroupBox2", {20, 170, 131, 25}, "Применить"},
+        {"GroupBox3", "frmMain", {5, 210, 706, 32}, ""},
+        {"lblInfo", "GroupBox3", {10, 10, 685, 16}, nullptr},
+        {"GroupBox4", "frmMain", {5, 250, 705, 91}, "Действия: "},
+        {"btnEdit", "GroupBox4", {10, 20, 71, 61}, "Изменить"},
+        {"btnAdd", "GroupBox4", {90, 20, 71, 61}, "Добавить"},
+        {"btnDel", "GroupBox4", {170, 20, 71, 61}, "Удалить"},
+        {"GroupBox6", "GroupBox4", {250, 0, 171, 91}, ""},
+        {"edtSearch", "GroupBox6", {10, 20, 151, 21}, ""},
+        {"btnSearch", "GroupBox6", {10, 50, 151, 31}, "Найти"},
+        {"GroupBox7", "GroupBox4", {420, 0, 191, 91}, ""},
+        {"rbtnAVTOR", "GroupBox7", {10, 20, 81, 17}, "по Автору"},
+        {"rbtnNAME", "GroupBox7", {10, 40, 91, 17}, "по Названию"},
+        {"rbtnGOD", "GroupBox7", {10, 60, 91, 17}, "по Году изд."},
+        {"btnSort", "GroupBox7", {110, 20, 71, 61}, "Сортировать"},
+        {"btnExit", "GroupBox4", {620, 20, 71, 61}, "Выход"},
+    };
+    for (const Placement& expected : placements) {
+        SCOPED_TRACE(expected.name);
+        QWidget* control = Get<QWidget>(expected.name);
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->parentWidget()->objectName(), U(expected.parent));
+        EXPECT_EQ(control->geometry(), expected.geometry);
+        if (expected.caption == nullptr) continue;
+        QString caption;
+        if (auto* group = qobject_cast<QGroupBox*>(control)) caption = group->title();
+        if (auto* button = qobject_cast<QAbstractButton*>(control)) caption = button->text();
+        if (auto* label = qobject_cast<QLabel*>(control)) caption = label->text();
+        if (auto* editor = qobject_cast<QLineEdit*>(control)) caption = editor->text();
+        EXPECT_EQ(caption, U(expected.caption));
+    }
+
+    EXPECT_EQ(window->objectName(), U("frmMain"));
+    EXPECT_EQ(window->windowTitle(), U("Tomewise"));
+    EXPECT_EQ(window->geometry(), QRect(152, 194, 714, 351));
+
+    QHeaderView* header = List()->header();
+    const std::vector<std::pair<const char*, int>> columns = {{"ID", 30},           {"Автор(ы)", 100},
+                                                              {"Название", 100},    {"Год издания", 90},
+                                                              {"Жанр/Область", 90}, {"Полка", 90}};
+    ASSERT_EQ(List()->model()->columnCount(), static_cast<int>(columns.size()));
+    for (int column = 0; column < static_cast<int>(columns.size()); ++column) {
+        EXPECT_EQ(List()->model()->headerData(column, Qt::Horizontal).toString(), U(columns[column].first));
+        EXPECT_EQ(header->sectionSize(column), columns[column].second);
+    }
+    EXPECT_FALSE(header->sectionsClickable());
+    EXPECT_EQ(List()->selectionMode(), QAbstractItemView::ExtendedSelection);
+    EXPECT_EQ(List()->selectionBehavior(), QAbstractItemView::SelectRows);
+    EXPECT_EQ(List()->editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_EQ(List()->palette().color(QPalette::Inactive, QPalette::Highlight),
+              List()->palette().color(QPalette::Active, QPalette::Highlight));
+
+    EXPECT_EQ(Editor("edtAVTOR")->maxLength(), 179);
+    EXPECT_EQ(Editor("edtNAME")->maxLength(), 179);
+    EXPECT_FALSE(PickList("cmbGOD")->isEditable());
+}
+
+TEST_F(LayoutTest, TabOrderFollowsTheGroups) {
+    const std::vector<const char*> expected = {"lstB",     "memAbout",  "edtAVTOR",  "edtNAME", "cmbGOD",
+                                               "cmbJANR",  "cmbPOLKA",  "btnGo",     "btnEdit", "btnAdd",
+                                               "btnDel",   "btnSearch", "edtSearch", "btnExit", "rbtnAVTOR",
+                                               "rbtnNAME", "rbtnGOD",   "btnSort"};
+    // Walk the focus chain from the list.
+    std::vector<QString> chain;
+    QWidget* widget = List();
+    do {
+        if (widget->focusPolicy() & Qt::TabFocus && widget->window() == window.get() &&
+            !widget->objectName().isEmpty() && widget != window.get()) {
+            chain.push_back(widget->objectName());
+        }
+        widget = widget->nextInFocusChain();
+    } while (widget != List());
+    std::vector<QString> wanted;
+    for (const char* name : expected) wanted.push_back(U(name));
+    EXPECT_EQ(chain, wanted);
+}
+
+TEST_F(LayoutTest, StartsBrowsingWithTheFirstRowSelectedAndNoCurrentRecord) {
+    EXPECT_EQ(Status(), U("База загружена. Выберите действие/запись-действие."));
+    EXPECT_TRUE(errorBoxes.empty());
+    EXPECT_TRUE(window->loadProblems().isEmpty());
+
+    EXPECT_EQ(ListedIds(), (std::vector<int>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(Cell(1, 1), U("Азимов А."));
+    EXPECT_EQ(Cell(1, 2), U("Я, робот"));
+    EXPECT_EQ(Cell(1, 3), U("1950"));
+    EXPECT_EQ(Cell(1, 4), U("Фантастика"));
+    EXPECT_EQ(Cell(1, 5), U("Полка 2"));
+    EXPECT_EQ(SelectedRows(), std::vector<int>{0});
+    EXPECT_EQ(FocusRow(), -1);
+    EXPECT_EQ(catalogue.curRec, 0);
+
+    EXPECT_FALSE(Button("btnEdit")->isEnabled());
+    EXPECT_FALSE(Button("btnGo")->isEnabled());
+    for (const char* name : {"btnAdd", "btnDel", "btnSearch", "btnSort", "btnExit"}) {
+        EXPECT_TRUE(Button(name)->isEnabled()) << name;
+    }
+    for (const char* name : {"edtAVTOR", "edtNAME"}) {
+        EXPECT_TRUE(Editor(name)->isEnabled()) << name;
+        EXPECT_TRUE(Editor(name)->isReadOnly()) << name;
+        EXPECT_TRUE(Editor(name)->text().isEmpty()) << name;
+    }
+    for (const char* name : {"cmbGOD", "cmbJANR", "cmbPOLKA"}) {
+        EXPECT_FALSE(PickList(name)->isEnabled()) << name;
+        EXPECT_EQ(PickList(name)->currentIndex(), -1) << name;
+    }
+    QComboBox* years = PickList("cmbGOD");
+    ASSERT_EQ(years->count(), 105);
+    EXPECT_EQ(years->itemText(0), U("1900"));
+    EXPECT_EQ(years->itemText(104), U("2004"));
+    EXPECT_EQ(PickList("cmbJANR")->count(), 3);
+    EXPECT_EQ(PickList("cmbJANR")->itemText(2), U("Фантастика"));
+    EXPECT_EQ(PickList("cmbPOLKA")->count(), 2);
+    EXPECT_TRUE(Get<QRadioButton>("rbtnAVTOR")->isChecked());
+    EXPECT_FALSE(Get<QWidget>("memAbout")->isVisible());
+}
+
+TEST_F(LayoutTest, CannotBeResizedOrClosedFromOutside) {
+    const Qt::WindowFlags flags = window->windowFlags();
+    EXPECT_FALSE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowSystemMenuHint);
+    EXPECT_EQ(window->minimumSize(), QSize(714, 351));
+    EXPECT_EQ(window->maximumSize(), QSize(714, 351));
+
+    // A close request from the window manager (Alt+F4) is refused.
+    EXPECT_FALSE(window->close());
+    QCloseEvent request;
+    QCoreApplication::sendEvent(window.get(), &request);
+    EXPECT_FALSE(request.isAccepted());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(ReadFile("bBook.tmw"), DataFile(kBookLines));
+}
+
+TEST_F(LayoutTest, StatusLineClickShowsTheCreditsAndTheirClickHidesThem) {
+    auto* credits = Get<QPlainTextEdit>("memAbout");
+    const QStringList lines = credits->toPlainText().split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 8);
+    EXPECT_EQ(lines[0], U("КУРСОВАЯ РАБОТА."));
+    EXPECT_EQ(lines[6], QString(12, QLatin1Char(' ')));
+    EXPECT_EQ(lines[7], QString(28, QLatin1Char(' ')) + U("press here to continue..."));
+    EXPECT_TRUE(credits->isReadOnly());
+
+    const QString status = Status();
+    QTest::mouseClick(Get<QWidget>("lblInfo"), Qt::LeftButton);
+    EXPECT_TRUE(credits->isVisible());
+    EXPECT_EQ(Status(), status);
+    QTest::mouseClick(credits->viewport(), Qt::LeftButton);
+    EXPECT_FALSE(credits->isVisible());
+    EXPECT_EQ(Status(), status);
+    EXPECT_EQ(SelectedRows(), std::vector<int>{0});
+}
+
+class StartUpTest : public WindowTest {};
+
+TEST_F(StartUpTest, LoadProblemsAreReportedAndTheRestIsShown) {
+    WriteFile("bBook.tmw", DataFile(kBookLines));
+    WriteFile("bPolka.tmw", DataFile(kPolkaLines));  // no genre file
+    Open();
+    EXPECT_TRUE(window->loadProblems().contains(U("bJanr.tmw"))) << window->loadProblems().toStdString();
+    EXPECT_EQ(RowCount(), 5);
+    EXPECT_EQ(Status(), U("База загружена. Выберите действие/запись-действие."));
+}
+
+TEST_F(StartUpTest, EmptyCatalogueComesUpFilledAndTakesAnAdd) {
+    WriteFile("bBook.tmw", "0\r\n");
+    WriteFile("bJanr.tmw", DataFile(kJanrLines));
+    WriteFile("bPolka.tmw", DataFile(kPolkaLines));
+    Open();
+    EXPECT_TRUE(errorBoxes.empty());
+    EXPECT_EQ(RowCount(), 0);
+    EXPECT_TRUE(SelectedRows().empty());
+    EXPECT_EQ(Status(), U("База загружена. Выберите действие/запись-действие."));
+    EXPECT_EQ(PickList("cmbGOD")->count(), 105);
+    EXPECT_EQ(PickList("cmbJANR")->count(), 3);
+    EXPECT_EQ(PickList("cmbPOLKA")->count(), 2);
+
+    Click("btnAdd");
+    TypeInto("edtAVTOR", U("Гоголь Н.В."));
+    TypeInto("edtNAME", U("Нос"));
+    Click("btnGo");
+    EXPECT_EQ(Status(), U("Запись успешно добавлена. Продолжайте работу."));
+    EXPECT_EQ(ListedIds(), std::vector<int>{1});
+    EXPECT_EQ(ReadFile("bBook.tmw"), DataFile({"1", "1$Гоголь Н.В.$Нос$1900$0$0"}));
+    EXPECT_TRUE(errorBoxes.empty());
+}
+
+}  // namespace
+}  // namespace tomewise::ui::testing

@@ -1,0 +1,11 @@
+#include <gtest/gtest.h>
+
+#include "ui/tomewise_application.h"
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    // The tests need no display; listing them at build time must not either.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    tomewise::ui::TomewiseApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}

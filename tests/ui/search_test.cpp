@@ -1,0 +1,88 @@
+// Find: the rows of the matching books are selected.
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include "ui/list_selection.h"
+#include "window_fixture.h"
+
+namespace tomewise::ui::testing {
+namespace {
+
+class SearchTest : public WindowTest {
+  protected:
+    void SetUp() override {
+        WriteStandardCatalogue();
+        Open();
+    }
+    void Find(const QString& query) {
+        TypeInto("edtSearch", query);
+        Click("btnSearch");
+    }
+    static QString Message(const QString& query, int hits) {
+        return U("по вашему запросу '") + query + U("' найдено ") + QString::number(hits) +
+               U(" книг(и). Продолжайте работу.");
+    }
+};
+
+struct FindCase {
+    const char* query;
+    std::vector<int> rows;
+};
+
+class FindCasesTest : public SearchTest, public ::testing::WithParamInterface<FindCase> {};
+
+TEST_P(FindCasesTest, SelectsTheMatchingRowsOnlyAndCountsThem) {
+    ClickRow(3);
+    ClickRow(4, Qt::ControlModifier);
+    const QString query = U(GetParam().query);
+    Find(query);
+    EXPECT_EQ(SelectedRows(), GetParam().rows);
+    EXPECT_EQ(Status(), Message(query, static_cast<int>(GetParam().rows.size())));
+    EXPECT_EQ(Get<QLineEdit>("edtSearch")->text(), query);
+}
+
+INSTANTIATE_TEST_SUITE_P(Queries, FindCasesTest,
+                         ::testing::Values(FindCase{"Пушкин", {2}},         //
+                                           FindCase{"пУШКИН", {2}},         // case folded
+                                           FindCase{"19", {0, 1, 3, 4}},    // years and no ID
+                                           FindCase{"5", {1, 4}},           // ID, year, title
+                                           FindCase{"л.н. война", {0}},     // across two fields
+                                           FindCase{"полка 2", {1, 3, 4}},  // shelf names
+                                           FindCase{" ", {0, 1, 2, 3, 4}},  // not trimmed
+                                           FindCase{"", {}},                // empty finds nothing
+                                           FindCase{"Гоголь", {}},          // no hit
+                                           FindCase{"日本", {}}));          // outside the code page
+
+TEST_F(SearchTest, HitsAreSelectedInOneChangeAndTheFirstBecomesCurrent) {
+    ClickRow(0);
+    auto* selection = window->findChild<ListSelection*>();
+    ASSERT_NE(selection, nullptr);
+    QSignalSpy changes(selection, &ListSelection::changed);
+    Find(U("полка 2"));
+    EXPECT_EQ(changes.count(), 1);
+    EXPECT_EQ(FocusRow(), 0);
+    EXPECT_EQ(catalogue.curRec, 2);
+    EXPECT_EQ(Editor("edtAVTOR")->text(), U("Азимов А."));
+}
+
+TEST_F(SearchTest, NoHitWithAFocusMarkShowsSlotZero) {
+    ClickRow(1);
+    Find(U("Гоголь"));
+    EXPECT_TRUE(SelectedRows().empty());
+    EXPECT_EQ(catalogue.curRec, 0);
+    EXPECT_TRUE(Editor("edtAVTOR")->text().isEmpty());
+    EXPECT_TRUE(Editor("edtNAME")->text().isEmpty());
+    EXPECT_EQ(PickList("cmbGOD")->currentIndex(), -1);
+}
+
+TEST_F(SearchTest, BeforeAnyRowIsPickedFindChangesNoCurrentRecord) {
+    Find(U("Булгаков"));
+    EXPECT_EQ(SelectedRows(), std::vector<int>{3});
+    EXPECT_EQ(catalogue.curRec, 0);
+    EXPECT_TRUE(Editor("edtAVTOR")->text().isEmpty());
+    EXPECT_FALSE(Button("btnEdit")->isEnabled());
+}
+
+}  // namespace
+}  // namespace tomewise::ui::testing
