@@ -1,0 +1,82 @@
+#include "bench/bench_data.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <stdexcept>
+
+#include "store/data_files.h"
+#include "store/file_io.h"
+#include "tools/synthetic_catalogue.h"
+
+namespace tomewise::bench {
+
+namespace {
+
+std::filesystem::path& ScratchRoot() {
+    static std::filesystem::path root = [] {
+        const char* chosen = std::getenv("TOMEWISE_BENCH_DIR");
+        std::filesystem::path base =
+            chosen && *chosen ? std::filesystem::path(chosen) : std::filesystem::temp_directory_path();
+        return base / ("tomewise-bench-" + std::to_string(::getpid()));
+    }();
+    return root;
+}
+
+void Require(bool condition, const std::string& what) {
+    if (!condition) throw std::runtime_error(what);
+}
+
+}  // namespace
+
+std::filesystem::path ScratchDir(std::string_view name) {
+    std::filesystem::path dir = ScratchRoot() / name;
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+void RemoveScratch() {
+    std::error_code ignored;
+    std::filesystem::remove_all(ScratchRoot(), ignored);
+}
+
+std::filesystem::path CopyOfData(const SizeData& data, std::string_view name) {
+    std::filesystem::path dir = ScratchDir(name);
+    for (const char* file : {kBookFileName, kJanrFileName, kPolkaFileName}) {
+        std::filesystem::copy_file(data.dir / file, dir / file);
+    }
+    return dir;
+}
+
+std::string Named(std::string_view base, std::int32_t count) {
+    return std::string(base) + "/" + std::to_string(count);
+}
+
+const SizeData& DataFor(std::int32_t count) {
+    static std::map<std::int32_t, std::unique_ptr<SizeData>> made;
+    std::unique_ptr<SizeData>& slot = made[count];
+    if (slot) return *slot;
+
+    auto data = std::make_unique<SizeData>();
+    data->count = count;
+    data->dir = ScratchDir("data-" + std::to_string(count));
+    std::string error = synthetic::WriteDataFiles(synthetic::MakeCatalogue(count), data->dir);
+    Require(error.empty(), error);
+    data->bookFile = ReadWholeFile(data->dir / kBookFileName).bytes;
+
+    LoadReport report = LoadBase(data->shuffled, data->dir);
+    Require(report.ok() && data->shuffled.bookCount == count,
+            "the synthetic catalogue does not load cleanly");
+    data->ordered = data->shuffled;
+    std::sort(data->ordered.books.begin() + 1, data->ordered.books.begin() + 1 + count,
+              [](const cBook& a, const cBook& b) { return a.ID < b.ID; });
+
+    slot = std::move(data);
+    return *slot;
+}
+
+}  // namespace tomewise::bench

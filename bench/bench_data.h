@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "store/catalogue.h"
+
+namespace tomewise::bench {
+
+// The catalogue sizes every benchmark runs at.
+inline constexpr std::int32_t kSizes[] = {1000, 10000, 100000};
+
+// One synthetic catalogue of a given size, made once per run and shared by
+// the benchmarks of that size. Nothing here is changed by a benchmark.
+struct SizeData {
+    std::int32_t count = 0;
+    std::filesystem::path dir;  // the three data files
+    std::string bookFile;       // the bytes of dir/bBook.tmw
+    Catalogue shuffled;         // as LoadBase reads dir: numbers in shuffled order
+    Catalogue ordered;          // the same books in number order
+};
+
+// Made on first use; the files go into a directory of their own under the
+// run's scratch directory.
+const SizeData& DataFor(std::int32_t count);
+
+// A fresh, empty directory under the run's scratch directory. The scratch
+// directory is TOMEWISE_BENCH_DIR when set, else one in the system's temporary
+// directory; it is removed by RemoveScratch.
+std::filesystem::path ScratchDir(std::string_view name);
+void RemoveScratch();
+
+// A directory with a copy of the three data files of `data`.
+std::filesystem::path CopyOfData(const SizeData& data, std::string_view name);
+
+// "<base>/<count>", the names the report script pairs up.
+std::string Named(std::string_view base, std::int32_t count);
+
+// Sort keys by name, for the benchmark names.
+struct SortKey {
+    int key;
+    const char* name;
+};
+inline constexpr SortKey kSortKeys[] = {{1, "id"}, {2, "author"}, {3, "title"}, {4, "year"}};
+
+}  // namespace tomewise::bench

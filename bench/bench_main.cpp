@@ -1,0 +1,42 @@
+// tomewise_bench: the core and, in builds with the window, the real main
+// window on Qt's offscreen platform, at 1 000, 10 000 and 100 000 books.
+// Every data file is generated into a scratch directory that is removed at
+// the end.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <exception>
+#include <memory>
+
+#include "bench/bench_data.h"
+#include "bench/registration.h"
+
+#ifdef TOMEWISE_BENCH_WINDOW
+#include <QApplication>
+#include <QByteArray>
+#endif
+
+int main(int argc, char** argv) {
+#ifdef TOMEWISE_BENCH_WINDOW
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
+    QApplication application(argc, argv);
+#endif
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+
+    int status = 0;
+    try {
+        tomewise::bench::RegisterCoreBenchmarks();
+#ifdef TOMEWISE_BENCH_WINDOW
+        tomewise::bench::RegisterWindowBenchmarks();
+#endif
+        benchmark::RunSpecifiedBenchmarks();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "tomewise_bench: %s\n", error.what());
+        status = 1;
+    }
+    benchmark::Shutdown();
+    tomewise::bench::RemoveScratch();
+    return status;
+}

@@ -1,0 +1,278 @@
+// The core at each size, each beside the plain limit of the machine for the
+// same work:
+//   LoadBase   - reading the book file's bytes and counting its lines;
+//   SaveBase   - writing the same bytes with one write and the same syncs;
+//   SortBase   - std::sort of the same records on the same key;
+//   FindMatches - upper-casing the same search lines with the same table and
+//                 a memmem over each.
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bench/bench_data.h"
+#include "bench/registration.h"
+#include "ops/ordering.h"
+#include "ops/search.h"
+#include "store/cp1251.h"
+#include "store/data_files.h"
+#include "tools/synthetic_catalogue.h"
+
+namespace tomewise::bench {
+
+namespace {
+
+using synthetic::Query;
+
+struct NamedQuery {
+    Query query;
+    const char* name;
+};
+constexpr NamedQuery kQueries[] = {
+    {Query::NoHit, "nohit"}, {Query::Rare, "rare"}, {Query::Half, "half"}, {Query::All, "all"}};
+
+// ---- load
+
+void BM_LoadBase(benchmark::State& state, std::int32_t count) {
+    const SizeData& data = DataFor(count);
+    auto catalogue = std::make_unique<Catalogue>();
+    for (auto _ : state) {
+        state.PauseTiming();
+        catalogue = std::make_unique<Catalogue>();  // the old one is released untimed
+        state.ResumeTiming();
+        LoadReport report = LoadBase(*catalogue, data.dir);
+        benchmark::DoNotOptimize(report);
+    }
+    if (catalogue->bookCount != count) state.SkipWithError("LoadBase did not read every book");
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.bookFile.size()));
+}
+
+std::size_t ReadAndCountLines(const std::filesystem::path& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return 0;
+    struct stat status {};
+    ::fstat(fd, &status);
+    const auto size = static_cast<std::size_t>(status.st_size);
+    std::unique_ptr<char[]> bytes(new char[size]);
+    std::size_t got = 0;
+    while (got < size) {
+        ssize_t n = ::read(fd, bytes.get() + got, size - got);
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    std::size_t lines = 0;
+    const char* at = bytes.get();
+    const char* end = at + got;
+    while (const void* found = std::memchr(at, '\n', static_cast<std::size_t>(end - at))) {
+        ++lines;
+        at = static_cast<const char*>(found) + 1;
+    }
+    benchmark::DoNotOptimize(bytes.get());
+    return lines;
+}
+
+void BM_ReadAndCount(benchmark::State& state, std::int32_t count) {
+    const SizeData& data = DataFor(count);
+    const std::filesystem::path path = data.dir / kBookFileName;
+    std::size_t lines = 0;
+    for (auto _ : state) {
+        lines = ReadAndCountLines(path);
+        benchmark::DoNotOptimize(lines);
+    }
+    if (lines != static_cast<std::size_t>(count) + 1) state.SkipWithError("the raw read missed lines");
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.bookFile.size()));
+}
+
+// ---- save
+
+void BM_SaveBase(benchmark::State& state, std::int32_t count) {
+    const SizeData& data = DataFor(count);
+    const std::filesystem::path dir = CopyOfData(data, "save-" + std::to_string(count));
+    Catalogue catalogue = data.shuffled;
+    // The first save of a run also keeps the old file as a backup; the
+    // benchmark measures the saves after it.
+    if (!SaveBase(catalogue, dir).ok) state.SkipWithError("SaveBase failed");
+    for (auto _ : state) {
+        SaveResult result = SaveBase(catalogue, dir);
+        benchmark::DoNotOptimize(result);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.bookFile.size()));
+}
+
+// One write of the whole file to a temporary file, its fsync, the rename over
+// the target and the fsync of the directory: the syncs an atomic save needs.
+bool WriteAndSync(const std::filesystem::path& dir, std::string_view bytes) {
+    const std::filesystem::path target = dir / kBookFileName;
+    const std::filesystem::path temp = dir / "bBook.tmw.tmp";
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    bool ok = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    ok = ::fsync(fd) == 0 && ok;
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
+    int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ok = ok && dirFd >= 0 && ::fsync(dirFd) == 0;
+    if (dirFd >= 0) ::close(dirFd);
+    return ok;
+}
+
+void BM_WriteAndSync(benchmark::State& state, std::int32_t count) {
+    const SizeData& data = DataFor(count);
+    const std::filesystem::path dir = ScratchDir("write-" + std::to_string(count));
+    bool ok = true;
+    for (auto _ : state) ok = WriteAndSync(dir, data.bookFile) && ok;
+    if (!ok) state.SkipWithError("the raw write failed");
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.bookFile.size()));
+}
+
+// ---- sort
+
+bool SortedOn(const Catalogue& catalogue, int key) {
+    for (std::int32_t i = 1; i < catalogue.bookCount; ++i) {
+        if (NeedSwap(catalogue, key, i, i + 1)) return false;
+    }
+    return true;
+}
+
+void BM_SortBase(benchmark::State& state, std::int32_t count, int key, bool ordered) {
+    const SizeData& data = DataFor(count);
+    const Catalogue& source = ordered ? data.ordered : data.shuffled;
+    Catalogue catalogue = source;
+    for (auto _ : state) {
+        state.PauseTiming();
+        catalogue.books = source.books;
+        state.ResumeTiming();
+        SortBase(catalogue, key);
+    }
+    if (!SortedOn(catalogue, key)) state.SkipWithError("SortBase left books out of order");
+}
+
+void BM_StdSort(benchmark::State& state, std::int32_t count, int key, bool ordered) {
+    const SizeData& data = DataFor(count);
+    const Catalogue& source = ordered ? data.ordered : data.shuffled;
+    Catalogue catalogue = source;
+    auto less = [key](const cBook& a, const cBook& b) {
+        switch (key) {
+            case kSortById:
+                return a.ID < b.ID;
+            case kSortByAuthor:
+                return std::string_view(a.AVTOR) < std::string_view(b.AVTOR);
+            case kSortByTitle:
+                return std::string_view(a.NAME) < std::string_view(b.NAME);
+            default:
+                return a.GOD < b.GOD;
+        }
+    };
+    for (auto _ : state) {
+        state.PauseTiming();
+        catalogue.books = source.books;
+        state.ResumeTiming();
+        std::sort(catalogue.books.begin() + 1, catalogue.books.begin() + 1 + count, less);
+    }
+    if (!SortedOn(catalogue, key)) state.SkipWithError("std::sort left books out of order");
+}
+
+// ---- search
+
+void BM_Search(benchmark::State& state, std::int32_t count, Query query) {
+    const SizeData& data = DataFor(count);
+    const std::string text = synthetic::QueryText(query);
+    std::size_t hits = 0;
+    for (auto _ : state) {
+        std::vector<std::int32_t> rows = FindMatches(data.shuffled, text);
+        hits = rows.size();
+        benchmark::DoNotOptimize(rows.data());
+    }
+    if (hits != static_cast<std::size_t>(synthetic::ExpectedHits(query, count))) {
+        state.SkipWithError("FindMatches found an unexpected number of books");
+    }
+    state.counters["hits"] = static_cast<double>(hits);
+}
+
+// The search lines of every book, one after the other, as FindMatches
+// defines them: ID, author, title, year, genre and shelf joined by spaces.
+struct SearchLines {
+    std::string bytes;
+    std::vector<std::pair<std::size_t, std::size_t>> lines;  // offset, length
+    std::size_t longest = 0;
+};
+
+SearchLines MakeSearchLines(const Catalogue& catalogue) {
+    SearchLines result;
+    for (std::int32_t i = 1; i <= catalogue.bookCount; ++i) {
+        const cBook& book = catalogue.books[static_cast<std::size_t>(i)];
+        const std::size_t start = result.bytes.size();
+        result.bytes += std::to_string(book.ID) + ' ' + book.AVTOR + ' ' + book.NAME + ' ' +
+                        std::to_string(book.GOD) + ' ' + book.JANR.NAME + ' ' + book.POLKA.NAME;
+        result.lines.emplace_back(start, result.bytes.size() - start);
+        result.longest = std::max(result.longest, result.bytes.size() - start);
+    }
+    return result;
+}
+
+void BM_FoldAndMemmem(benchmark::State& state, std::int32_t count, Query query) {
+    const SizeData& data = DataFor(count);
+    const SearchLines lines = MakeSearchLines(data.shuffled);
+    std::array<unsigned char, 256> upper{};
+    for (int b = 0; b < 256; ++b)
+        upper[static_cast<std::size_t>(b)] = UpperCp1251(static_cast<unsigned char>(b));
+    std::string needle = synthetic::QueryText(query);
+    UpperCp1251InPlace(needle);
+
+    std::size_t hits = 0;
+    std::unique_ptr<char[]> folded(new char[lines.longest]);
+    for (auto _ : state) {
+        std::vector<std::int32_t> rows;
+        const char* bytes = lines.bytes.data();
+        for (std::size_t row = 0; row < lines.lines.size(); ++row) {
+            auto [offset, length] = lines.lines[row];
+            for (std::size_t i = 0; i < length; ++i) {
+                folded[i] = static_cast<char>(upper[static_cast<unsigned char>(bytes[offset + i])]);
+            }
+            if (::memmem(folded.get(), length, needle.data(), needle.size())) {
+                rows.push_back(static_cast<std::int32_t>(row));
+            }
+        }
+        hits = rows.size();
+        benchmark::DoNotOptimize(rows.data());
+    }
+    if (hits != static_cast<std::size_t>(synthetic::ExpectedHits(query, count))) {
+        state.SkipWithError("the raw search found an unexpected number of books");
+    }
+    state.counters["hits"] = static_cast<double>(hits);
+}
+
+}  // namespace
+
+void RegisterCoreBenchmarks() {
+    for (std::int32_t count : kSizes) {
+        Register(Named("core/LoadBase", count), BM_LoadBase, count);
+        Register(Named("base/ReadAndCount", count), BM_ReadAndCount, count);
+        Register(Named("core/SaveBase", count), BM_SaveBase, count);
+        Register(Named("base/WriteAndSync", count), BM_WriteAndSync, count);
+        for (bool ordered : {false, true}) {
+            for (const SortKey& key : kSortKeys) {
+                const std::string suffix = std::string(key.name) + (ordered ? "/ordered" : "/shuffled");
+                Register(Named("core/SortBase/" + suffix, count), BM_SortBase, count, key.key, ordered);
+                Register(Named("base/StdSort/" + suffix, count), BM_StdSort, count, key.key, ordered);
+            }
+        }
+        for (const NamedQuery& query : kQueries) {
+            Register(Named(std::string("core/Search/") + query.name, count), BM_Search, count, query.query);
+            Register(Named(std::string("base/FoldAndMemmem/") + query.name, count), BM_FoldAndMemmem, count,
+                     query.query);
+        }
+    }
+}
+
+}  // namespace tomewise::bench
