@@ -17,9 +17,15 @@ bool HoldsSeparator(std::string_view text) { return text.find_first_of("$\r\n") 
 // the line at the next load; a genre or shelf outside its table could not be
 // resolved by it.
 const char* RefusalOfValues(const Catalogue& catalogue, const PanelValues& panel) {
-    if (panel.author.empty() || panel.title.empty()) return kMsgFieldsEmpty;
-    if (HoldsSeparator(panel.author) || HoldsSeparator(panel.title)) return kMsgFieldsHoldSeparator;
-    if (panel.hasUnencodableText) return kMsgFieldsUnencodable;
+    if (panel.author.empty() || panel.title.empty()) {
+        return kMsgFieldsEmpty;
+    }
+    if (HoldsSeparator(panel.author) || HoldsSeparator(panel.title)) {
+        return kMsgFieldsHoldSeparator;
+    }
+    if (panel.hasUnencodableText) {
+        return kMsgFieldsUnencodable;
+    }
     if (panel.genreIndex < 0 || panel.genreIndex > catalogue.janrMax || panel.shelfIndex < 0 ||
         panel.shelfIndex > catalogue.polkaMax) {
         return kMsgPickGenreAndShelf;
@@ -67,12 +73,18 @@ ApplyResult Refusal(const char* message) {
 }
 
 ApplyResult ChangeCurrent(Catalogue& catalogue, const PanelValues& panel) {
-    if (!catalogue.IsBookSlot(catalogue.curRec)) return Refusal(kMsgSelectRecordFirst);
-    if (const char* refusal = RefusalOfValues(catalogue, panel)) return Refusal(refusal);
+    if (!catalogue.IsBookSlot(catalogue.curRec)) {
+        return Refusal(kMsgSelectRecordFirst);
+    }
+    if (const char* refusal = RefusalOfValues(catalogue, panel)) {
+        return Refusal(refusal);
+    }
     cBook& book = catalogue.books[static_cast<std::size_t>(catalogue.curRec)];
     StorePanelValues(book, panel);
     // No year picked keeps the year the book has.
-    if (!panel.yearText.empty()) book.GOD = ParseNumber(panel.yearText);
+    if (!panel.yearText.empty()) {
+        book.GOD = ParseNumber(panel.yearText);
+    }
     ApplyResult result;
     result.changed = true;
     result.message = kMsgChanged;
@@ -80,7 +92,9 @@ ApplyResult ChangeCurrent(Catalogue& catalogue, const PanelValues& panel) {
 }
 
 ApplyResult AddBook(Catalogue& catalogue, const PanelValues& panel, const std::filesystem::path& dir) {
-    if (const char* refusal = RefusalOfValues(catalogue, panel)) return Refusal(refusal);
+    if (const char* refusal = RefusalOfValues(catalogue, panel)) {
+        return Refusal(refusal);
+    }
     catalogue.bookCount += 1;
     FitBookSlots(catalogue);
     catalogue.curRec = catalogue.bookCount;
@@ -92,7 +106,9 @@ ApplyResult AddBook(Catalogue& catalogue, const PanelValues& panel, const std::f
 }
 
 ApplyResult DeleteCurrent(Catalogue& catalogue, const std::filesystem::path& dir) {
-    if (!catalogue.IsBookSlot(catalogue.curRec)) return Refusal(kMsgSelectRecordFirst);
+    if (!catalogue.IsBookSlot(catalogue.curRec)) {
+        return Refusal(kMsgSelectRecordFirst);
+    }
     std::vector<cBook>& books = catalogue.books;
     for (std::int32_t i = catalogue.curRec; i < catalogue.bookCount; ++i) {
         books[static_cast<std::size_t>(i)] = std::move(books[static_cast<std::size_t>(i) + 1]);

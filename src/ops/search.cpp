@@ -37,7 +37,9 @@ void BuildSearchLine(const cBook& book, std::string& line) {
 
 std::vector<std::int32_t> FindMatches(const Catalogue& catalogue, std::string_view query) {
     std::vector<std::int32_t> rows;
-    if (query.empty()) return rows;
+    if (query.empty()) {
+        return rows;
+    }
     std::string needle(query);
     UpperCp1251InPlace(needle);
 
@@ -48,7 +50,9 @@ std::vector<std::int32_t> FindMatches(const Catalogue& catalogue, std::string_vi
     for (std::int32_t i = 1; i <= last; ++i) {
         BuildSearchLine(catalogue.books[static_cast<std::size_t>(i)], line);
         UpperCp1251InPlace(line);
-        if (std::string_view(line).find(needle) != std::string_view::npos) rows.push_back(i - 1);
+        if (std::string_view(line).find(needle) != std::string_view::npos) {
+            rows.push_back(i - 1);
+        }
     }
     return rows;
 }

@@ -43,9 +43,15 @@ const std::array<unsigned char, 0x10000>& EncodeTable() {
 
 constexpr std::array<unsigned char, 256> MakeUpperTable() {
     std::array<unsigned char, 256> table{};
-    for (int b = 0; b < 256; ++b) table[b] = static_cast<unsigned char>(b);
-    for (int b = 'a'; b <= 'z'; ++b) table[b] = static_cast<unsigned char>(b - 0x20);
-    for (int b = 0xE0; b <= 0xFF; ++b) table[b] = static_cast<unsigned char>(b - 0x20);  // а-я
+    for (int b = 0; b < 256; ++b) {
+        table[b] = static_cast<unsigned char>(b);
+    }
+    for (int b = 'a'; b <= 'z'; ++b) {
+        table[b] = static_cast<unsigned char>(b - 0x20);
+    }
+    for (int b = 0xE0; b <= 0xFF; ++b) {
+        table[b] = static_cast<unsigned char>(b - 0x20);  // а-я
+    }
     constexpr std::pair<unsigned char, unsigned char> kOtherCyrillic[] = {
         {0xB8, 0xA8},  // ё Ё
         {0x90, 0x80},  // ђ Ђ
@@ -63,7 +69,9 @@ constexpr std::array<unsigned char, 256> MakeUpperTable() {
         {0xBC, 0xA3},  // ј Ј
         {0xBE, 0xBD},  // ѕ Ѕ
     };
-    for (auto [small, capital] : kOtherCyrillic) table[small] = capital;
+    for (auto [small, capital] : kOtherCyrillic) {
+        table[small] = capital;
+    }
     return table;
 }
 
@@ -78,7 +86,9 @@ char16_t Cp1251ToUnicode(unsigned char byte) { return byte < 0x80 ? char16_t{byt
 std::u16string DecodeCp1251(std::string_view bytes) {
     std::u16string text;
     text.reserve(bytes.size());
-    for (char c : bytes) text.push_back(Cp1251ToUnicode(static_cast<unsigned char>(c)));
+    for (char c : bytes) {
+        text.push_back(Cp1251ToUnicode(static_cast<unsigned char>(c)));
+    }
     return text;
 }
 
@@ -93,7 +103,9 @@ std::optional<std::string> EncodeCp1251(std::u16string_view text) {
         }
         // A surrogate, paired or not, is a character beyond the BMP or no
         // character at all: neither is in the code page.
-        if (IsSurrogate(c) || table[c] == 0) return std::nullopt;
+        if (IsSurrogate(c) || table[c] == 0) {
+            return std::nullopt;
+        }
         bytes.push_back(static_cast<char>(table[c]));
     }
     return bytes;
@@ -102,7 +114,9 @@ std::optional<std::string> EncodeCp1251(std::u16string_view text) {
 unsigned char UpperCp1251(unsigned char byte) { return kUpper[byte]; }
 
 void UpperCp1251InPlace(std::string& text) {
-    for (char& c : text) c = static_cast<char>(kUpper[static_cast<unsigned char>(c)]);
+    for (char& c : text) {
+        c = static_cast<char>(kUpper[static_cast<unsigned char>(c)]);
+    }
 }
 
 }  // namespace tomewise

@@ -56,7 +56,9 @@ std::vector<std::string_view> SplitLines(std::string_view bytes) {
             break;
         }
         std::string_view line = bytes.substr(0, end);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (!line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+        }
         lines.push_back(line);
         bytes.remove_prefix(end + 1);
     }
@@ -121,7 +123,9 @@ DataFileLines ReadDataFile(const std::filesystem::path& path, std::string& bytes
 
 void CheckCount(const DataFileLines& lines, std::int64_t expected, ProblemSink& problems) {
     auto actual = static_cast<std::int64_t>(lines.records.size());
-    if (!lines.headerUsable || expected == actual) return;
+    if (!lines.headerUsable || expected == actual) {
+        return;
+    }
     problems.Add(LoadProblem::Kind::CountMismatch, 1,
                  "ожидалось " + std::to_string(expected) + ", прочитано " + std::to_string(actual));
 }
@@ -176,7 +180,9 @@ std::size_t SplitBookFields(std::string_view line, std::string_view (&fields)[kB
     std::size_t count = 0;
     while (count + 1 < kBookFieldCount) {
         std::size_t separator = line.find('$');
-        if (separator == std::string_view::npos) break;
+        if (separator == std::string_view::npos) {
+            break;
+        }
         fields[count++] = line.substr(0, separator);
         line.remove_prefix(separator + 1);
     }
@@ -291,12 +297,16 @@ SaveResult SaveBase(Catalogue& catalogue, const std::filesystem::path& dir) {
             return {false, std::string(kBookFileName) + ": " + previous.error};
         }
         std::string error = WriteFileAtomically(dir / kBookBackupFileName, previous.bytes, mode);
-        if (!error.empty()) return {false, error};
+        if (!error.empty()) {
+            return {false, error};
+        }
         catalogue.backupTaken = true;
     }
 
     std::string error = WriteFileAtomically(target, FormatBookFile(catalogue), mode);
-    if (!error.empty()) return {false, error};
+    if (!error.empty()) {
+        return {false, error};
+    }
     return {};
 }
 

@@ -21,7 +21,9 @@ class FileDescriptor {
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
     ~FileDescriptor() {
-        if (fd_ >= 0) ::close(fd_);
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
     }
     [[nodiscard]] int get() const { return fd_; }
     // Closes now and reports the result: 0 or the errno of close.
@@ -39,7 +41,9 @@ bool WriteAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         ssize_t written = ::write(fd, bytes.data(), bytes.size());
         if (written < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR) {
+                continue;
+            }
             return false;
         }
         if (written == 0) {  // no progress and no reason: treat as a full disk
@@ -55,9 +59,13 @@ bool WriteAll(int fd, std::string_view bytes) {
 // directory answer EINVAL; there is nothing more to do on them.
 int SyncDirectory(const std::filesystem::path& dir) {
     int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return errno;
+    if (fd < 0) {
+        return errno;
+    }
     FileDescriptor directory(fd);
-    if (::fsync(directory.get()) != 0 && errno != EINVAL) return errno;
+    if (::fsync(directory.get()) != 0 && errno != EINVAL) {
+        return errno;
+    }
     return directory.Close();
 }
 
@@ -76,13 +84,17 @@ FileContents ReadWholeFile(const std::filesystem::path& path) {
     for (;;) {
         ssize_t got = ::read(file.get(), buffer, sizeof buffer);
         if (got < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR) {
+                continue;
+            }
             contents.status = FileContents::Status::Unreadable;
             contents.error = std::strerror(errno);
             contents.bytes.clear();
             return contents;
         }
-        if (got == 0) break;
+        if (got == 0) {
+            break;
+        }
         contents.bytes.append(buffer, static_cast<std::size_t>(got));
     }
     return contents;
@@ -94,18 +106,30 @@ std::string WriteFileAtomically(const std::filesystem::path& target, std::string
     tempName.push_back('\0');
     int fd = ::mkstemp(tempName.data());
     const std::string name = target.filename().string();
-    if (fd < 0) return SystemError(name, errno);
+    if (fd < 0) {
+        return SystemError(name, errno);
+    }
     FileDescriptor temp(fd);
 
     auto fail = [&](int error) {
         ::unlink(tempName.data());
         return SystemError(name, error);
     };
-    if (::fchmod(temp.get(), mode) != 0) return fail(errno);
-    if (!WriteAll(temp.get(), bytes)) return fail(errno);
-    if (::fsync(temp.get()) != 0) return fail(errno);
-    if (int error = temp.Close(); error != 0) return fail(error);
-    if (::rename(tempName.data(), target.c_str()) != 0) return fail(errno);
+    if (::fchmod(temp.get(), mode) != 0) {
+        return fail(errno);
+    }
+    if (!WriteAll(temp.get(), bytes)) {
+        return fail(errno);
+    }
+    if (::fsync(temp.get()) != 0) {
+        return fail(errno);
+    }
+    if (int error = temp.Close(); error != 0) {
+        return fail(error);
+    }
+    if (::rename(tempName.data(), target.c_str()) != 0) {
+        return fail(errno);
+    }
 
     // The new file is in place now. A failed sync of its directory means it
     // may not survive a crash, so it is reported all the same.

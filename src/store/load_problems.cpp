@@ -47,10 +47,14 @@ ProblemWording Wording(LoadProblem::Kind kind) {
 std::string DescribeProblem(const LoadProblem& problem) {
     const ProblemWording wording = Wording(problem.kind);
     std::string text = problem.file;
-    if (problem.line > 0) text += ", строка " + std::to_string(problem.line);
+    if (problem.line > 0) {
+        text += ", строка " + std::to_string(problem.line);
+    }
     text += ": ";
     text += wording.what;
-    if (!problem.detail.empty()) text += " (" + problem.detail + ")";
+    if (!problem.detail.empty()) {
+        text += " (" + problem.detail + ")";
+    }
     text += wording.consequence;
     return text;
 }

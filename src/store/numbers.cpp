@@ -17,7 +17,9 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // space and a sign), or text.size() when there is none.
 std::size_t SkipToDigits(std::string_view text, bool& negative) {
     std::size_t pos = 0;
-    while (pos < text.size() && IsWhiteSpace(text[pos])) ++pos;
+    while (pos < text.size() && IsWhiteSpace(text[pos])) {
+        ++pos;
+    }
     negative = false;
     if (pos < text.size() && (text[pos] == '-' || text[pos] == '+')) {
         negative = text[pos] == '-';
@@ -35,10 +37,16 @@ std::int32_t ParseNumber(std::string_view text) {
     constexpr std::int64_t kLowest = std::numeric_limits<std::int32_t>::min();
     std::int64_t value = 0;
     for (; pos < text.size() && IsDigit(text[pos]); ++pos) {
-        if (value > kLowest) value = value * 10 - (text[pos] - '0');
-        if (value < kLowest) value = kLowest;
+        if (value > kLowest) {
+            value = value * 10 - (text[pos] - '0');
+        }
+        if (value < kLowest) {
+            value = kLowest;
+        }
     }
-    if (negative) return static_cast<std::int32_t>(value);
+    if (negative) {
+        return static_cast<std::int32_t>(value);
+    }
     return value < -std::int64_t{std::numeric_limits<std::int32_t>::max()}
                ? std::numeric_limits<std::int32_t>::max()
                : static_cast<std::int32_t>(-value);
@@ -54,7 +62,7 @@ std::string FormatNumber(std::int32_t value) {
     char buffer[16];
     auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
     (void)error;  // 16 characters always hold an int32
-    return std::string(buffer, end);
+    return {buffer, end};
 }
 
 }  // namespace tomewise
