@@ -17,20 +17,21 @@ void AppendNumber(std::string& line, std::int32_t value) {
     line.append(digits, end);
 }
 
-// The line a book is searched in: its six shown values joined by one space.
-void BuildSearchLine(const cBook& book, std::string& line) {
+// The upper-case form of the line a book is searched in: its six shown
+// values joined by one space. Digits and spaces have no case.
+void BuildUpperSearchLine(const cBook& book, std::string& line) {
     line.clear();
     AppendNumber(line, book.ID);
     line += ' ';
-    line += book.AVTOR;
+    AppendUpperCp1251(line, book.AVTOR);
     line += ' ';
-    line += book.NAME;
+    AppendUpperCp1251(line, book.NAME);
     line += ' ';
     AppendNumber(line, book.GOD);
     line += ' ';
-    line += book.JANR.NAME;
+    AppendUpperCp1251(line, book.JANR.NAME);
     line += ' ';
-    line += book.POLKA.NAME;
+    AppendUpperCp1251(line, book.POLKA.NAME);
 }
 
 }  // namespace
@@ -48,8 +49,7 @@ std::vector<std::int32_t> FindMatches(const Catalogue& catalogue, std::string_vi
     // One buffer for every line: it grows to the longest line and is reused.
     std::string line;
     for (std::int32_t i = 1; i <= last; ++i) {
-        BuildSearchLine(catalogue.books[static_cast<std::size_t>(i)], line);
-        UpperCp1251InPlace(line);
+        BuildUpperSearchLine(catalogue.books[static_cast<std::size_t>(i)], line);
         if (std::string_view(line).find(needle) != std::string_view::npos) {
             rows.push_back(i - 1);
         }

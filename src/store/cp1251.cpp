@@ -119,4 +119,13 @@ void UpperCp1251InPlace(std::string& text) {
     }
 }
 
+void AppendUpperCp1251(std::string& out, std::string_view text) {
+    const std::size_t start = out.size();
+    out.resize(start + text.size());
+    char* target = out.data() + start;
+    for (char c : text) {
+        *target++ = static_cast<char>(kUpper[static_cast<unsigned char>(c)]);
+    }
+}
+
 }  // namespace tomewise

@@ -20,5 +20,7 @@ std::optional<std::string> EncodeCp1251(std::u16string_view text);
 // page to their capitals; every other byte is returned unchanged.
 unsigned char UpperCp1251(unsigned char byte);
 void UpperCp1251InPlace(std::string& text);
+// Appends the upper-case form of `text` to `out`.
+void AppendUpperCp1251(std::string& out, std::string_view text);
 
 }  // namespace tomewise
