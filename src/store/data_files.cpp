@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <string_view>
 #include <utility>
 
@@ -25,7 +24,6 @@ struct NumberedLine {
 
 // The lines of one data file, header split off.
 struct DataFileLines {
-    bool present = false;               // the file was read
     bool headerUsable = false;          // the header is a number of sensible form
     std::int64_t headerValue = 0;       // what the header says
     std::vector<NumberedLine> records;  // the non-empty lines after the header
@@ -78,7 +76,6 @@ DataFileLines ReadDataFile(const std::filesystem::path& path, std::string& bytes
         problems.Add(LoadProblem::Kind::UnreadableFile, 0, contents.error);
         return result;
     }
-    result.present = true;
     bytes = std::move(contents.bytes);
 
     std::string_view text = bytes;
