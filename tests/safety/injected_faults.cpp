@@ -1,0 +1,70 @@
+#include "injected_faults.h"
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+namespace tomewise::safety {
+
+namespace {
+
+struct ArmedFault {
+    bool armed = false;
+    FaultyCall call = FaultyCall::Rename;
+    int callsLeft = 0;
+    int error = 0;
+    bool fired = false;
+};
+
+ArmedFault armedFault;
+
+// True when this call to `call` is the one to fail; sets errno then.
+bool ShouldFail(FaultyCall call) {
+    if (!armedFault.armed || armedFault.call != call) return false;
+    if (--armedFault.callsLeft > 0) return false;
+    armedFault.armed = false;
+    armedFault.fired = true;
+    errno = armedFault.error;
+    return true;
+}
+
+template <typename Function>
+Function NextDefinition(const char* name) {
+    void* symbol = ::dlsym(RTLD_NEXT, name);
+    if (symbol == nullptr) {
+        std::fprintf(stderr, "no %s in the C library\n", name);
+        std::abort();
+    }
+    return reinterpret_cast<Function>(symbol);
+}
+
+}  // namespace
+
+InjectedFault::InjectedFault(FaultyCall call, int nth, int error) {
+    armedFault = {true, call, nth, error, false};
+}
+
+InjectedFault::~InjectedFault() { armedFault.armed = false; }
+
+bool InjectedFault::Fired() const { return armedFault.fired; }
+
+}  // namespace tomewise::safety
+
+using tomewise::safety::FaultyCall;
+
+extern "C" int rename(const char* from, const char* to) noexcept {
+    using Rename = int (*)(const char*, const char*);
+    static const Rename next = tomewise::safety::NextDefinition<Rename>("rename");
+    if (tomewise::safety::ShouldFail(FaultyCall::Rename)) return -1;
+    return next(from, to);
+}
+
+extern "C" int fsync(int fd) {
+    using Fsync = int (*)(int);
+    static const Fsync next = tomewise::safety::NextDefinition<Fsync>("fsync");
+    if (tomewise::safety::ShouldFail(FaultyCall::Fsync)) return -1;
+    return next(fd);
+}

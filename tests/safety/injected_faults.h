@@ -1,0 +1,23 @@
+#pragma once
+
+namespace tomewise::safety {
+
+// System calls of the save that the test program can make fail: the test
+// executable carries its own rename and fsync, which pass every call on to
+// the C library unless a fault is armed.
+enum class FaultyCall { Rename, Fsync };
+
+// Makes the `nth` call (1 = the next one) to `call` fail with `error`; calls
+// before and after it go through. Armed until it fires or is disarmed.
+class InjectedFault {
+  public:
+    InjectedFault(FaultyCall call, int nth, int error);
+    InjectedFault(const InjectedFault&) = delete;
+    InjectedFault& operator=(const InjectedFault&) = delete;
+    ~InjectedFault();
+
+    // True once the armed call has failed.
+    [[nodiscard]] bool Fired() const;
+};
+
+}  // namespace tomewise::safety

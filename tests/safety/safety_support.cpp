@@ -1,0 +1,162 @@
+#include "safety_support.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <utility>
+
+#include "store/data_files.h"
+#include "store/file_io.h"
+
+namespace tomewise::safety {
+
+ScratchDir::ScratchDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tomewise-safety-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "cannot create a scratch directory";
+    path_ = pattern;
+}
+
+ScratchDir::~ScratchDir() {
+    std::error_code ignored;
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ignored);
+    std::filesystem::remove_all(path_, ignored);
+}
+
+void ScratchDir::Write(std::string_view name, std::string_view bytes) const {
+    std::ofstream out(path_ / name, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.flush();
+    ASSERT_TRUE(out.good()) << name;
+}
+
+std::string ScratchDir::Read(std::string_view name) const {
+    FileContents contents = ReadWholeFile(path_ / name);
+    if (contents.status != FileContents::Status::Read) return "<cannot be read>";
+    return std::move(contents.bytes);
+}
+
+std::set<std::string> ScratchDir::Listing() const {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(path_)) {
+        names.insert(entry.path().filename().string());
+    }
+    return names;
+}
+
+namespace {
+
+std::string JanrName(std::int32_t position) { return "\xC6\xE0\xED\xF0 " + std::to_string(position); }
+std::string PolkaName(std::int32_t position) { return "\xCF\xEE\xEB\xEA\xE0 " + std::to_string(position); }
+
+template <typename Name>
+std::string TableFile(std::int32_t max, Name name) {
+    std::string bytes = std::to_string(max) + "\r\n";
+    for (std::int32_t i = 0; i <= max; ++i) bytes += std::to_string(i + 1) + "$" + name(i) + "\r\n";
+    return bytes;
+}
+
+}  // namespace
+
+void WriteTestTables(const ScratchDir& dir) {
+    dir.Write(kJanrFileName, TableFile(kTestJanrMax, JanrName));
+    dir.Write(kPolkaFileName, TableFile(kTestPolkaMax, PolkaName));
+}
+
+Catalogue MakeCatalogue(std::int32_t count, std::string_view tag) {
+    Catalogue catalogue;
+    for (std::int32_t i = 0; i <= kTestJanrMax; ++i) catalogue.janrs.push_back({i + 1, JanrName(i)});
+    for (std::int32_t i = 0; i <= kTestPolkaMax; ++i) catalogue.polkas.push_back({i + 1, PolkaName(i)});
+    catalogue.janrMax = kTestJanrMax;
+    catalogue.polkaMax = kTestPolkaMax;
+    catalogue.bookCount = count;
+    catalogue.books.assign(static_cast<std::size_t>(count) + 2, cBook{});
+    for (std::int32_t i = 1; i <= count; ++i) {
+        cBook& book = catalogue.books[static_cast<std::size_t>(i)];
+        book.ID = i;
+        book.AVTOR = std::string(tag) + " \xC0\xE2\xF2\xEE\xF0 " + std::to_string(i);
+        book.NAME = "\xCA\xED\xE8\xE3\xE0 \xB9" + std::to_string(i * 7919 % 100003);
+        book.GOD = 1800 + i % 225;
+        book.JANR = catalogue.janrs[static_cast<std::size_t>(i % (kTestJanrMax + 1))];
+        book.JANR.ID = i % (kTestJanrMax + 1);
+        book.POLKA = catalogue.polkas[static_cast<std::size_t>(i % (kTestPolkaMax + 1))];
+        book.POLKA.ID = i % (kTestPolkaMax + 1);
+    }
+    return catalogue;
+}
+
+::testing::AssertionResult SameCatalogue(const Catalogue& expected, const Catalogue& actual) {
+    if (expected.bookCount != actual.bookCount) {
+        return ::testing::AssertionFailure()
+               << "bookCount " << actual.bookCount << ", expected " << expected.bookCount;
+    }
+    if (actual.books.size() != static_cast<std::size_t>(actual.bookCount) + 2) {
+        return ::testing::AssertionFailure() << actual.books.size() << " book slots";
+    }
+    for (std::int32_t i = 1; i <= expected.bookCount; ++i) {
+        const cBook& x = expected.books[static_cast<std::size_t>(i)];
+        const cBook& y = actual.books[static_cast<std::size_t>(i)];
+        if (x.ID != y.ID || x.AVTOR != y.AVTOR || x.NAME != y.NAME || x.GOD != y.GOD ||
+            x.JANR.ID != y.JANR.ID || x.JANR.NAME != y.JANR.NAME || x.POLKA.ID != y.POLKA.ID ||
+            x.POLKA.NAME != y.POLKA.NAME) {
+            return ::testing::AssertionFailure() << "book in slot " << i << " differs";
+        }
+    }
+    auto sameTable = [](const auto& a, const auto& b) {
+        if (a.size() != b.size()) return false;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            if (a[i].ID != b[i].ID || a[i].NAME != b[i].NAME) return false;
+        }
+        return true;
+    };
+    if (expected.janrMax != actual.janrMax || !sameTable(expected.janrs, actual.janrs)) {
+        return ::testing::AssertionFailure() << "genre tables differ";
+    }
+    if (expected.polkaMax != actual.polkaMax || !sameTable(expected.polkas, actual.polkas)) {
+        return ::testing::AssertionFailure() << "shelf tables differ";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+ChildOutcome RunInChild(const std::function<std::string()>& body) {
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0) {
+        ADD_FAILURE() << "pipe failed";
+        return {};
+    }
+    pid_t child = ::fork();
+    if (child < 0) {
+        ADD_FAILURE() << "fork failed";
+        return {};
+    }
+    if (child == 0) {
+        ::close(pipeEnds[0]);
+        std::string output = body();
+        std::string_view rest = output;
+        while (!rest.empty()) {
+            ssize_t written = ::write(pipeEnds[1], rest.data(), rest.size());
+            if (written <= 0) ::_exit(2);
+            rest.remove_prefix(static_cast<std::size_t>(written));
+        }
+        ::_exit(0);
+    }
+    ::close(pipeEnds[1]);
+    ChildOutcome outcome;
+    char buffer[4096];
+    for (;;) {
+        ssize_t got = ::read(pipeEnds[0], buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        outcome.output.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(pipeEnds[0]);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    outcome.exitedNormally = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return outcome;
+}
+
+}  // namespace tomewise::safety
