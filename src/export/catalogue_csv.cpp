@@ -30,7 +30,9 @@ void AppendUtf8(std::string& out, char16_t c) {
 std::string Cp1251ToUtf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size() * 2);
-    for (char16_t c : DecodeCp1251(bytes)) AppendUtf8(out, c);
+    for (char16_t c : DecodeCp1251(bytes)) {
+        AppendUtf8(out, c);
+    }
     return out;
 }
 

@@ -9,7 +9,9 @@ void AppendCsvField(std::string& out, std::string_view field) {
     }
     out += '"';
     for (char c : field) {
-        if (c == '"') out += '"';
+        if (c == '"') {
+            out += '"';
+        }
         out += c;
     }
     out += '"';
@@ -17,7 +19,9 @@ void AppendCsvField(std::string& out, std::string_view field) {
 
 void AppendCsvRecord(std::string& out, const std::vector<std::string>& fields) {
     for (std::size_t i = 0; i < fields.size(); ++i) {
-        if (i > 0) out += ',';
+        if (i > 0) {
+            out += ',';
+        }
         AppendCsvField(out, fields[i]);
     }
     out += "\r\n";

@@ -26,7 +26,9 @@ std::optional<std::string> OptionValue(const std::vector<std::string>& args, std
         arg[name.longName.size()] == '=') {
         return std::string(arg.substr(name.longName.size() + 1));
     }
-    if (arg != name.longName && arg != name.shortName) return std::nullopt;
+    if (arg != name.longName && arg != name.shortName) {
+        return std::nullopt;
+    }
     if (i + 1 >= args.size()) {
         error = "после " + std::string(arg) + " нужно указать значение";
         return std::nullopt;
@@ -46,20 +48,32 @@ ParsedOptions ParseExportOptions(const std::vector<std::string>& args) {
             continue;
         }
         if (auto dir = OptionValue(args, i, kDir, parsed.error)) {
-            if (dirSeen) parsed.error = "каталог указан дважды";
-            if (dir->empty()) parsed.error = "пустое имя каталога";
+            if (dirSeen) {
+                parsed.error = "каталог указан дважды";
+            }
+            if (dir->empty()) {
+                parsed.error = "пустое имя каталога";
+            }
             parsed.options.dir = *dir;
             dirSeen = true;
             continue;
         }
-        if (!parsed.error.empty()) break;
+        if (!parsed.error.empty()) {
+            break;
+        }
         if (auto output = OptionValue(args, i, kOutput, parsed.error)) {
-            if (parsed.options.output) parsed.error = "выходной файл указан дважды";
-            if (output->empty()) parsed.error = "пустое имя выходного файла";
+            if (parsed.options.output) {
+                parsed.error = "выходной файл указан дважды";
+            }
+            if (output->empty()) {
+                parsed.error = "пустое имя выходного файла";
+            }
             parsed.options.output = *output;
             continue;
         }
-        if (!parsed.error.empty()) break;
+        if (!parsed.error.empty()) {
+            break;
+        }
         parsed.error = "неизвестный аргумент: " + arg;
     }
     return parsed;
@@ -71,9 +85,13 @@ bool NamesCatalogueFile(const std::filesystem::path& output, const std::filesyst
     const fs::path outputPath = fs::weakly_canonical(fs::absolute(output, ignored), ignored);
     for (const char* name : {kBookFileName, kJanrFileName, kPolkaFileName, kBookBackupFileName}) {
         const fs::path file = dir / name;
-        if (fs::weakly_canonical(fs::absolute(file, ignored), ignored) == outputPath) return true;
+        if (fs::weakly_canonical(fs::absolute(file, ignored), ignored) == outputPath) {
+            return true;
+        }
         std::error_code error;
-        if (fs::equivalent(output, file, error) && !error) return true;
+        if (fs::equivalent(output, file, error) && !error) {
+            return true;
+        }
     }
     return false;
 }

@@ -28,7 +28,9 @@ void PrintError(const std::string& message) {
 // table over an earlier export would only lose it.
 bool BookFileWasRead(const LoadReport& report) {
     for (const LoadProblem& problem : report.problems) {
-        if (problem.file != kBookFileName) continue;
+        if (problem.file != kBookFileName) {
+            continue;
+        }
         if (problem.kind == LoadProblem::Kind::MissingFile ||
             problem.kind == LoadProblem::Kind::UnreadableFile) {
             return false;
@@ -41,7 +43,9 @@ bool BookFileWasRead(const LoadReport& report) {
 // keeps its own.
 mode_t OutputMode(const std::filesystem::path& output) {
     struct stat status {};
-    if (::stat(output.c_str(), &status) == 0 && S_ISREG(status.st_mode)) return status.st_mode & 07777;
+    if (::stat(output.c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
+        return status.st_mode & 07777;
+    }
     const mode_t mask = ::umask(0);
     ::umask(mask);
     return 0666 & ~mask;
@@ -49,7 +53,7 @@ mode_t OutputMode(const std::filesystem::path& output) {
 
 bool WriteToStandardOutput(const std::string& text) {
     const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
-    return std::fflush(stdout) == 0 && written && !std::ferror(stdout);
+    return std::fflush(stdout) == 0 && written && (std::ferror(stdout) == 0);
 }
 
 int Run(const std::vector<std::string>& args) {
@@ -72,8 +76,12 @@ int Run(const std::vector<std::string>& args) {
 
     Catalogue catalogue;
     const LoadReport report = LoadBase(catalogue, options.dir);
-    for (const LoadProblem& problem : report.problems) PrintError(DescribeProblem(problem));
-    if (!BookFileWasRead(report)) return kExitProblems;
+    for (const LoadProblem& problem : report.problems) {
+        PrintError(DescribeProblem(problem));
+    }
+    if (!BookFileWasRead(report)) {
+        return kExitProblems;
+    }
 
     const std::string csv = FormatCatalogueCsv(catalogue);
     if (options.output) {

@@ -43,15 +43,20 @@ RunResult RunExport(const fs::path& workDir, const std::vector<std::string>& arg
     std::vector<std::string> argv{TOMEWISE_EXPORT_PATH};
     argv.insert(argv.end(), args.begin(), args.end());
 
+    std::vector<char*> raw;
+    raw.reserve(argv.size() + 1);
+    for (std::string& arg : argv) {
+        raw.push_back(arg.data());
+    }
+    raw.push_back(nullptr);
+
     const pid_t child = fork();
     if (child == 0) {
         int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 || chdir(workDir.c_str()) != 0)
+        if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 || chdir(workDir.c_str()) != 0) {
             _exit(127);
-        std::vector<char*> raw;
-        for (std::string& arg : argv) raw.push_back(arg.data());
-        raw.push_back(nullptr);
+        }
         execv(raw[0], raw.data());
         _exit(127);
     }
