@@ -93,6 +93,37 @@ void BM_ReadAndCount(benchmark::State& state, std::int32_t count) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.bookFile.size()));
 }
 
+// Only building the records that LoadBase builds, from fields already
+// split: the part of a load that the record types themselves cost (slots of
+// 160 bytes, a heap block for every text longer than the string's own
+// buffer, the genre and shelf names copied into every book).
+void BM_MakeRecords(benchmark::State& state, std::int32_t count) {
+    const SizeData& data = DataFor(count);
+    const Catalogue& source = data.shuffled;
+    auto books = std::make_unique<std::vector<cBook>>();
+    for (auto _ : state) {
+        state.PauseTiming();
+        books = std::make_unique<std::vector<cBook>>();
+        state.ResumeTiming();
+        books->reserve(static_cast<std::size_t>(count) + 2);
+        books->emplace_back();
+        for (std::int32_t i = 1; i <= count; ++i) {
+            const cBook& from = source.books[static_cast<std::size_t>(i)];
+            cBook& book = books->emplace_back();
+            book.ID = from.ID;
+            book.AVTOR.assign(from.AVTOR.data(), from.AVTOR.size());
+            book.NAME.assign(from.NAME.data(), from.NAME.size());
+            book.GOD = from.GOD;
+            book.JANR.ID = from.JANR.ID;
+            book.JANR.NAME = source.janrs[static_cast<std::size_t>(from.JANR.ID)].NAME;
+            book.POLKA.ID = from.POLKA.ID;
+            book.POLKA.NAME = source.polkas[static_cast<std::size_t>(from.POLKA.ID)].NAME;
+        }
+        books->emplace_back();
+        benchmark::DoNotOptimize(books->data());
+    }
+}
+
 // ---- save
 
 void BM_SaveBase(benchmark::State& state, std::int32_t count) {
@@ -258,6 +289,7 @@ void RegisterCoreBenchmarks() {
     for (std::int32_t count : kSizes) {
         Register(Named("core/LoadBase", count), BM_LoadBase, count);
         Register(Named("base/ReadAndCount", count), BM_ReadAndCount, count);
+        Register(Named("base/MakeRecords", count), BM_MakeRecords, count);
         Register(Named("core/SaveBase", count), BM_SaveBase, count);
         Register(Named("base/WriteAndSync", count), BM_WriteAndSync, count);
         for (bool ordered : {false, true}) {

@@ -1,0 +1,86 @@
+// tomewise_memory: loads the catalogue of DIR the way the program starts,
+// shows the main window (on Qt's offscreen platform unless another is
+// chosen) and prints, as one JSON line, the book file's size and the peak and
+// present resident memory of the process.
+//
+//   tomewise_memory [--core-only] DIR
+//
+// --core-only loads the catalogue without any window, for the core's share.
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string_view>
+
+#include "store/catalogue.h"
+#include "store/data_files.h"
+
+#ifdef TOMEWISE_BENCH_WINDOW
+#include <QApplication>
+#include <QByteArray>
+
+#include "ui/frm_main.h"
+#endif
+
+namespace {
+
+long PeakResidentKb() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;  // kilobytes on Linux
+}
+
+long ResidentKb() {
+    std::ifstream statm("/proc/self/statm");
+    long size = 0, resident = 0;
+    statm >> size >> resident;
+    return resident * (::sysconf(_SC_PAGESIZE) / 1024);
+}
+
+void Print(const char* what, const tomewise::Catalogue& catalogue, const std::filesystem::path& dir) {
+    std::error_code error;
+    const auto bytes = std::filesystem::file_size(dir / tomewise::kBookFileName, error);
+    std::printf(
+        "{\"what\": \"%s\", \"books\": %d, \"file_bytes\": %llu, \"peak_kb\": %ld, \"rss_kb\": %ld}\n", what,
+        catalogue.bookCount, error ? 0ULL : static_cast<unsigned long long>(bytes), PeakResidentKb(),
+        ResidentKb());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bool coreOnly = false;
+    const char* dir = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) == "--core-only") {
+            coreOnly = true;
+        } else {
+            dir = argv[i];
+        }
+    }
+    if (!dir) {
+        std::fputs("usage: tomewise_memory [--core-only] DIR\n", stderr);
+        return 2;
+    }
+#ifndef TOMEWISE_BENCH_WINDOW
+    coreOnly = true;
+#endif
+    tomewise::Catalogue& catalogue = tomewise::ProgramCatalogue();
+    if (coreOnly) {
+        tomewise::LoadBase(catalogue, dir);
+        Print("core: LoadBase", catalogue, dir);
+        return 0;
+    }
+#ifdef TOMEWISE_BENCH_WINDOW
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
+    QApplication application(argc, argv);
+    tomewise::ui::TfrmMain window(catalogue, dir);
+    window.show();
+    for (int round = 0; round < 3; ++round) QApplication::processEvents();
+    Print("window: loaded and shown", catalogue, dir);
+#endif
+    return 0;
+}
