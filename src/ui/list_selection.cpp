@@ -41,7 +41,7 @@ void ListSelection::setItemIndex(int row) {
         // Clearing first keeps the selection model from comparing two large
         // selections range by range.
         selection.clearSelection();
-        selection.select(wanted, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        selection.select(wanted, QItemSelectionModel::Select);
     });
 }
 
@@ -80,11 +80,13 @@ void ListSelection::selectRows(const std::vector<std::int32_t>& rows) {
         wanted.append(QItemSelectionRange(model.index(top, 0), model.index(bottom, lastColumn)));
     }
 
+    // The ranges already span whole rows. Selecting them with the Rows flag
+    // would make the selection model merge them one by one, which is
+    // quadratic in the number of ranges.
     QItemSelectionModel& selection = *view_.selectionModel();
     AsOneChange([&] {
         selection.clearSelection();
-        if (!wanted.isEmpty())
-            selection.select(wanted, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        if (!wanted.isEmpty()) selection.select(wanted, QItemSelectionModel::Select);
     });
 }
 
