@@ -17,6 +17,7 @@
 #include "ui/clickable_widgets.h"
 #include "ui/error_box.h"
 #include "ui/list_selection.h"
+#include "ui/load_problems_text.h"
 #include "ui/text_codec.h"
 
 namespace tomewise::ui {
@@ -27,12 +28,6 @@ constexpr int kFirstListedYear = 1900;
 constexpr int kLastListedYear = 2004;
 
 QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
-
-QString DescribeProblems(const LoadReport& report) {
-    QStringList lines;
-    for (const LoadProblem& problem : report.problems) lines << FromUtf8(DescribeProblem(problem));
-    return lines.join(QLatin1Char('\n'));
-}
 
 // Selects position in the list, or nothing when the list has no such entry.
 void SelectEntry(QComboBox& list, int position) {
@@ -83,7 +78,7 @@ void TfrmMain::ConnectEvents() {
 }
 
 void TfrmMain::FormCreate() {
-    loadProblems_ = DescribeProblems(LoadBase(catalogue_, dataDir_));
+    loadProblems_ = LoadProblemsText(LoadBase(catalogue_, dataDir_));
     FillView();
     ShowInfo(Text("База загружена. Выберите действие/запись-действие."));
 }
@@ -208,7 +203,7 @@ void TfrmMain::btnGoClick() {
     list_->setFocusMark(catalogue_.curRec - 1);
     ShowActive();
 
-    if (result.reloaded && !result.loadReport.ok()) ShowErrorBox(DescribeProblems(result.loadReport));
+    if (result.reloaded && !result.loadReport.ok()) ShowErrorBox(LoadProblemsText(result.loadReport));
 }
 
 void TfrmMain::btnSearchClick() {

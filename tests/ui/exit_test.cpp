@@ -78,6 +78,19 @@ TEST_F(ExitTest, FailedSaveAsksAndNoKeepsEverythingInMemory) {
     EXPECT_TRUE(std::filesystem::is_directory(DataPath("bBook.tmw")));
 }
 
+TEST_F(ExitTest, FailedSaveOfAnAddIsReportedOnTheStatusLine) {
+    BreakBookFile();
+    Click("btnAdd");
+    TypeInto("edtAVTOR", U("Гоголь Н.В."));
+    TypeInto("edtNAME", U("Нос"));
+    Click("btnGo");
+    EXPECT_TRUE(Status().startsWith(U("Не удалось сохранить базу"))) << Status().toStdString();
+    EXPECT_TRUE(errorBoxes.empty());
+    EXPECT_FALSE(Button("btnGo")->isEnabled());
+    EXPECT_TRUE(List()->isEnabled());
+    EXPECT_EQ(RowCount(), 6);  // kept in memory for the next save
+}
+
 TEST_F(ExitTest, FailedSaveAnsweredNoThenASaveThatWorks) {
     ClickRow(0);
     Click("btnEdit");

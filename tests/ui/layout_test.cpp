@@ -208,6 +208,38 @@ TEST_F(StartUpTest, LoadProblemsAreReportedAndTheRestIsShown) {
     EXPECT_EQ(Status(), U("База загружена. Выберите действие/запись-действие."));
 }
 
+TEST_F(StartUpTest, ALongLoadReportIsCutToFitTheErrorBox) {
+    std::vector<std::string> lines = {"30"};
+    for (int id = 1; id <= 30; ++id) lines.push_back(std::to_string(id) + "$A$B$1950$0$0");
+    std::string book;
+    for (const std::string& line : lines) book += line + "\r\n";
+    WriteFile("bBook.tmw", book);
+    WriteFile("bPolka.tmw", DataFile(kPolkaLines));  // no genre file: every book's genre is unknown
+    Open();
+    const QStringList shown = window->loadProblems().split(QLatin1Char('\n'));
+    ASSERT_EQ(shown.size(), 11);
+    EXPECT_TRUE(shown[0].contains(U("bJanr.tmw")));
+    EXPECT_TRUE(shown[10].startsWith(U("... и ещё "))) << shown[10].toStdString();
+    EXPECT_TRUE(shown[10].endsWith(U(" проблем(ы)."))) << shown[10].toStdString();
+    EXPECT_EQ(RowCount(), 30);
+}
+
+TEST_F(StartUpTest, ProblemsOfTheReloadAfterAnAddGoToTheErrorBox) {
+    WriteFile("bBook.tmw", DataFile(kBookLines));
+    WriteFile("bJanr.tmw", "\xEF\xBB\xBF" + DataFile(kJanrLines));  // a UTF-8 byte-order mark
+    WriteFile("bPolka.tmw", DataFile(kPolkaLines));
+    Open();
+    ASSERT_TRUE(window->loadProblems().contains(U("bJanr.tmw"))) << window->loadProblems().toStdString();
+
+    Click("btnAdd");
+    TypeInto("edtAVTOR", U("Гоголь Н.В."));
+    TypeInto("edtNAME", U("Нос"));
+    Click("btnGo");
+    EXPECT_EQ(Status(), U("Запись успешно добавлена. Продолжайте работу."));
+    ASSERT_EQ(errorBoxes.size(), 1u);
+    EXPECT_EQ(errorBoxes[0], window->loadProblems());
+}
+
 TEST_F(StartUpTest, EmptyCatalogueComesUpFilledAndTakesAnAdd) {
     WriteFile("bBook.tmw", "0\r\n");
     WriteFile("bJanr.tmw", DataFile(kJanrLines));
