@@ -1,6 +1,7 @@
 #include "store/file_io.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -69,6 +70,45 @@ int SyncDirectory(const std::filesystem::path& dir) {
     return directory.Close();
 }
 
+// True for the name of one of target's temporary files: the target's name, a
+// dot and the six letters or digits that mkstemp puts in place of XXXXXX.
+bool IsTemporaryName(const std::string& name, const std::string& targetName) {
+    constexpr std::size_t kSuffix = 7;  // ".XXXXXX"
+    if (name.size() != targetName.size() + kSuffix || !name.starts_with(targetName + ".")) {
+        return false;
+    }
+    for (std::size_t i = targetName.size() + 1; i < name.size(); ++i) {
+        char c = name[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Removes the temporary files that saves of `target` killed half-way left
+// behind. A save holds a lock on its temporary file until the file is
+// renamed, so one that can be locked belongs to no running save.
+void RemoveAbandonedTemporaries(const std::filesystem::path& target) {
+    const std::filesystem::path dir = target.parent_path().empty() ? "." : target.parent_path();
+    const std::string targetName = target.filename().string();
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(dir, error), end; !error && entry != end;
+         entry.increment(error)) {
+        if (!IsTemporaryName(entry->path().filename().string(), targetName)) {
+            continue;
+        }
+        int fd = ::open(entry->path().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0) {
+            continue;
+        }
+        FileDescriptor candidate(fd);
+        if (::flock(candidate.get(), LOCK_EX | LOCK_NB) == 0) {
+            ::unlink(entry->path().c_str());
+        }
+    }
+}
+
 }  // namespace
 
 FileContents ReadWholeFile(const std::filesystem::path& path) {
@@ -101,6 +141,7 @@ FileContents ReadWholeFile(const std::filesystem::path& path) {
 }
 
 std::string WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes, mode_t mode) {
+    RemoveAbandonedTemporaries(target);
     std::string pattern = target.string() + ".XXXXXX";
     std::vector<char> tempName(pattern.begin(), pattern.end());
     tempName.push_back('\0');
@@ -110,6 +151,10 @@ std::string WriteFileAtomically(const std::filesystem::path& target, std::string
         return SystemError(name, errno);
     }
     FileDescriptor temp(fd);
+    // The lock tells later saves that this temporary file is in use; a
+    // duplicate keeps it past the close until the rename is done.
+    ::flock(temp.get(), LOCK_EX | LOCK_NB);
+    FileDescriptor lockHolder(::dup(temp.get()));
 
     auto fail = [&](int error) {
         ::unlink(tempName.data());

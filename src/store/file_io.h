@@ -21,7 +21,8 @@ FileContents ReadWholeFile(const std::filesystem::path& path);
 // Replaces `target` with `bytes` so that it is either wholly the old file or
 // wholly the new one: the bytes go to a fresh temporary file beside it, are
 // synced, and the temporary file is renamed over the target; then the
-// directory is synced. Returns an empty string on success, otherwise
+// directory is synced. Temporary files of the target that killed saves left
+// behind are removed first. Returns an empty string on success, otherwise
 // "<file name>: <the system's message>". After a failure the temporary file
 // is gone and the target is as it was, except when only the final sync of
 // the directory failed: then the new file is in place but may not survive a

@@ -11,6 +11,7 @@
 #include <csignal>
 #include <iostream>
 #include <random>
+#include <set>
 #include <string>
 
 #include "safety_support.h"
@@ -91,14 +92,17 @@ TEST(KillDuringSaveTest, BookFileIsAlwaysOneWholeCatalogue) {
         before = after;
     }
 
-    // Whatever a killed save left behind, the next save is clean.
+    // Whatever the killed saves left behind, the next save clears away.
+    const std::size_t leftOver = dir.Listing().size() - 4;  // beside the three files and the backup
     Catalogue last = b;
     SaveResult saved = SaveBase(last, dir.path());
     ASSERT_TRUE(saved.ok) << saved.error;
     EXPECT_EQ(dir.Read(kBookFileName), fileB);
+    EXPECT_EQ(dir.Listing(),
+              (std::set<std::string>{kBookFileName, kBookBackupFileName, kJanrFileName, kPolkaFileName}));
 
     std::cout << "[ figures  ] " << kKills << " kills survived (" << foundA << " left A, " << foundB
-              << " left B, " << killedMidSave << " changed the directory); " << dir.Listing().size() - 4
+              << " left B, " << killedMidSave << " changed the directory); " << leftOver
               << " temporary files left by the kills; one save took "
               << std::chrono::duration_cast<std::chrono::microseconds>(saveTime).count() << " us\n";
     EXPECT_GT(foundA, 0);
