@@ -46,6 +46,6 @@ xvfb-run -a -s "-screen 0 900x600x24" bash -c '
   sleep 1  # let the first paint finish
   import -window root "$TOMEWISE_WORK/screen.png"
   kill "$program"
-  convert "$TOMEWISE_WORK/screen.png" -crop "$geometry" +repage "$TOMEWISE_SHOT"
+  convert "$TOMEWISE_WORK/screen.png" -crop "$geometry" +repage -strip "$TOMEWISE_SHOT"
 '
 echo "Saved $output"
