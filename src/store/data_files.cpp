@@ -42,25 +42,26 @@ class ProblemSink {
     std::string file_;
 };
 
-// Splits into lines on LF; a CR right before the LF belongs to the line end,
-// any other CR is text. Bytes after the last LF form a last line without a
-// line end; nothing after the last LF means there is no such line.
-std::vector<std::string_view> SplitLines(std::string_view bytes) {
-    std::vector<std::string_view> lines;
-    while (!bytes.empty()) {
-        std::size_t end = bytes.find('\n');
-        if (end == std::string_view::npos) {
-            lines.push_back(bytes);
-            break;
-        }
-        std::string_view line = bytes.substr(0, end);
-        if (!line.empty() && line.back() == '\r') {
-            line.remove_suffix(1);
-        }
-        lines.push_back(line);
-        bytes.remove_prefix(end + 1);
+// Takes the next line off the front of `rest`: lines end at LF, a CR right
+// before the LF belongs to the line end and any other CR is text. Bytes after
+// the last LF form a last line without a line end; nothing after the last LF
+// means there is no such line. False when `rest` is used up.
+bool TakeLine(std::string_view& rest, std::string_view& line) {
+    if (rest.empty()) {
+        return false;
     }
-    return lines;
+    const std::size_t end = rest.find('\n');
+    if (end == std::string_view::npos) {
+        line = rest;
+        rest = {};
+        return true;
+    }
+    line = rest.substr(0, end);
+    if (!line.empty() && line.back() == '\r') {
+        line.remove_suffix(1);
+    }
+    rest.remove_prefix(end + 1);
+    return true;
 }
 
 // Reads the file into `bytes` and splits it into header and record lines.
@@ -88,12 +89,11 @@ DataFileLines ReadDataFile(const std::filesystem::path& path, std::string& bytes
         text.remove_prefix(kByteOrderMark.size());
     }
 
-    std::vector<std::string_view> lines = SplitLines(text);
-    if (lines.empty()) {
+    std::string_view header;
+    if (!TakeLine(text, header)) {
         problems.Add(LoadProblem::Kind::BadHeader, 1, "файл пуст");
         return result;
     }
-    std::string_view header = lines.front();
     if (header.empty()) {
         problems.Add(LoadProblem::Kind::BadHeader, 1, "строка пуста");
     } else if (header.size() > kFieldLimit) {
@@ -106,14 +106,20 @@ DataFileLines ReadDataFile(const std::filesystem::path& path, std::string& bytes
         result.headerValue = ParseNumber(header);
     }
 
-    result.records.reserve(lines.size() - 1);
-    for (std::size_t i = 1; i < lines.size(); ++i) {
-        int number = static_cast<int>(i + 1);
-        if (lines[i].empty()) {
+    // Room for the lines the header announces, as far as the file can hold
+    // them (every record line takes at least two bytes).
+    if (result.headerUsable && result.headerValue > 0) {
+        result.records.reserve(static_cast<std::size_t>(
+            std::min<std::int64_t>(result.headerValue + 1, static_cast<std::int64_t>(text.size() / 2 + 1))));
+    }
+    int number = 1;
+    for (std::string_view line; TakeLine(text, line);) {
+        ++number;
+        if (line.empty()) {
             problems.Add(LoadProblem::Kind::EmptyLine, number);
             continue;
         }
-        result.records.push_back({number, lines[i]});
+        result.records.push_back({number, line});
     }
     return result;
 }
