@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <charconv>
+#include <cstring>
 #include <string_view>
 #include <utility>
 
@@ -241,7 +243,20 @@ std::vector<cBook> LoadBooks(const std::filesystem::path& dir, const std::vector
     return books;
 }
 
-void AppendNumber(std::string& out, std::int32_t value) { out += FormatNumber(value); }
+// Decimal digits (and sign) of a number, without making a string of it.
+struct Decimal {
+    explicit Decimal(std::int32_t value) : end(std::to_chars(digits, digits + sizeof digits, value).ptr) {}
+    [[nodiscard]] std::size_t size() const { return static_cast<std::size_t>(end - digits); }
+    char digits[16];  // always holds an int32
+    char* end;
+};
+
+// The exact size of a book's line in the book file, line end included.
+std::size_t BookLineSize(const cBook& book) {
+    constexpr std::size_t kSeparatorsAndLineEnd = 5 + 2;
+    return Decimal(book.ID).size() + book.AVTOR.size() + book.NAME.size() + Decimal(book.GOD).size() +
+           Decimal(book.JANR.ID).size() + Decimal(book.POLKA.ID).size() + kSeparatorsAndLineEnd;
+}
 
 }  // namespace
 
@@ -265,24 +280,35 @@ std::string FormatBookFile(const Catalogue& catalogue) {
     auto last = static_cast<std::int32_t>(
         std::min<std::size_t>(static_cast<std::size_t>(std::max(catalogue.bookCount, 0)),
                               catalogue.books.empty() ? 0 : catalogue.books.size() - 1));
-    std::string out;
-    out.reserve(16 + static_cast<std::size_t>(last) * 64);
-    AppendNumber(out, last);  // bookCount, unless the array is short of it
-    out += "\r\n";
+    // The whole file in one block of its exact size.
+    std::size_t size = Decimal(last).size() + 2;
+    for (std::int32_t i = 1; i <= last; ++i) {
+        size += BookLineSize(catalogue.books[static_cast<std::size_t>(i)]);
+    }
+    std::string out(size, '\0');
+    char* at = out.data();
+    char* const end = out.data() + out.size();
+    auto put = [&at](std::string_view text) {
+        std::memcpy(at, text.data(), text.size());
+        at += text.size();
+    };
+    auto putNumber = [&at, end](std::int32_t value) { at = std::to_chars(at, end, value).ptr; };
+    putNumber(last);  // bookCount, unless the array is short of it
+    put("\r\n");
     for (std::int32_t i = 1; i <= last; ++i) {
         const cBook& book = catalogue.books[static_cast<std::size_t>(i)];
-        AppendNumber(out, book.ID);
-        out += '$';
-        out += book.AVTOR;
-        out += '$';
-        out += book.NAME;
-        out += '$';
-        AppendNumber(out, book.GOD);
-        out += '$';
-        AppendNumber(out, book.JANR.ID);
-        out += '$';
-        AppendNumber(out, book.POLKA.ID);
-        out += "\r\n";
+        putNumber(book.ID);
+        put("$");
+        put(book.AVTOR);
+        put("$");
+        put(book.NAME);
+        put("$");
+        putNumber(book.GOD);
+        put("$");
+        putNumber(book.JANR.ID);
+        put("$");
+        putNumber(book.POLKA.ID);
+        put("\r\n");
     }
     return out;
 }
