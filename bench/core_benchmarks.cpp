@@ -8,6 +8,8 @@
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <malloc.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -47,7 +49,10 @@ void BM_LoadBase(benchmark::State& state, std::int32_t count) {
     auto catalogue = std::make_unique<Catalogue>();
     for (auto _ : state) {
         state.PauseTiming();
-        catalogue = std::make_unique<Catalogue>();  // the old one is released untimed
+        // The old catalogue is released untimed and the heap handed back to
+        // the system, so every load meets the fresh memory a start-up meets.
+        catalogue = std::make_unique<Catalogue>();
+        ::malloc_trim(0);
         state.ResumeTiming();
         LoadReport report = LoadBase(*catalogue, data.dir);
         benchmark::DoNotOptimize(report);
@@ -56,28 +61,39 @@ void BM_LoadBase(benchmark::State& state, std::int32_t count) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.bookFile.size()));
 }
 
+// The bytes go into freshly mapped memory, as a start-up's read does.
 std::size_t ReadAndCountLines(const std::filesystem::path& path) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return 0;
+    if (fd < 0) {
+        return 0;
+    }
     struct stat status {};
     ::fstat(fd, &status);
     const auto size = static_cast<std::size_t>(status.st_size);
-    std::unique_ptr<char[]> bytes(new char[size]);
+    void* memory = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED) {
+        ::close(fd);
+        return 0;
+    }
+    char* bytes = static_cast<char*>(memory);
     std::size_t got = 0;
     while (got < size) {
-        ssize_t n = ::read(fd, bytes.get() + got, size - got);
-        if (n <= 0) break;
+        ssize_t n = ::read(fd, bytes + got, size - got);
+        if (n <= 0) {
+            break;
+        }
         got += static_cast<std::size_t>(n);
     }
     ::close(fd);
     std::size_t lines = 0;
-    const char* at = bytes.get();
+    const char* at = bytes;
     const char* end = at + got;
     while (const void* found = std::memchr(at, '\n', static_cast<std::size_t>(end - at))) {
         ++lines;
         at = static_cast<const char*>(found) + 1;
     }
-    benchmark::DoNotOptimize(bytes.get());
+    benchmark::DoNotOptimize(bytes);
+    ::munmap(memory, size);
     return lines;
 }
 
@@ -104,6 +120,7 @@ void BM_MakeRecords(benchmark::State& state, std::int32_t count) {
     for (auto _ : state) {
         state.PauseTiming();
         books = std::make_unique<std::vector<cBook>>();
+        ::malloc_trim(0);  // fresh memory, as for LoadBase
         state.ResumeTiming();
         books->reserve(static_cast<std::size_t>(count) + 2);
         books->emplace_back();

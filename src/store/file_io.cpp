@@ -120,23 +120,37 @@ FileContents ReadWholeFile(const std::filesystem::path& path) {
         return contents;
     }
     FileDescriptor file(fd);
-    char buffer[1 << 16];
+    // The bytes are read straight into one block of the file's size (and one
+    // byte more, for the read that meets the end); a file that is not a
+    // regular one, or grows meanwhile, still reads to its end.
+    std::string& bytes = contents.bytes;
+    struct stat status {};
+    std::size_t room = std::size_t{1} << 16;
+    if (::fstat(file.get(), &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0) {
+        room = static_cast<std::size_t>(status.st_size) + 1;
+    }
+    bytes.resize(room);
+    std::size_t filled = 0;
     for (;;) {
-        ssize_t got = ::read(file.get(), buffer, sizeof buffer);
+        if (filled == bytes.size()) {
+            bytes.resize(bytes.size() * 2);
+        }
+        ssize_t got = ::read(file.get(), bytes.data() + filled, bytes.size() - filled);
         if (got < 0) {
             if (errno == EINTR) {
                 continue;
             }
             contents.status = FileContents::Status::Unreadable;
             contents.error = std::strerror(errno);
-            contents.bytes.clear();
+            bytes.clear();
             return contents;
         }
         if (got == 0) {
             break;
         }
-        contents.bytes.append(buffer, static_cast<std::size_t>(got));
+        filled += static_cast<std::size_t>(got);
     }
+    bytes.resize(filled);
     return contents;
 }
 
