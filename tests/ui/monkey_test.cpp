@@ -1,0 +1,204 @@
+// A monkey on the window: a long seeded run of random clicks, key presses
+// and selections. After every step no error box may have appeared and the
+// catalogue must be sound; at the end Exit must save exactly what is in
+// memory.
+
+#include <QPlainTextEdit>
+#include <QTest>
+#include <cstdint>
+#include <deque>
+#include <iostream>
+#include <random>
+#include <sstream>
+#include <string>
+
+#include "store/data_files.h"
+#include "window_fixture.h"
+
+namespace tomewise::ui::testing {
+namespace {
+
+constexpr int kSteps = 10000;
+constexpr std::uint64_t kSeed = 20261221;
+constexpr int kBooks = 30;
+
+const char* const kButtons[] = {"btnEdit", "btnAdd", "btnDel", "btnGo", "btnSearch", "btnSort"};
+const char* const kEditors[] = {"edtAVTOR", "edtNAME", "edtSearch"};
+const char* const kPickLists[] = {"cmbGOD", "cmbJANR", "cmbPOLKA"};
+const char* const kRadios[] = {"rbtnAVTOR", "rbtnNAME", "rbtnGOD"};
+const Qt::Key kListKeys[] = {Qt::Key_Up,     Qt::Key_Down,     Qt::Key_Home,  Qt::Key_End,
+                             Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Space, Qt::Key_A};
+const Qt::Key kPickListKeys[] = {Qt::Key_Up, Qt::Key_Down, Qt::Key_Home, Qt::Key_End, Qt::Key_PageDown};
+const Qt::KeyboardModifiers kModifiers[] = {Qt::NoModifier, Qt::NoModifier, Qt::ShiftModifier,
+                                            Qt::ControlModifier};
+// Letters a user may type: Latin, Russian, digits, the field separator, and
+// one that the catalogue's code page cannot store.
+const char16_t kTypedCharacters[] = u"abcXYZ 019абвЖЯёЁ$-.,漢";
+
+class MonkeyTest : public WindowTest {
+  protected:
+    void SetUp() override {
+        std::vector<std::string> books{std::to_string(kBooks)};
+        for (int i = 1; i <= kBooks; ++i) {
+            books.push_back(std::to_string(i) + "$" + Cp1251("Автор ") + std::to_string(i % 7) + "$" +
+                            Cp1251("Книга ") + std::to_string(kBooks - i) + "$" +
+                            std::to_string(1890 + i * 4) + "$" + std::to_string(i % 3) + "$" +
+                            std::to_string(i % 2));
+        }
+        std::string bookFile;
+        for (const std::string& line : books) bookFile += line + "\r\n";
+        WriteFile(kBookFileName, bookFile);
+        WriteFile(kJanrFileName, DataFile(kJanrLines));
+        WriteFile(kPolkaFileName, DataFile(kPolkaLines));
+        Open();
+        window->setQuestion([this](const QString&, bool) {
+            ++questionsAnswered;
+            return random() % 2 == 0;
+        });
+    }
+
+    int Pick(int count) { return static_cast<int>(random() % static_cast<std::uint64_t>(count)); }
+
+    QString RandomText() {
+        QString text;
+        const int length = Pick(4) == 0 ? 0 : 1 + Pick(12);
+        constexpr int kCharacterCount = sizeof kTypedCharacters / sizeof kTypedCharacters[0] - 1;
+        for (int i = 0; i < length; ++i) text += QChar(kTypedCharacters[Pick(kCharacterCount)]);
+        return text;
+    }
+
+    // One random action; describes it for the log.
+    std::string Step() {
+        const int what = Pick(100);
+        if (what < 25) {
+            if (RowCount() == 0) return "no row to click";
+            const int row = Pick(RowCount());
+            const Qt::KeyboardModifiers modifiers = kModifiers[Pick(4)];
+            ClickRow(row, modifiers);
+            ++clicks;
+            return "click row " + std::to_string(row) + " modifiers " + std::to_string(modifiers.toInt());
+        }
+        if (what < 35) {
+            const Qt::Key key = kListKeys[Pick(std::size(kListKeys))];
+            const Qt::KeyboardModifiers modifiers = kModifiers[Pick(4)];
+            QTest::keyClick(List(), key, modifiers);
+            ++keys;
+            return "list key " + std::to_string(key) + " modifiers " + std::to_string(modifiers.toInt());
+        }
+        if (what < 65) {
+            const char* name = kButtons[Pick(std::size(kButtons))];
+            Click(name);
+            ++clicks;
+            return std::string("click ") + name;
+        }
+        if (what < 77) {
+            const char* name = kEditors[Pick(std::size(kEditors))];
+            const QString text = RandomText();
+            TypeInto(name, text);
+            keys += static_cast<int>(text.size()) + 1;
+            return std::string("type into ") + name + " \"" + text.toStdString() + "\"";
+        }
+        if (what < 87) {
+            const char* name = kPickLists[Pick(std::size(kPickLists))];
+            const Qt::Key key = kPickListKeys[Pick(std::size(kPickListKeys))];
+            QTest::keyClick(PickList(name), key);
+            ++selections;
+            return std::string("pick-list key ") + name + " " + std::to_string(key);
+        }
+        if (what < 93) {
+            const char* name = kRadios[Pick(std::size(kRadios))];
+            QTest::mouseClick(Get<QRadioButton>(name), Qt::LeftButton);
+            ++clicks;
+            return std::string("click ") + name;
+        }
+        if (what < 96) {
+            QTest::mouseClick(Get<QLabel>("lblInfo"), Qt::LeftButton);
+            ++clicks;
+            return "click lblInfo";
+        }
+        auto* about = Get<QPlainTextEdit>("memAbout");
+        QTest::mouseClick(about->viewport(), Qt::LeftButton);
+        ++clicks;
+        return "click memAbout";
+    }
+
+    // Everything that must hold between two steps; empty when it does.
+    std::string Fault() const {
+        std::ostringstream fault;
+        if (!errorBoxes.empty()) fault << "error box: " << errorBoxes.front().toStdString() << "; ";
+        if (!window->isVisible()) fault << "the window closed; ";
+        if (catalogue.books.size() != static_cast<std::size_t>(catalogue.bookCount) + 2) {
+            fault << catalogue.books.size() << " book slots for " << catalogue.bookCount << " books; ";
+        }
+        if (catalogue.curRec < 0 || catalogue.curRec > catalogue.bookCount + 1) {
+            fault << "curRec " << catalogue.curRec << " outside 0.." << catalogue.bookCount + 1 << "; ";
+        }
+        for (std::int32_t slot = 1; slot <= catalogue.bookCount; ++slot) {
+            const cBook& book = catalogue.books[static_cast<std::size_t>(slot)];
+            if (book.JANR.ID < 0 || book.JANR.ID > catalogue.janrMax) {
+                fault << "book " << slot << " genre " << book.JANR.ID << "; ";
+            }
+            if (book.POLKA.ID < 0 || book.POLKA.ID > catalogue.polkaMax) {
+                fault << "book " << slot << " shelf " << book.POLKA.ID << "; ";
+            }
+        }
+        if (RowCount() != catalogue.bookCount) {
+            fault << RowCount() << " rows for " << catalogue.bookCount << " books; ";
+        }
+        return fault.str();
+    }
+
+    std::mt19937_64 random{kSeed};
+    int clicks = 0;
+    int keys = 0;
+    int selections = 0;
+    int questionsAnswered = 0;
+};
+
+TEST_F(MonkeyTest, RandomUseKeepsTheCatalogueSoundAndExitSavesIt) {
+    std::deque<std::string> recent;  // the last steps, shown when one goes wrong
+    for (int step = 1; step <= kSteps; ++step) {
+        recent.push_back(Step());
+        if (recent.size() > 12) recent.pop_front();
+        const std::string fault = Fault();
+        if (!fault.empty() || ::testing::Test::HasFatalFailure()) {
+            std::string log;
+            for (const std::string& line : recent) log += "\n  " + line;
+            FAIL() << "seed " << kSeed << ", step " << step << ": " << fault << "after:" << log;
+        }
+    }
+
+    const std::int32_t booksAtTheEnd = catalogue.bookCount;
+    Click("btnExit");
+    ASSERT_TRUE(errorBoxes.empty()) << errorBoxes.front().toStdString();
+    EXPECT_FALSE(window->isVisible());
+
+    // Exit put the books in number order and saved them: the file holds
+    // exactly the books in memory.
+    Catalogue saved;
+    const LoadReport report = LoadBase(saved, dir.path().toStdString());
+    EXPECT_TRUE(report.ok()) << DescribeProblem(report.problems.front());
+    ASSERT_EQ(saved.bookCount, catalogue.bookCount);
+    EXPECT_EQ(saved.bookCount, booksAtTheEnd);
+    for (std::int32_t slot = 1; slot <= catalogue.bookCount; ++slot) {
+        const cBook& inMemory = catalogue.books[static_cast<std::size_t>(slot)];
+        const cBook& inFile = saved.books[static_cast<std::size_t>(slot)];
+        EXPECT_EQ(inFile.ID, inMemory.ID) << slot;
+        EXPECT_EQ(inFile.AVTOR, inMemory.AVTOR) << slot;
+        EXPECT_EQ(inFile.NAME, inMemory.NAME) << slot;
+        EXPECT_EQ(inFile.GOD, inMemory.GOD) << slot;
+        EXPECT_EQ(inFile.JANR.ID, inMemory.JANR.ID) << slot;
+        EXPECT_EQ(inFile.JANR.NAME, inMemory.JANR.NAME) << slot;
+        EXPECT_EQ(inFile.POLKA.ID, inMemory.POLKA.ID) << slot;
+        EXPECT_EQ(inFile.POLKA.NAME, inMemory.POLKA.NAME) << slot;
+        if (slot > 1) {
+            EXPECT_LE(catalogue.books[static_cast<std::size_t>(slot) - 1].ID, inMemory.ID) << slot;
+        }
+    }
+    std::cout << "[ figures  ] " << kSteps << " monkey steps (seed " << kSeed << "): " << clicks
+              << " clicks, " << keys << " key presses, " << selections << " pick-list selections, "
+              << questionsAnswered << " questions answered; " << booksAtTheEnd << " books at the end\n";
+}
+
+}  // namespace
+}  // namespace tomewise::ui::testing
