@@ -24,11 +24,11 @@ struct NumberedLine {
     std::string_view text;
 };
 
-// The lines of one data file, header split off.
-struct DataFileLines {
-    bool headerUsable = false;          // the header is a number of sensible form
-    std::int64_t headerValue = 0;       // what the header says
-    std::vector<NumberedLine> records;  // the non-empty lines after the header
+// What the header of one data file says, and how many records followed it.
+struct DataFileHeader {
+    bool headerUsable = false;     // the header is a number of sensible form
+    std::int64_t headerValue = 0;  // what the header says
+    std::int64_t recordCount = 0;  // the non-empty lines after the header
 };
 
 // Problems of one file go into the report through this.
@@ -66,10 +66,14 @@ bool TakeLine(std::string_view& rest, std::string_view& line) {
     return true;
 }
 
-// Reads the file into `bytes` and splits it into header and record lines.
-// The returned views point into `bytes`.
-DataFileLines ReadDataFile(const std::filesystem::path& path, std::string& bytes, ProblemSink& problems) {
-    DataFileLines result;
+// Reads the file and hands each non-empty line after the header, in order,
+// to onRecord(NumberedLine); the line's text lives only during the call.
+// A first pass counts the records and reports the empty lines; then
+// expect(header) hears the count, before the first record.
+template <typename Expect, typename OnRecord>
+DataFileHeader ReadDataFile(const std::filesystem::path& path, ProblemSink& problems, Expect expect,
+                            OnRecord onRecord) {
+    DataFileHeader result;
     FileContents contents = ReadWholeFile(path);
     if (contents.status == FileContents::Status::Missing) {
         problems.Add(LoadProblem::Kind::MissingFile, 0);
@@ -79,7 +83,7 @@ DataFileLines ReadDataFile(const std::filesystem::path& path, std::string& bytes
         problems.Add(LoadProblem::Kind::UnreadableFile, 0, contents.error);
         return result;
     }
-    bytes = std::move(contents.bytes);
+    const std::string bytes = std::move(contents.bytes);
 
     std::string_view text = bytes;
     // A UTF-8 byte-order mark can only stand in front of the header, which is
@@ -108,26 +112,29 @@ DataFileLines ReadDataFile(const std::filesystem::path& path, std::string& bytes
         result.headerValue = ParseNumber(header);
     }
 
-    // Room for the lines the header announces, as far as the file can hold
-    // them (every record line takes at least two bytes).
-    if (result.headerUsable && result.headerValue > 0) {
-        result.records.reserve(static_cast<std::size_t>(
-            std::min<std::int64_t>(result.headerValue + 1, static_cast<std::int64_t>(text.size() / 2 + 1))));
-    }
     int number = 1;
-    for (std::string_view line; TakeLine(text, line);) {
+    std::string_view rest = text;
+    for (std::string_view line; TakeLine(rest, line);) {
         ++number;
         if (line.empty()) {
             problems.Add(LoadProblem::Kind::EmptyLine, number);
-            continue;
+        } else {
+            ++result.recordCount;
         }
-        result.records.push_back({number, line});
+    }
+    expect(result);
+    number = 1;
+    for (std::string_view line; TakeLine(text, line);) {
+        ++number;
+        if (!line.empty()) {
+            onRecord(NumberedLine{number, line});
+        }
     }
     return result;
 }
 
-void CheckCount(const DataFileLines& lines, std::int64_t expected, ProblemSink& problems) {
-    auto actual = static_cast<std::int64_t>(lines.records.size());
+void CheckCount(const DataFileHeader& lines, std::int64_t expected, ProblemSink& problems) {
+    const std::int64_t actual = lines.recordCount;
     if (!lines.headerUsable || expected == actual) {
         return;
     }
@@ -156,15 +163,14 @@ std::int32_t NumberField(std::string_view field) { return ParseNumber(field.subs
 template <typename Entry>
 std::vector<Entry> LoadTable(const std::filesystem::path& dir, const char* fileName, LoadReport& report) {
     ProblemSink problems(report, fileName);
-    std::string bytes;
-    DataFileLines lines = ReadDataFile(dir / fileName, bytes, problems);
-    // The header is the highest position, so it promises header + 1 entries;
-    // -1 (or any negative number) promises none.
-    CheckCount(lines, std::max<std::int64_t>(lines.headerValue + 1, 0), problems);
-
     std::vector<Entry> table;
-    table.reserve(lines.records.size());
-    for (const NumberedLine& line : lines.records) {
+    auto expect = [&table, &problems](const DataFileHeader& lines) {
+        // The header is the highest position, so it promises header + 1
+        // entries; -1 (or any negative number) promises none.
+        CheckCount(lines, std::max<std::int64_t>(lines.headerValue + 1, 0), problems);
+        table.reserve(static_cast<std::size_t>(lines.recordCount));
+    };
+    auto onRecord = [&table, &problems](const NumberedLine& line) {
         Entry entry;
         std::size_t separator = line.text.find('$');
         if (separator == std::string_view::npos) {
@@ -175,7 +181,8 @@ std::vector<Entry> LoadTable(const std::filesystem::path& dir, const char* fileN
             entry.NAME = TextField(line.text.substr(separator + 1), "название", line.number, problems);
         }
         table.push_back(std::move(entry));
-    }
+    };
+    ReadDataFile(dir / fileName, problems, expect, onRecord);
     return table;
 }
 
@@ -209,15 +216,14 @@ void ResolveName(Entry& reference, const std::vector<Entry>& table, LoadProblem:
 std::vector<cBook> LoadBooks(const std::filesystem::path& dir, const std::vector<cJanr>& janrs,
                              const std::vector<cPolka>& polkas, LoadReport& report) {
     ProblemSink problems(report, kBookFileName);
-    std::string bytes;
-    DataFileLines lines = ReadDataFile(dir / kBookFileName, bytes, problems);
-    CheckCount(lines, std::max<std::int64_t>(lines.headerValue, 0), problems);
-
     // Slot 0 and the spare slot after the last book stay default.
     std::vector<cBook> books;
-    books.reserve(lines.records.size() + 2);
+    auto expect = [&books, &problems](const DataFileHeader& lines) {
+        CheckCount(lines, std::max<std::int64_t>(lines.headerValue, 0), problems);
+        books.reserve(static_cast<std::size_t>(lines.recordCount) + 2);
+    };
     books.emplace_back();
-    for (const NumberedLine& line : lines.records) {
+    auto onRecord = [&books, &janrs, &polkas, &problems](const NumberedLine& line) {
         std::string_view fields[kBookFieldCount];
         std::size_t count = SplitBookFields(line.text, fields);
         if (count < kBookFieldCount) {
@@ -238,7 +244,8 @@ std::vector<cBook> LoadBooks(const std::filesystem::path& dir, const std::vector
         book.POLKA.ID = NumberField(fields[5]);
         ResolveName(book.JANR, janrs, LoadProblem::Kind::GenreOutOfRange, line.number, problems);
         ResolveName(book.POLKA, polkas, LoadProblem::Kind::ShelfOutOfRange, line.number, problems);
-    }
+    };
+    ReadDataFile(dir / kBookFileName, problems, expect, onRecord);
     books.emplace_back();
     return books;
 }
