@@ -1,0 +1,342 @@
+// Runs random sequences of the catalogue's commands (row selection, Apply in
+// every mode with any panel values, the sorts and the search) and checks each
+// against what the command must do: the sorts against the plain
+// diminishing-gap exchange sort, the search against a plain scan of every
+// book's line, Apply against the record it must change, add or delete. At the
+// end what is in memory is saved and must load back the same.
+
+#include <fuzzer/FuzzedDataProvider.h>
+#include <stdlib.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ops/ordering.h"
+#include "ops/record_changes.h"
+#include "ops/search.h"
+#include "store/catalogue.h"
+#include "store/cp1251.h"
+#include "store/data_files.h"
+#include "store/file_io.h"
+#include "store/numbers.h"
+
+namespace {
+
+using tomewise::Catalogue;
+using tomewise::cBook;
+
+[[noreturn]] void Fail(const char* what) {
+    std::fprintf(stderr, "catalogue_commands_fuzzer: %s\n", what);
+    std::abort();
+}
+
+void Check(bool condition, const char* what) {
+    if (!condition) Fail(what);
+}
+
+void RemoveScratchDir();
+
+const std::filesystem::path& ScratchDir() {
+    static const std::filesystem::path dir = [] {
+        std::error_code error;
+        std::filesystem::path base = "/dev/shm";
+        if (!std::filesystem::is_directory(base, error)) base = std::filesystem::temp_directory_path();
+        std::string pattern = (base / "tomewise-commands-fuzz-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) Fail("cannot create the scratch directory");
+        std::atexit(RemoveScratchDir);
+        return std::filesystem::path(pattern);
+    }();
+    return dir;
+}
+
+void RemoveScratchDir() {
+    std::error_code error;
+    std::filesystem::remove_all(ScratchDir(), error);
+}
+
+// Genres and shelves: Windows-1251 names in both cases, for the search.
+const char* const kJanrNames[] = {"\xD0\xEE\xEC\xE0\xED", "\xEF\xEE\xFD\xE7\xE8\xFF", "Sci-Fi \xB8\xA8"};
+const char* const kPolkaNames[] = {"\xCF\xEE\xEB\xEA\xE0 1", "shelf 2"};
+
+void WriteFile(const char* name, const std::string& bytes) {
+    std::string error = tomewise::WriteFileAtomically(ScratchDir() / name, bytes, 0644);
+    if (!error.empty()) Fail(error.c_str());
+}
+
+void WriteTables() {
+    std::string janrs = "2\r\n";
+    for (int i = 0; i < 3; ++i) janrs += std::to_string(i) + "$" + kJanrNames[i] + "\r\n";
+    std::string polkas = "1\r\n";
+    for (int i = 0; i < 2; ++i) polkas += std::to_string(i) + "$" + kPolkaNames[i] + "\r\n";
+    WriteFile(tomewise::kJanrFileName, janrs);
+    WriteFile(tomewise::kPolkaFileName, polkas);
+}
+
+// A text a book file can hold: no separator, no line end, within the limit.
+std::string StorableText(FuzzedDataProvider& input) {
+    std::string text = input.ConsumeRandomLengthString(24);
+    for (char& c : text) {
+        if (c == '$' || c == '\n' || c == '\r') c = '.';
+    }
+    return text;
+}
+
+bool SameBook(const cBook& x, const cBook& y) {
+    return x.ID == y.ID && x.AVTOR == y.AVTOR && x.NAME == y.NAME && x.GOD == y.GOD &&
+           x.JANR.ID == y.JANR.ID && x.JANR.NAME == y.JANR.NAME && x.POLKA.ID == y.POLKA.ID &&
+           x.POLKA.NAME == y.POLKA.NAME;
+}
+
+bool SameBooks(const Catalogue& a, const Catalogue& b) {
+    if (a.bookCount != b.bookCount) return false;
+    for (std::int32_t i = 1; i <= a.bookCount; ++i) {
+        if (!SameBook(a.books[static_cast<std::size_t>(i)], b.books[static_cast<std::size_t>(i)]))
+            return false;
+    }
+    return true;
+}
+
+void CheckShape(const Catalogue& catalogue) {
+    Check(catalogue.bookCount >= 0, "negative bookCount");
+    Check(catalogue.books.size() == static_cast<std::size_t>(catalogue.bookCount) + 2,
+          "books does not have bookCount + 2 slots");
+}
+
+// The sort as the catalogue defines it, written the plain way.
+bool Greater(const cBook& a, const cBook& b, int key) {
+    switch (key) {
+        case tomewise::kSortById:
+            return a.ID > b.ID;
+        case tomewise::kSortByAuthor:
+            return a.AVTOR > b.AVTOR;  // char_traits<char> compares bytes as unsigned
+        case tomewise::kSortByTitle:
+            return a.NAME > b.NAME;
+        case tomewise::kSortByYear:
+            return a.GOD > b.GOD;
+        default:
+            return false;
+    }
+}
+
+// Returns where the book of each slot went: moved[from] = to.
+std::vector<std::int32_t> ReferenceSort(std::vector<cBook>& books, std::int32_t n, int key) {
+    std::vector<std::int32_t> at(static_cast<std::size_t>(n) + 1);  // at[slot] = original slot
+    for (std::int32_t i = 0; i <= n; ++i) at[static_cast<std::size_t>(i)] = i;
+    for (std::int32_t gap = n / 2; gap > 0; gap /= 2) {
+        bool swapped = true;
+        while (swapped) {
+            swapped = false;
+            for (std::int32_t i = 1; i <= n - gap; ++i) {
+                auto a = static_cast<std::size_t>(i);
+                auto b = static_cast<std::size_t>(i + gap);
+                if (Greater(books[a], books[b], key)) {
+                    std::swap(books[a], books[b]);
+                    std::swap(at[a], at[b]);
+                    swapped = true;
+                }
+            }
+        }
+    }
+    std::vector<std::int32_t> moved(static_cast<std::size_t>(n) + 1);
+    for (std::int32_t i = 0; i <= n; ++i)
+        moved[static_cast<std::size_t>(at[static_cast<std::size_t>(i)])] = i;
+    return moved;
+}
+
+std::vector<std::int32_t> ReferenceMatches(const Catalogue& catalogue, const std::string& query) {
+    std::vector<std::int32_t> rows;
+    if (query.empty()) return rows;
+    std::string wanted = query;
+    tomewise::UpperCp1251InPlace(wanted);
+    for (std::int32_t i = 1; i <= catalogue.bookCount; ++i) {
+        const cBook& book = catalogue.books[static_cast<std::size_t>(i)];
+        std::string line = tomewise::FormatNumber(book.ID) + " " + book.AVTOR + " " + book.NAME + " " +
+                           tomewise::FormatNumber(book.GOD) + " " + book.JANR.NAME + " " + book.POLKA.NAME;
+        tomewise::UpperCp1251InPlace(line);
+        if (line.find(wanted) != std::string::npos) rows.push_back(i - 1);
+    }
+    return rows;
+}
+
+tomewise::PanelValues RandomPanel(FuzzedDataProvider& input) {
+    tomewise::PanelValues panel;
+    // Mostly what the window can hand over, sometimes anything.
+    const bool storable = input.ConsumeIntegralInRange(0, 3) != 0;
+    panel.author = storable ? StorableText(input) : input.ConsumeRandomLengthString(24);
+    panel.title = storable ? StorableText(input) : input.ConsumeRandomLengthString(24);
+    switch (input.ConsumeIntegralInRange(0, 3)) {
+        case 0:
+            break;  // no year picked
+        case 1:
+            panel.yearText = input.ConsumeRandomLengthString(8);
+            break;
+        default:
+            panel.yearText = std::to_string(input.ConsumeIntegralInRange(1900, 2004));
+    }
+    panel.genreIndex = input.ConsumeIntegralInRange(-2, 4);
+    panel.genreName = panel.genreIndex >= 0 && panel.genreIndex <= 2 ? kJanrNames[panel.genreIndex] : "";
+    panel.shelfIndex = input.ConsumeIntegralInRange(-2, 3);
+    panel.shelfName = panel.shelfIndex >= 0 && panel.shelfIndex <= 1 ? kPolkaNames[panel.shelfIndex] : "";
+    panel.hasUnencodableText = input.ConsumeIntegralInRange(0, 15) == 0;
+    return panel;
+}
+
+void CheckApply(const Catalogue& before, const Catalogue& after, const tomewise::PanelValues& panel,
+                const tomewise::ApplyResult& result) {
+    const int mode = before.mode;
+    if (mode >= 1 && mode <= 3) Check(!result.message.empty(), "Apply said nothing");
+    if (!result.changed) {
+        Check(SameBooks(before, after), "a refused Apply changed the books");
+        return;
+    }
+    const auto slot = static_cast<std::size_t>(before.curRec);
+    switch (mode) {
+        case 1: {
+            Check(before.IsBookSlot(before.curRec), "an edit outside the books");
+            Check(after.bookCount == before.bookCount, "an edit changed the number of books");
+            for (std::int32_t i = 1; i <= after.bookCount; ++i) {
+                if (static_cast<std::size_t>(i) == slot) continue;
+                Check(SameBook(before.books[static_cast<std::size_t>(i)],
+                               after.books[static_cast<std::size_t>(i)]),
+                      "an edit changed another book");
+            }
+            const cBook& edited = after.books[slot];
+            Check(edited.ID == before.books[slot].ID, "an edit changed the number");
+            Check(edited.AVTOR == panel.author && edited.NAME == panel.title, "an edit lost the texts");
+            Check(edited.JANR.ID == panel.genreIndex && edited.POLKA.ID == panel.shelfIndex,
+                  "an edit lost genre or shelf");
+            Check(edited.GOD == (panel.yearText.empty() ? before.books[slot].GOD
+                                                        : tomewise::ParseNumber(panel.yearText)),
+                  "an edit stored the wrong year");
+            break;
+        }
+        case 2: {
+            Check(after.bookCount == before.bookCount + 1, "an add did not add one book");
+            for (std::int32_t i = 1; i <= before.bookCount; ++i) {
+                Check(SameBook(before.books[static_cast<std::size_t>(i)],
+                               after.books[static_cast<std::size_t>(i)]),
+                      "an add changed another book");
+            }
+            const cBook& added = after.books[static_cast<std::size_t>(after.bookCount)];
+            Check(added.ID == after.bookCount, "an added book has the wrong number");
+            Check(added.AVTOR == panel.author && added.NAME == panel.title, "an add lost the texts");
+            Check(added.JANR.ID == panel.genreIndex && added.POLKA.ID == panel.shelfIndex,
+                  "an add lost genre or shelf");
+            Check(added.GOD == tomewise::ParseNumber(panel.yearText), "an add stored the wrong year");
+            Check(added.JANR.NAME == kJanrNames[panel.genreIndex] &&
+                      added.POLKA.NAME == kPolkaNames[panel.shelfIndex],
+                  "an added book's names are not the tables'");
+            break;
+        }
+        case 3: {
+            Check(before.IsBookSlot(before.curRec), "a delete outside the books");
+            Check(after.bookCount == before.bookCount - 1, "a delete did not remove one book");
+            for (std::int32_t i = 1; i <= after.bookCount; ++i) {
+                cBook expected =
+                    before.books[static_cast<std::size_t>(i) + (static_cast<std::size_t>(i) >= slot)];
+                if (static_cast<std::size_t>(i) >= slot) expected.ID = i;
+                Check(SameBook(expected, after.books[static_cast<std::size_t>(i)]),
+                      "a delete did not close the gap with renumbered books");
+            }
+            break;
+        }
+        default:
+            Fail("Apply changed the books without a command");
+    }
+    if (result.reloaded) {
+        const tomewise::FileContents file = tomewise::ReadWholeFile(ScratchDir() / tomewise::kBookFileName);
+        Check(file.bytes == tomewise::FormatBookFile(after), "the reloaded books differ from the file");
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    FuzzedDataProvider input(data, size);
+    static const bool tablesWritten = (WriteTables(), true);
+    (void)tablesWritten;
+
+    // The starting catalogue is a book file, loaded as the program would.
+    const int count = input.ConsumeIntegralInRange(0, 40);
+    std::string bookFile = std::to_string(count) + "\r\n";
+    for (int i = 0; i < count; ++i) {
+        const int id = input.ConsumeIntegralInRange(-2, 45);
+        std::string author = StorableText(input);
+        std::string title = StorableText(input);
+        const std::int32_t year = input.ConsumeBool() ? input.ConsumeIntegralInRange(1890, 2010)
+                                                      : input.ConsumeIntegral<std::int32_t>();
+        const int janr = input.ConsumeIntegralInRange(-1, 3);
+        const int polka = input.ConsumeIntegralInRange(-1, 2);
+        bookFile += std::to_string(id) + "$" + author + "$" + title + "$" + std::to_string(year) + "$" +
+                    std::to_string(janr) + "$" + std::to_string(polka) + "\r\n";
+    }
+    WriteFile(tomewise::kBookFileName, bookFile);
+    Catalogue catalogue;
+    tomewise::LoadBase(catalogue, ScratchDir());
+    Check(catalogue.bookCount == count, "a well-formed book file lost books");
+
+    while (input.remaining_bytes() > 0) {
+        CheckShape(catalogue);
+        switch (input.ConsumeIntegralInRange(0, 4)) {
+            case 0:  // a row made current, or a slot a delete left behind
+                catalogue.curRec = input.ConsumeIntegralInRange(-1, catalogue.bookCount + 2);
+                break;
+            case 1: {
+                catalogue.mode = input.ConsumeIntegralInRange(0, 4);
+                const tomewise::PanelValues panel = RandomPanel(input);
+                const Catalogue before = catalogue;
+                const tomewise::ApplyResult result = tomewise::ApplyChange(catalogue, panel, ScratchDir());
+                CheckShape(catalogue);
+                CheckApply(before, catalogue, panel, result);
+                break;
+            }
+            case 2: {
+                const int key = input.ConsumeIntegralInRange(0, 5);
+                Catalogue expected = catalogue;
+                ReferenceSort(expected.books, expected.bookCount, key);
+                tomewise::SortBase(catalogue, key);
+                Check(SameBooks(expected, catalogue), "SortBase differs from the exchange sort");
+                break;
+            }
+            case 3: {
+                const int key = input.ConsumeIntegralInRange(0, 5);
+                const std::int32_t slot = input.ConsumeIntegralInRange(-1, catalogue.bookCount + 2);
+                Catalogue expected = catalogue;
+                const std::vector<std::int32_t> moved =
+                    ReferenceSort(expected.books, expected.bookCount, key);
+                const std::int32_t followed = tomewise::SortBaseFollowing(catalogue, key, slot);
+                Check(SameBooks(expected, catalogue), "SortBaseFollowing differs from the exchange sort");
+                if (catalogue.IsBookSlot(slot)) {
+                    // Equal books may trade places; the followed one must be an equal one.
+                    Check(catalogue.IsBookSlot(followed), "the followed book was lost");
+                    Check(
+                        SameBook(
+                            catalogue.books[static_cast<std::size_t>(followed)],
+                            expected.books[static_cast<std::size_t>(moved[static_cast<std::size_t>(slot)])]),
+                        "SortBaseFollowing followed another book");
+                } else {
+                    Check(followed == slot, "SortBaseFollowing moved a slot that holds no book");
+                }
+                break;
+            }
+            default: {
+                const std::string query = input.ConsumeRandomLengthString(6);
+                Check(tomewise::FindMatches(catalogue, query) == ReferenceMatches(catalogue, query),
+                      "FindMatches differs from a scan of every line");
+            }
+        }
+    }
+
+    // What is in memory is what a save and a load give back.
+    const tomewise::SaveResult saved = tomewise::SaveBase(catalogue, ScratchDir());
+    if (!saved.ok) Fail(saved.error.c_str());
+    Catalogue reloaded;
+    tomewise::LoadBase(reloaded, ScratchDir());
+    Check(SameBooks(catalogue, reloaded), "the saved books read back differently");
+    return 0;
+}
