@@ -15,6 +15,7 @@
 #include "ui/clickable_widgets.h"
 #include "ui/frm_main.h"
 #include "ui/list_selection.h"
+#include "ui/pick_list_item_delegate.h"
 
 namespace tomewise::ui {
 
@@ -71,10 +72,12 @@ QLineEdit* PlaceRecordEditor(QWidget* parent, const char* name, int top) {
     return editor;
 }
 
-QComboBox* PlacePickList(QWidget* parent, const char* name, int left, int top, int width, int height) {
+QComboBox* PlacePickList(QWidget* parent, const char* name, int left, int top, int width, int height,
+                         int itemHeight) {
     auto* list = Place<QComboBox>(parent, name, left, top, width, height);
     list->setEditable(false);
     list->setEnabled(false);
+    list->setItemDelegate(new PickListItemDelegate(itemHeight, list));
     return list;
 }
 
@@ -158,9 +161,9 @@ void TfrmMain::CreateControls() {
     Label5 = PlaceFieldLabel(GroupBox2, "Label5", 140, "Полка: ");
     edtAVTOR = PlaceRecordEditor(GroupBox2, "edtAVTOR", 20);
     edtNAME = PlaceRecordEditor(GroupBox2, "edtNAME", 50);
-    cmbGOD = PlacePickList(GroupBox2, "cmbGOD", 80, 80, 81, 22);
-    cmbJANR = PlacePickList(GroupBox2, "cmbJANR", 50, 110, 111, 19);
-    cmbPOLKA = PlacePickList(GroupBox2, "cmbPOLKA", 50, 140, 111, 19);
+    cmbGOD = PlacePickList(GroupBox2, "cmbGOD", 80, 80, 81, 22, 16);
+    cmbJANR = PlacePickList(GroupBox2, "cmbJANR", 50, 110, 111, 19, 13);
+    cmbPOLKA = PlacePickList(GroupBox2, "cmbPOLKA", 50, 140, 111, 19, 13);
     btnGo = PlaceButton(GroupBox2, "btnGo", 20, 170, 131, 25, "Применить");
     btnGo->setEnabled(false);
 

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+
+namespace tomewise::ui {
+
+// Draws the entries of a drop-down list at one fixed height.
+class PickListItemDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+  public:
+    PickListItemDelegate(int itemHeight, QObject* parent);
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+  private:
+    int itemHeight_;
+};
+
+}  // namespace tomewise::ui
