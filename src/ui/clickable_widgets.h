@@ -5,7 +5,8 @@
 
 namespace tomewise::ui {
 
-// A label with a click event (the status line).
+// A label with a click event (the status line). With the keyboard focus,
+// Space, Enter and Return click it too, and it shows a focus frame.
 class ClickableLabel : public QLabel {
     Q_OBJECT
   public:
@@ -16,9 +17,12 @@ class ClickableLabel : public QLabel {
 
   protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 };
 
 // A read-only multi-line text with a click event (the credits panel).
+// Space, Enter, Return and Escape click it from the keyboard.
 class ClickableMemo : public QPlainTextEdit {
     Q_OBJECT
   public:
@@ -29,6 +33,7 @@ class ClickableMemo : public QPlainTextEdit {
 
   protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 }  // namespace tomewise::ui

@@ -54,6 +54,8 @@ TfrmMain::TfrmMain(Catalogue& catalogue, std::filesystem::path dataDir, QWidget*
     question_ = [this](const QString& text, bool yesIsDefault) { return AskYesNo(this, text, yesIsDefault); };
     CreateControls();
     SetTabOrder();
+    SetKeyboardUse();
+    SetAccessibleNames();
     ConnectEvents();
     FormCreate();
 }

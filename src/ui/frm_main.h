@@ -67,6 +67,8 @@ class TfrmMain : public QWidget {
     void CreateControls();
     void ConnectEvents();
     void SetTabOrder();
+    void SetKeyboardUse();
+    void SetAccessibleNames();
 
     // Puts the window back into the browse state (end of Apply).
     void ReturnToBrowse();

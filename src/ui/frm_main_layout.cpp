@@ -202,9 +202,9 @@ void TfrmMain::CreateControls() {
 }
 
 void TfrmMain::SetTabOrder() {
-    const QList<QWidget*> order = {lstB,      memAbout, edtAVTOR,  edtNAME,  cmbGOD,  cmbJANR,
-                                   cmbPOLKA,  btnGo,    btnEdit,   btnAdd,   btnDel,  btnSearch,
-                                   edtSearch, btnExit,  rbtnAVTOR, rbtnNAME, rbtnGOD, btnSort};
+    const QList<QWidget*> order = {lstB,    memAbout,  edtAVTOR, edtNAME, cmbGOD, cmbJANR,   cmbPOLKA,
+                                   btnGo,   lblInfo,   btnEdit,  btnAdd,  btnDel, btnSearch, edtSearch,
+                                   btnExit, rbtnAVTOR, rbtnNAME, rbtnGOD, btnSort};
     for (qsizetype i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 }
 

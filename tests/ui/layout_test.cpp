@@ -101,10 +101,10 @@ TEST_F(LayoutTest, ControlsHaveTheirParentsPlacesAndCaptions) {
 }
 
 TEST_F(LayoutTest, TabOrderFollowsTheGroups) {
-    const std::vector<const char*> expected = {"lstB",     "memAbout",  "edtAVTOR",  "edtNAME", "cmbGOD",
-                                               "cmbJANR",  "cmbPOLKA",  "btnGo",     "btnEdit", "btnAdd",
-                                               "btnDel",   "btnSearch", "edtSearch", "btnExit", "rbtnAVTOR",
-                                               "rbtnNAME", "rbtnGOD",   "btnSort"};
+    const std::vector<const char*> expected = {"lstB",      "memAbout", "edtAVTOR",  "edtNAME",   "cmbGOD",
+                                               "cmbJANR",   "cmbPOLKA", "btnGo",     "lblInfo",   "btnEdit",
+                                               "btnAdd",    "btnDel",   "btnSearch", "edtSearch", "btnExit",
+                                               "rbtnAVTOR", "rbtnNAME", "rbtnGOD",   "btnSort"};
     // Walk the focus chain from the list.
     std::vector<QString> chain;
     QWidget* widget = List();

@@ -1,0 +1,62 @@
+// Using the main window without a mouse: keys for every command, and the
+// names a screen reader announces for each control.
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeView>
+
+#include "ui/clickable_widgets.h"
+#include "ui/frm_main.h"
+
+namespace tomewise::ui {
+
+void TfrmMain::SetKeyboardUse() {
+    // A focused push button takes Enter as well as Space. In a plain window
+    // (not a dialog) no button becomes a default one that Enter in another
+    // control would press.
+    for (QPushButton* button : {btnGo, btnEdit, btnAdd, btnDel, btnSearch, btnSort, btnExit}) {
+        button->setAutoDefault(true);
+    }
+    // Enter in the search box is Find, while Find can be pressed.
+    connect(edtSearch, &QLineEdit::returnPressed, btnSearch, &QPushButton::click);
+    // The status line opens the credits from the keyboard too.
+    lblInfo->setFocusPolicy(Qt::StrongFocus);
+}
+
+void TfrmMain::SetAccessibleNames() {
+    // The editors and drop-down lists are named as the labels beside them,
+    // the list and the groups by their captions. Buttons and radio buttons
+    // are announced by their captions, which Qt does by itself (so Apply's
+    // name follows its caption). The status line is announced by its text.
+    const auto name = [](QWidget* control, const char* text) {
+        control->setAccessibleName(QString::fromUtf8(text));
+    };
+    name(GroupBox1, "Все записи");
+    name(lstB, "Все записи");
+    name(memAbout, "Сведения о программе");
+    name(GroupBox2, "Активная запись");
+    name(edtAVTOR, "Автор");
+    name(edtNAME, "Назв.");
+    name(cmbGOD, "Год издания");
+    name(cmbJANR, "Жанр");
+    name(cmbPOLKA, "Полка");
+    name(GroupBox3, "Строка состояния");
+    lblInfo->setAccessibleDescription(
+        QString::fromUtf8("Строка состояния; Пробел или Enter показывает сведения о программе"));
+    name(GroupBox4, "Действия");
+    name(GroupBox6, "Поиск");
+    name(edtSearch, "Текст для поиска");
+    name(GroupBox7, "Сортировка");
+
+    // A label also tells which control it stands for.
+    Label1->setBuddy(edtAVTOR);
+    Label2->setBuddy(edtNAME);
+    Label3->setBuddy(cmbGOD);
+    Label4->setBuddy(cmbJANR);
+    Label5->setBuddy(cmbPOLKA);
+}
+
+}  // namespace tomewise::ui
