@@ -1,12 +1,24 @@
 #!/usr/bin/env bash
 # Builds Tomewise, starts it on a copy of the sample catalogue under a virtual
 # X server and saves a picture of its window as docs/images/main-window.png.
-# Usage: scripts/screenshot.sh [output.png]
+# With --hidpi the window is drawn at twice its size (QT_SCALE_FACTOR=2) on a
+# larger screen, into docs/images/main-window-hidpi.png.
+# Usage: scripts/screenshot.sh [--hidpi] [output.png]
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 
-output="${1:-$root/docs/images/main-window.png}"
+scale=1
+screen="900x600x24"
+default_output="$root/docs/images/main-window.png"
+if [ "${1:-}" = "--hidpi" ]; then
+  shift
+  scale=2
+  # The window sits at 152, 194 and is 714 x 351, all doubled.
+  screen="1920x1200x24"
+  default_output="$root/docs/images/main-window-hidpi.png"
+fi
+output="${1:-$default_output}"
 build="$root/build/screenshot"
 
 scripts/deps.sh build test
@@ -21,7 +33,8 @@ mkdir -p "$(dirname "$output")"
 # Runs inside the virtual display: start the program, wait for its window,
 # grab the screen and cut the window out of it.
 export TOMEWISE_BIN="$build/src/app/tomewise" TOMEWISE_WORK="$work" TOMEWISE_SHOT="$output"
-xvfb-run -a -s "-screen 0 900x600x24" bash -c '
+export QT_SCALE_FACTOR="$scale"
+xvfb-run -a -s "-screen 0 $screen" bash -c '
   set -euo pipefail
   cd "$TOMEWISE_WORK"
   "$TOMEWISE_BIN" &
