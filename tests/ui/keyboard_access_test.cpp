@@ -61,8 +61,19 @@ TEST_F(KeyboardTest, TabReachesEveryEnabledCommandInTheGroupsOrder) {
                                                           "btnAdd", "btnDel", "btnSearch", "edtSearch",
                                                           "btnExit", "rbtnAVTOR", "btnSort"}));
 
+    // The arrow keys pick the sort key inside the radio group; Tab goes on
+    // to Sort.
+    Focus("rbtnAVTOR");
+    Press(Qt::Key_Down);
+    EXPECT_TRUE(Get<QRadioButton>("rbtnNAME")->isChecked());
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), U("btnSort"));
+    Press(Qt::Key_Space);
+    EXPECT_EQ(ListedIds(), (std::vector<int>{5, 1, 3, 4, 2}));
+
     // Editing: the panel and Apply take the focus, the commands that are
-    // disabled do not; the credits, once shown, come right after the list.
+    // disabled do not; the credits, once shown, come right after the list,
+    // and the radio group is entered at the button now checked.
     Focus("btnEdit");
     Press(Qt::Key_Return);
     ASSERT_EQ(catalogue.mode, 1);
@@ -72,7 +83,7 @@ TEST_F(KeyboardTest, TabReachesEveryEnabledCommandInTheGroupsOrder) {
     // The list itself is disabled while editing, so the walk starts at the credits.
     EXPECT_EQ(TabChain("memAbout"),
               (std::vector<std::string>{"memAbout", "edtAVTOR", "edtNAME", "cmbGOD", "cmbJANR", "cmbPOLKA",
-                                        "btnGo", "lblInfo", "edtSearch", "btnExit", "rbtnAVTOR"}));
+                                        "btnGo", "lblInfo", "edtSearch", "btnExit", "rbtnNAME"}));
 
     // Shift+Tab walks back the same way.
     Focus("btnGo");
