@@ -23,7 +23,7 @@ class HiDpiTest : public WindowTest {
         Open();
     }
 
-    std::vector<QWidget*> Controls() const {
+    [[nodiscard]] std::vector<QWidget*> Controls() const {
         const QRegularExpression controlName(
             QStringLiteral("^(lst|mem|edt|cmb|btn|lbl|rbtn|GroupBox|Label)"));
         const QList<QWidget*> found = window->findChildren<QWidget*>(controlName);
