@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Prints the figures of one tomewise_bench run beside their baselines.
 
-usage: report.py RESULTS.json [MEMORY.json] [--markdown]
+usage: report.py RESULTS.json [MEMORY.json] [--markdown] [--size N]
 
 RESULTS.json is Google Benchmark's JSON output of tomewise_bench; MEMORY.json
 holds one JSON object per line from tomewise_memory (and the real program).
@@ -117,7 +117,16 @@ def memory_lines(path):
 
 def main(argv):
     markdown = "--markdown" in argv
-    args = [a for a in argv[1:] if a != "--markdown"]
+    only_size = None
+    args = []
+    rest = iter(argv[1:])
+    for a in rest:
+        if a == "--markdown":
+            continue
+        if a == "--size":
+            only_size = int(next(rest))
+            continue
+        args.append(a)
     if not args:
         print(__doc__, file=sys.stderr)
         return 2
@@ -131,6 +140,8 @@ def main(argv):
     header = ["books", "figure", "ms", "baseline", "baseline ms", "ratio", "target"]
     lines = []
     for size in sizes_in(times):
+        if only_size is not None and size != only_size:
+            continue
         for label, figure, base_label, base, target, limit_ms in rows(times, errors, size):
             ratio = "-" if figure is None or not base else f"{figure / base:.2f}"
             goal = f"<= {target:g}x" if target else (f"<= {limit_ms:.0f} ms" if limit_ms and size == TARGET_SIZE else "")

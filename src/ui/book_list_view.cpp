@@ -1,5 +1,9 @@
 #include "ui/book_list_view.h"
 
+#include <QItemSelection>
+#include <QRegion>
+#include <climits>
+
 namespace tomewise::ui {
 
 void BookListView::focusInEvent(QFocusEvent* event) {
@@ -7,6 +11,23 @@ void BookListView::focusInEvent(QFocusEvent* event) {
     // focus mark where it was, none included.
     QAbstractScrollArea::focusInEvent(event);
     viewport()->update();
+}
+
+QRegion BookListView::visualRegionForSelection(const QItemSelection& selection) const {
+    // The rows on screen; when a corner lies past the rows, every row from
+    // the start or to the end is kept, so the ranges kept never miss one.
+    const QRect area = viewport()->rect();
+    const QModelIndex top = indexAt(area.topLeft());
+    const QModelIndex bottom = indexAt(area.bottomLeft());
+    const int firstRow = top.isValid() ? top.row() : 0;
+    const int lastRow = bottom.isValid() ? bottom.row() : INT_MAX;
+    QItemSelection onScreen;
+    for (const QItemSelectionRange& range : selection) {
+        if (range.isValid() && range.bottom() >= firstRow && range.top() <= lastRow) {
+            onScreen.append(range);
+        }
+    }
+    return QTreeView::visualRegionForSelection(onScreen);
 }
 
 }  // namespace tomewise::ui

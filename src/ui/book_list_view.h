@@ -13,6 +13,11 @@ class BookListView : public QTreeView {
 
   protected:
     void focusInEvent(QFocusEvent* event) override;
+    // The region to repaint for a change of the selection: only ranges that
+    // meet the rows on screen are measured. QTreeView measures every range,
+    // which takes long after a search has selected tens of thousands of
+    // scattered rows.
+    QRegion visualRegionForSelection(const QItemSelection& selection) const override;
 };
 
 }  // namespace tomewise::ui
