@@ -12,7 +12,9 @@
 #include <sstream>
 #include <string>
 
+#include "ops/messages.h"
 #include "store/data_files.h"
+#include "ui/tomewise_application.h"
 #include "window_fixture.h"
 
 namespace tomewise::ui::testing {
@@ -22,7 +24,10 @@ constexpr int kSteps = 10000;
 constexpr std::uint64_t kSeed = 20261221;
 constexpr int kBooks = 30;
 
-const char* const kButtons[] = {"btnEdit", "btnAdd", "btnDel", "btnGo", "btnSearch", "btnSort"};
+// Add and Apply come up twice as often, so that books are added about as
+// often as they are deleted.
+const char* const kButtons[] = {"btnEdit", "btnAdd", "btnAdd",    "btnDel",
+                                "btnGo",   "btnGo",  "btnSearch", "btnSort"};
 const char* const kEditors[] = {"edtAVTOR", "edtNAME", "edtSearch"};
 const char* const kPickLists[] = {"cmbGOD", "cmbJANR", "cmbPOLKA"};
 const char* const kRadios[] = {"rbtnAVTOR", "rbtnNAME", "rbtnGOD"};
@@ -85,7 +90,7 @@ class MonkeyTest : public WindowTest {
             ++keys;
             return "list key " + std::to_string(key) + " modifiers " + std::to_string(modifiers.toInt());
         }
-        if (what < 65) {
+        if (what < 63) {
             const char* name = kButtons[Pick(std::size(kButtons))];
             Click(name);
             ++clicks;
@@ -105,13 +110,27 @@ class MonkeyTest : public WindowTest {
             ++selections;
             return std::string("pick-list key ") + name + " " + std::to_string(key);
         }
-        if (what < 93) {
+        if (what < 94) {
+            // What a user does after Edit or Add: fills the panel, then Apply.
+            const QString author = RandomText() + "a";
+            const QString title = RandomText() + "t";
+            TypeInto("edtAVTOR", author);
+            TypeInto("edtNAME", title);
+            QTest::keyClick(PickList("cmbJANR"), Qt::Key_Down);
+            Click("btnGo");
+            keys += static_cast<int>(author.size() + title.size()) + 3;
+            ++selections;
+            ++clicks;
+            return "fill the panel \"" + author.toStdString() + "\" \"" + title.toStdString() +
+                   "\", click btnGo";
+        }
+        if (what < 97) {
             const char* name = kRadios[Pick(std::size(kRadios))];
             QTest::mouseClick(Get<QRadioButton>(name), Qt::LeftButton);
             ++clicks;
             return std::string("click ") + name;
         }
-        if (what < 96) {
+        if (what < 99) {
             QTest::mouseClick(Get<QLabel>("lblInfo"), Qt::LeftButton);
             ++clicks;
             return "click lblInfo";
@@ -148,7 +167,18 @@ class MonkeyTest : public WindowTest {
         return fault.str();
     }
 
+    // What an Apply did, told by the status line.
+    void CountApply() {
+        const QString status = Status();
+        if (status == QString::fromUtf8(kMsgChanged)) ++changed;
+        if (status == QString::fromUtf8(kMsgAdded)) ++added;
+        if (status == QString::fromUtf8(kMsgDeleted)) ++deleted;
+    }
+
     std::mt19937_64 random{kSeed};
+    int changed = 0;
+    int added = 0;
+    int deleted = 0;
     int clicks = 0;
     int keys = 0;
     int selections = 0;
@@ -160,6 +190,7 @@ TEST_F(MonkeyTest, RandomUseKeepsTheCatalogueSoundAndExitSavesIt) {
     for (int step = 1; step <= kSteps; ++step) {
         recent.push_back(Step());
         if (recent.size() > 12) recent.pop_front();
+        if (recent.back().ends_with("click btnGo")) CountApply();
         const std::string fault = Fault();
         if (!fault.empty() || ::testing::Test::HasFatalFailure()) {
             std::string log;
@@ -197,8 +228,16 @@ TEST_F(MonkeyTest, RandomUseKeepsTheCatalogueSoundAndExitSavesIt) {
     }
     std::cout << "[ figures  ] " << kSteps << " monkey steps (seed " << kSeed << "): " << clicks
               << " clicks, " << keys << " key presses, " << selections << " pick-list selections, "
-              << questionsAnswered << " questions answered; " << booksAtTheEnd << " books at the end\n";
+              << questionsAnswered << " questions answered; " << changed << " books changed, " << added
+              << " added, " << deleted << " deleted; " << booksAtTheEnd << " books at the end\n";
 }
 
 }  // namespace
 }  // namespace tomewise::ui::testing
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    tomewise::ui::TomewiseApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}
