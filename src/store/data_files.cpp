@@ -1,8 +1,11 @@
 #include "store/data_files.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <string_view>
@@ -38,99 +41,209 @@ class ProblemSink {
     void Add(LoadProblem::Kind kind, int line, std::string detail = {}) {
         report_.problems.push_back(LoadProblem{kind, file_, line, std::move(detail)});
     }
+    // How many problems the report holds, and dropping those after a count.
+    [[nodiscard]] std::size_t Count() const { return report_.problems.size(); }
+    void DropAfter(std::size_t count) { report_.problems.resize(count); }
 
   private:
     LoadReport& report_;
     std::string file_;
 };
 
-// Takes the next line off the front of `rest`: lines end at LF, a CR right
-// before the LF belongs to the line end and any other CR is text. Bytes after
-// the last LF form a last line without a line end; nothing after the last LF
-// means there is no such line. False when `rest` is used up.
-bool TakeLine(std::string_view& rest, std::string_view& line) {
-    if (rest.empty()) {
-        return false;
+// The lines of an open data file, read in blocks so that the file is never
+// held whole: lines end at LF, a CR right before the LF belongs to the line
+// end and any other CR is text. Bytes after the last LF form a last line
+// without a line end; nothing after the last LF means there is no such line.
+class LineReader {
+  public:
+    explicit LineReader(int fd) : fd_(fd), buffer_(kBlockSize, '\0') {}
+
+    // The next line, valid until the next call; false at the end of the file
+    // or when a read failed (then error() is not 0).
+    bool Next(std::string_view& line) {
+        for (;;) {
+            const std::string_view pending(buffer_.data() + begin_, end_ - begin_);
+            const std::size_t lineEnd = pending.find('\n', scanned_);
+            if (lineEnd != std::string_view::npos) {
+                line = pending.substr(0, lineEnd);
+                if (!line.empty() && line.back() == '\r') {
+                    line.remove_suffix(1);
+                }
+                begin_ += lineEnd + 1;
+                scanned_ = 0;
+                return true;
+            }
+            scanned_ = pending.size();
+            if (atEnd_) {
+                if (pending.empty()) {
+                    return false;
+                }
+                line = pending;
+                begin_ = end_;
+                scanned_ = 0;
+                return true;
+            }
+            Fill();
+        }
     }
-    const std::size_t end = rest.find('\n');
-    if (end == std::string_view::npos) {
-        line = rest;
-        rest = {};
-        return true;
+
+    // The first bytes of the file, for a look at a byte-order mark before
+    // the first line is taken.
+    std::string_view Peek(std::size_t count) {
+        while (end_ - begin_ < count && !atEnd_) {
+            Fill();
+        }
+        return std::string_view(buffer_.data() + begin_, std::min(count, end_ - begin_));
     }
-    line = rest.substr(0, end);
-    if (!line.empty() && line.back() == '\r') {
-        line.remove_suffix(1);
+    void Skip(std::size_t count) { begin_ += std::min(count, end_ - begin_); }
+
+    [[nodiscard]] int error() const { return error_; }
+
+  private:
+    static constexpr std::size_t kBlockSize = std::size_t{1} << 16;
+
+    // Moves the unfinished line to the front (growing the buffer when it
+    // fills it) and reads more behind it.
+    void Fill() {
+        if (begin_ > 0) {
+            std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+            end_ -= begin_;
+            begin_ = 0;
+        }
+        if (end_ == buffer_.size()) {
+            buffer_.resize(buffer_.size() * 2);
+        }
+        for (;;) {
+            const ssize_t got = ::read(fd_, buffer_.data() + end_, buffer_.size() - end_);
+            if (got < 0 && errno == EINTR) {
+                continue;
+            }
+            if (got < 0) {
+                error_ = errno;
+            }
+            if (got <= 0) {
+                atEnd_ = true;
+                return;
+            }
+            end_ += static_cast<std::size_t>(got);
+            return;
+        }
     }
-    rest.remove_prefix(end + 1);
-    return true;
-}
+
+    int fd_;
+    std::string buffer_;
+    std::size_t begin_ = 0;    // start of the unread bytes
+    std::size_t end_ = 0;      // end of the bytes read so far
+    std::size_t scanned_ = 0;  // unread bytes already known to hold no LF
+    bool atEnd_ = false;
+    int error_ = 0;
+};
+
+// Closes a descriptor when it goes out of scope.
+struct OpenFile {
+    explicit OpenFile(int descriptor) : fd(descriptor) {}
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+    ~OpenFile() {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+    }
+    int fd;
+};
 
 // Reads the file and hands each non-empty line after the header, in order,
 // to onRecord(NumberedLine); the line's text lives only during the call.
 // A first pass counts the records and reports the empty lines; then
-// expect(header) hears the count, before the first record.
+// expect(header) hears the count, before the first record. False when the
+// file could not be read to its end: then its only problem is the reason,
+// and whatever onRecord was given must be dropped.
 template <typename Expect, typename OnRecord>
-DataFileHeader ReadDataFile(const std::filesystem::path& path, ProblemSink& problems, Expect expect,
-                            OnRecord onRecord) {
-    DataFileHeader result;
-    FileContents contents = ReadWholeFile(path);
-    if (contents.status == FileContents::Status::Missing) {
-        problems.Add(LoadProblem::Kind::MissingFile, 0);
-        return result;
+bool ReadDataFile(const std::filesystem::path& path, ProblemSink& problems, Expect expect,
+                  OnRecord onRecord) {
+    const OpenFile file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (file.fd < 0) {
+        const int error = errno;
+        if (error == ENOENT) {
+            problems.Add(LoadProblem::Kind::MissingFile, 0);
+        } else {
+            problems.Add(LoadProblem::Kind::UnreadableFile, 0, std::strerror(error));
+        }
+        return false;
     }
-    if (contents.status == FileContents::Status::Unreadable) {
-        problems.Add(LoadProblem::Kind::UnreadableFile, 0, contents.error);
-        return result;
-    }
-    const std::string bytes = std::move(contents.bytes);
+    const std::size_t problemsBefore = problems.Count();
+    auto unreadable = [&](int error) {
+        problems.DropAfter(problemsBefore);
+        problems.Add(LoadProblem::Kind::UnreadableFile, 0, std::strerror(error));
+        return false;
+    };
 
-    std::string_view text = bytes;
     // A UTF-8 byte-order mark can only stand in front of the header, which is
     // a number; it is reported and left out of the header so that the number
     // still reads. Nothing of the records is touched.
     constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-    if (text.starts_with(kByteOrderMark)) {
+    LineReader counting(file.fd);
+    const bool byteOrderMark = counting.Peek(kByteOrderMark.size()) == kByteOrderMark;
+    if (byteOrderMark) {
         problems.Add(LoadProblem::Kind::Utf8ByteOrderMark, 0);
-        text.remove_prefix(kByteOrderMark.size());
+        counting.Skip(kByteOrderMark.size());
     }
 
-    std::string_view header;
-    if (!TakeLine(text, header)) {
+    DataFileHeader header;
+    std::string_view line;
+    if (!counting.Next(line)) {
+        if (counting.error() != 0) {
+            return unreadable(counting.error());
+        }
         problems.Add(LoadProblem::Kind::BadHeader, 1, "файл пуст");
-        return result;
+        return true;
     }
-    if (header.empty()) {
+    if (line.empty()) {
         problems.Add(LoadProblem::Kind::BadHeader, 1, "строка пуста");
-    } else if (header.size() > kFieldLimit) {
+    } else if (line.size() > kFieldLimit) {
         problems.Add(LoadProblem::Kind::BadHeader, 1,
                      "строка длиннее " + std::to_string(kFieldLimit) + " символов");
-    } else if (!StartsWithNumber(header)) {
+    } else if (!StartsWithNumber(line)) {
         problems.Add(LoadProblem::Kind::BadHeader, 1, "нет числа");
     } else {
-        result.headerUsable = true;
-        result.headerValue = ParseNumber(header);
+        header.headerUsable = true;
+        header.headerValue = ParseNumber(line);
     }
 
     int number = 1;
-    std::string_view rest = text;
-    for (std::string_view line; TakeLine(rest, line);) {
+    while (counting.Next(line)) {
         ++number;
         if (line.empty()) {
             problems.Add(LoadProblem::Kind::EmptyLine, number);
         } else {
-            ++result.recordCount;
+            ++header.recordCount;
         }
     }
-    expect(result);
+    if (counting.error() != 0) {
+        return unreadable(counting.error());
+    }
+    expect(header);
+
+    if (::lseek(file.fd, 0, SEEK_SET) != 0) {
+        return unreadable(errno);
+    }
+    LineReader reading(file.fd);
+    if (byteOrderMark) {
+        reading.Peek(kByteOrderMark.size());
+        reading.Skip(kByteOrderMark.size());
+    }
+    reading.Next(line);  // the header
     number = 1;
-    for (std::string_view line; TakeLine(text, line);) {
+    while (reading.Next(line)) {
         ++number;
         if (!line.empty()) {
             onRecord(NumberedLine{number, line});
         }
     }
-    return result;
+    if (reading.error() != 0) {
+        return unreadable(reading.error());
+    }
+    return true;
 }
 
 void CheckCount(const DataFileHeader& lines, std::int64_t expected, ProblemSink& problems) {
@@ -182,7 +295,9 @@ std::vector<Entry> LoadTable(const std::filesystem::path& dir, const char* fileN
         }
         table.push_back(std::move(entry));
     };
-    ReadDataFile(dir / fileName, problems, expect, onRecord);
+    if (!ReadDataFile(dir / fileName, problems, expect, onRecord)) {
+        table.clear();
+    }
     return table;
 }
 
@@ -245,7 +360,9 @@ std::vector<cBook> LoadBooks(const std::filesystem::path& dir, const std::vector
         ResolveName(book.JANR, janrs, LoadProblem::Kind::GenreOutOfRange, line.number, problems);
         ResolveName(book.POLKA, polkas, LoadProblem::Kind::ShelfOutOfRange, line.number, problems);
     };
-    ReadDataFile(dir / kBookFileName, problems, expect, onRecord);
+    if (!ReadDataFile(dir / kBookFileName, problems, expect, onRecord)) {
+        books.resize(1);
+    }
     books.emplace_back();
     return books;
 }
