@@ -21,8 +21,53 @@ namespace tomewise::ui::testing {
 namespace {
 
 constexpr int kSteps = 10000;
-constexpr std::uint64_t kSeed = 20261221;
 constexpr int kBooks = 30;
+
+std::string BookFile(const std::vector<std::string>& lines) {
+    std::string bytes = std::to_string(lines.size()) + "\r\n";
+    for (const std::string& line : lines) bytes += line + "\r\n";
+    return bytes;
+}
+
+std::string Line(std::int32_t id, const std::string& author, const std::string& title, std::int32_t year,
+                 int janr, int polka) {
+    return std::to_string(id) + "$" + author + "$" + title + "$" + std::to_string(year) + "$" +
+           std::to_string(janr) + "$" + std::to_string(polka);
+}
+
+// Thirty ordinary books numbered 1 .. 30.
+std::string OrdinaryCatalogue() {
+    std::vector<std::string> lines;
+    for (int i = 1; i <= kBooks; ++i) {
+        lines.push_back(Line(i, Cp1251("Автор ") + std::to_string(i % 7),
+                             Cp1251("Книга ") + std::to_string(kBooks - i), 1890 + i * 4, i % 3, i % 2));
+    }
+    return BookFile(lines);
+}
+
+// Thirty books that load cleanly but are odd: numbers repeated, out of order,
+// negative and the largest there is; years outside the year list; texts of
+// the longest length, empty, with a carriage return or leading spaces.
+std::string OddCatalogue() {
+    const std::int32_t ids[] = {3,  1,  2,  2, 7,  5,  5,  40, -2, 0,  2147483647, 11, 12, 12, 9,
+                                16, 17, 18, 1, 20, 21, 22, 23, 24, 25, 26,         27, 28, 29, 30};
+    const std::int32_t years[] = {1800, 2100, -5, 0, 1900, 2004, 1955};
+    const std::string texts[] = {std::string(179, '\xC6'), "", "A\rB", Cp1251("  ёЁ с пробелами"),
+                                 Cp1251("Автор"),          "Z"};
+    std::vector<std::string> lines;
+    for (int i = 0; i < kBooks; ++i) {
+        lines.push_back(Line(ids[i], texts[i % 6], texts[(i + 2) % 6], years[i % 7], i % 3, (i / 3) % 2));
+    }
+    return BookFile(lines);
+}
+
+struct MonkeyStart {
+    const char* name;
+    std::uint64_t seed;
+    std::string (*bookFile)();
+};
+
+void PrintTo(const MonkeyStart& start, std::ostream* os) { *os << start.name; }
 
 // Add and Apply come up twice as often, so that books are added about as
 // often as they are deleted.
@@ -40,22 +85,14 @@ const Qt::KeyboardModifiers kModifiers[] = {Qt::NoModifier, Qt::NoModifier, Qt::
 // one that the catalogue's code page cannot store.
 const char16_t kTypedCharacters[] = u"abcXYZ 019абвЖЯёЁ$-.,漢";
 
-class MonkeyTest : public WindowTest {
+class MonkeyTest : public WindowTest, public ::testing::WithParamInterface<MonkeyStart> {
   protected:
     void SetUp() override {
-        std::vector<std::string> books{std::to_string(kBooks)};
-        for (int i = 1; i <= kBooks; ++i) {
-            books.push_back(std::to_string(i) + "$" + Cp1251("Автор ") + std::to_string(i % 7) + "$" +
-                            Cp1251("Книга ") + std::to_string(kBooks - i) + "$" +
-                            std::to_string(1890 + i * 4) + "$" + std::to_string(i % 3) + "$" +
-                            std::to_string(i % 2));
-        }
-        std::string bookFile;
-        for (const std::string& line : books) bookFile += line + "\r\n";
-        WriteFile(kBookFileName, bookFile);
+        WriteFile(kBookFileName, GetParam().bookFile());
         WriteFile(kJanrFileName, DataFile(kJanrLines));
         WriteFile(kPolkaFileName, DataFile(kPolkaLines));
         Open();
+        ASSERT_TRUE(window->loadProblems().isEmpty()) << window->loadProblems().toStdString();
         window->setQuestion([this](const QString&, bool) {
             ++questionsAnswered;
             return random() % 2 == 0;
@@ -175,7 +212,8 @@ class MonkeyTest : public WindowTest {
         if (status == QString::fromUtf8(kMsgDeleted)) ++deleted;
     }
 
-    std::mt19937_64 random{kSeed};
+    const std::uint64_t seed = GetParam().seed;
+    std::mt19937_64 random{seed};
     int changed = 0;
     int added = 0;
     int deleted = 0;
@@ -185,7 +223,7 @@ class MonkeyTest : public WindowTest {
     int questionsAnswered = 0;
 };
 
-TEST_F(MonkeyTest, RandomUseKeepsTheCatalogueSoundAndExitSavesIt) {
+TEST_P(MonkeyTest, RandomUseKeepsTheCatalogueSoundAndExitSavesIt) {
     std::deque<std::string> recent;  // the last steps, shown when one goes wrong
     for (int step = 1; step <= kSteps; ++step) {
         recent.push_back(Step());
@@ -195,7 +233,7 @@ TEST_F(MonkeyTest, RandomUseKeepsTheCatalogueSoundAndExitSavesIt) {
         if (!fault.empty() || ::testing::Test::HasFatalFailure()) {
             std::string log;
             for (const std::string& line : recent) log += "\n  " + line;
-            FAIL() << "seed " << kSeed << ", step " << step << ": " << fault << "after:" << log;
+            FAIL() << "seed " << seed << ", step " << step << ": " << fault << "after:" << log;
         }
     }
 
@@ -226,11 +264,19 @@ TEST_F(MonkeyTest, RandomUseKeepsTheCatalogueSoundAndExitSavesIt) {
             EXPECT_LE(catalogue.books[static_cast<std::size_t>(slot) - 1].ID, inMemory.ID) << slot;
         }
     }
-    std::cout << "[ figures  ] " << kSteps << " monkey steps (seed " << kSeed << "): " << clicks
-              << " clicks, " << keys << " key presses, " << selections << " pick-list selections, "
-              << questionsAnswered << " questions answered; " << changed << " books changed, " << added
-              << " added, " << deleted << " deleted; " << booksAtTheEnd << " books at the end\n";
+    std::cout << "[ figures  ] " << kSteps << " monkey steps (" << GetParam().name << ", seed " << seed
+              << "): " << clicks << " clicks, " << keys << " key presses, " << selections
+              << " pick-list selections, " << questionsAnswered << " questions answered; " << changed
+              << " books changed, " << added << " added, " << deleted << " deleted; " << booksAtTheEnd
+              << " books at the end\n";
 }
+
+INSTANTIATE_TEST_SUITE_P(Catalogues, MonkeyTest,
+                         ::testing::Values(MonkeyStart{"Ordinary", 20261221, OrdinaryCatalogue},
+                                           MonkeyStart{"Odd", 7340033, OddCatalogue}),
+                         [](const ::testing::TestParamInfo<MonkeyStart>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace tomewise::ui::testing
