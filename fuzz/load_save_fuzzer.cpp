@@ -4,6 +4,13 @@
 // Input layout: the book file, then the genre file, then the shelf file, each
 // ended by the line "--8<--\n". A file whose part is missing from the input
 // does not exist on disk (so a bare book file loads without tables).
+//
+// The first load is also checked against a plain reader that takes each file
+// whole. Files are read in blocks, so an input that starts with "\xFFPAD"
+// and two more bytes has its book file padded after the header with one long
+// book line, far enough for a block boundary (or, with the first of the two
+// bytes odd, for a line longer than a block) to fall at the offset the two
+// bytes give into the rest of the file.
 
 #include <stdlib.h>
 #include <unistd.h>
@@ -22,6 +29,7 @@
 #include "store/catalogue.h"
 #include "store/data_files.h"
 #include "store/file_io.h"
+#include "store/numbers.h"
 
 namespace {
 
@@ -173,12 +181,128 @@ std::vector<std::string> TableProblems(const LoadReport& report) {
     return described;
 }
 
+// The data files as the loader defines them, read the plain way: the whole
+// file split at LF (a CR before the LF belongs to the line end), a UTF-8
+// byte-order mark in front of the header left out, empty lines skipped,
+// fields split at "$" with the last one taking the rest, texts cut to the
+// field limit and numbers read from the field's first kFieldLimit bytes.
+std::vector<std::string_view> PlainRecordLines(std::optional<std::string_view> file) {
+    std::vector<std::string_view> records;
+    if (!file) return records;
+    std::string_view bytes = *file;
+    if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+    bool header = true;
+    while (!bytes.empty()) {
+        std::size_t end = bytes.find('\n');
+        std::string_view line = bytes.substr(0, end);
+        if (end != std::string_view::npos && line.ends_with('\r')) line.remove_suffix(1);
+        bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
+        if (!header && !line.empty()) records.push_back(line);
+        header = false;
+    }
+    return records;
+}
+
+std::string PlainText(std::string_view field) { return std::string(field.substr(0, tomewise::kFieldLimit)); }
+std::int32_t PlainNumber(std::string_view field) {
+    return tomewise::ParseNumber(field.substr(0, tomewise::kFieldLimit));
+}
+
+template <typename Entry>
+std::vector<Entry> PlainTable(std::optional<std::string_view> file) {
+    std::vector<Entry> table;
+    for (std::string_view line : PlainRecordLines(file)) {
+        std::size_t separator = line.find('$');
+        Entry entry;
+        entry.ID = PlainNumber(line.substr(0, separator));
+        if (separator != std::string_view::npos) entry.NAME = PlainText(line.substr(separator + 1));
+        table.push_back(std::move(entry));
+    }
+    return table;
+}
+
+template <typename Entry>
+void PlainResolve(Entry& reference, const std::vector<Entry>& table) {
+    if (reference.ID >= 0 && static_cast<std::size_t>(reference.ID) < table.size()) {
+        reference.NAME = table[static_cast<std::size_t>(reference.ID)].NAME;
+    }
+}
+
+Catalogue PlainLoad(std::optional<std::string_view> bookFile, std::optional<std::string_view> janrFile,
+                    std::optional<std::string_view> polkaFile) {
+    Catalogue catalogue;
+    catalogue.janrs = PlainTable<tomewise::cJanr>(janrFile);
+    catalogue.polkas = PlainTable<tomewise::cPolka>(polkaFile);
+    catalogue.janrMax = static_cast<std::int32_t>(catalogue.janrs.size()) - 1;
+    catalogue.polkaMax = static_cast<std::int32_t>(catalogue.polkas.size()) - 1;
+    catalogue.books.assign(1, tomewise::cBook{});
+    for (std::string_view line : PlainRecordLines(bookFile)) {
+        std::string_view fields[6];
+        std::size_t count = 0;
+        for (std::size_t separator; count < 5 && (separator = line.find('$')) != std::string_view::npos;) {
+            fields[count++] = line.substr(0, separator);
+            line.remove_prefix(separator + 1);
+        }
+        fields[count] = line;
+        tomewise::cBook& book = catalogue.books.emplace_back();
+        book.ID = PlainNumber(fields[0]);
+        book.AVTOR = PlainText(fields[1]);
+        book.NAME = PlainText(fields[2]);
+        book.GOD = PlainNumber(fields[3]);
+        book.JANR.ID = PlainNumber(fields[4]);
+        book.POLKA.ID = PlainNumber(fields[5]);
+        PlainResolve(book.JANR, catalogue.janrs);
+        PlainResolve(book.POLKA, catalogue.polkas);
+    }
+    catalogue.bookCount = static_cast<std::int32_t>(catalogue.books.size()) - 1;
+    catalogue.books.emplace_back();
+    return catalogue;
+}
+
+constexpr std::string_view kPadMarker = "\xFFPAD";
+constexpr std::size_t kBlock = std::size_t{1} << 16;
+
+// The book file with a long book line after its header, so that a block
+// boundary falls `offset` bytes into what follows it.
+std::string PadBookFile(std::string_view bookFile, std::size_t offset, bool longerThanABlock) {
+    std::size_t headerEnd = bookFile.find('\n');
+    headerEnd = headerEnd == std::string_view::npos ? bookFile.size() : headerEnd + 1;
+    std::string_view header = bookFile.substr(0, headerEnd);
+    std::string_view rest = bookFile.substr(headerEnd);
+    offset %= rest.size() + 1;
+    constexpr std::string_view kLineStart = "0$", kLineEnd = "$t$0$0$0\r\n";
+    const std::size_t boundary = longerThanABlock ? 2 * kBlock : kBlock;
+    if (header.size() + offset + kLineStart.size() + kLineEnd.size() > boundary) return std::string(bookFile);
+    const std::size_t padding = boundary - header.size() - offset - kLineStart.size() - kLineEnd.size();
+    std::string padded(header);
+    if (!padded.empty() && padded.back() != '\n') padded += '\n';
+    padded += kLineStart;
+    padded.append(padding, 'p');
+    padded += kLineEnd;
+    padded += rest;
+    return padded;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view input(reinterpret_cast<const char*>(data), size);
+    std::optional<std::size_t> padOffset;
+    bool padPastABlock = false;
+    if (input.starts_with(kPadMarker) && input.size() >= kPadMarker.size() + 2) {
+        const auto high = static_cast<unsigned char>(input[kPadMarker.size()]);
+        const auto low = static_cast<unsigned char>(input[kPadMarker.size() + 1]);
+        padPastABlock = (high & 1) != 0;
+        padOffset = (std::size_t{high} >> 1 << 8) | low;
+        input.remove_prefix(kPadMarker.size() + 2);
+    }
     bool exhausted = false;
-    const std::optional<std::string_view> bookFile = NextFile(input, exhausted);
+    std::optional<std::string_view> bookFile = NextFile(input, exhausted);
+    std::string paddedBookFile;
+    if (bookFile && padOffset) {
+        paddedBookFile = PadBookFile(*bookFile, *padOffset, padPastABlock);
+        bookFile = paddedBookFile;
+    }
     const std::optional<std::string_view> janrFile = NextFile(input, exhausted);
     const std::optional<std::string_view> polkaFile = NextFile(input, exhausted);
     PutFile(tomewise::kBookFileName, bookFile);
@@ -191,6 +315,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const LoadReport firstReport = tomewise::LoadBase(first, ScratchDir());
     CheckReport(firstReport);
     CheckShape(first, LineCount(bookFile), LineCount(janrFile), LineCount(polkaFile));
+    const Catalogue plain = PlainLoad(bookFile, janrFile, polkaFile);
+    Check(SameBooks(plain, first), "the books differ from a plain reading of the file");
+    Check(SameTable(plain.janrs, first.janrs) && SameTable(plain.polkas, first.polkas),
+          "the tables differ from a plain reading of the files");
 
     const tomewise::SaveResult saved = tomewise::SaveBase(first, ScratchDir());
     if (!saved.ok) Fail(("save failed: " + saved.error).c_str());
