@@ -109,6 +109,18 @@ void RemoveAbandonedTemporaries(const std::filesystem::path& target) {
     }
 }
 
+// The file a save must replace: a symbolic link is written through, so that
+// the file it points to gets the new bytes and the link stays. A link that
+// points nowhere is replaced itself.
+std::filesystem::path FileBehindLinks(const std::filesystem::path& target) {
+    std::error_code error;
+    if (!std::filesystem::is_symlink(target, error)) {
+        return target;
+    }
+    std::filesystem::path resolved = std::filesystem::canonical(target, error);
+    return error ? target : resolved;
+}
+
 }  // namespace
 
 FileContents ReadWholeFile(const std::filesystem::path& path) {
@@ -155,12 +167,13 @@ FileContents ReadWholeFile(const std::filesystem::path& path) {
 }
 
 std::string WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes, mode_t mode) {
-    RemoveAbandonedTemporaries(target);
-    std::string pattern = target.string() + ".XXXXXX";
+    const std::string name = target.filename().string();
+    const std::filesystem::path file = FileBehindLinks(target);
+    RemoveAbandonedTemporaries(file);
+    std::string pattern = file.string() + ".XXXXXX";
     std::vector<char> tempName(pattern.begin(), pattern.end());
     tempName.push_back('\0');
     int fd = ::mkstemp(tempName.data());
-    const std::string name = target.filename().string();
     if (fd < 0) {
         return SystemError(name, errno);
     }
@@ -186,13 +199,13 @@ std::string WriteFileAtomically(const std::filesystem::path& target, std::string
     if (int error = temp.Close(); error != 0) {
         return fail(error);
     }
-    if (::rename(tempName.data(), target.c_str()) != 0) {
+    if (::rename(tempName.data(), file.c_str()) != 0) {
         return fail(errno);
     }
 
     // The new file is in place now. A failed sync of its directory means it
     // may not survive a crash, so it is reported all the same.
-    if (int error = SyncDirectory(target.parent_path()); error != 0) {
+    if (int error = SyncDirectory(file.parent_path()); error != 0) {
         return SystemError(name + " (синхронизация каталога)", error);
     }
     return {};
