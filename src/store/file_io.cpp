@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 namespace tomewise {
@@ -70,14 +71,19 @@ int SyncDirectory(const std::filesystem::path& dir) {
     return directory.Close();
 }
 
-// True for the name of one of target's temporary files: the target's name, a
-// dot and the six letters or digits that mkstemp puts in place of XXXXXX.
+// A save writes to "<target>.saving-XXXXXX", mkstemp putting six letters or
+// digits in place of the X: a name no one gives a file of their own, so that
+// the leftovers of killed saves can be told from the user's files.
+constexpr std::string_view kTemporaryInfix = ".saving-";
+constexpr std::size_t kTemporarySuffix = 6;
+
+// True for the name of one of target's temporary files.
 bool IsTemporaryName(const std::string& name, const std::string& targetName) {
-    constexpr std::size_t kSuffix = 7;  // ".XXXXXX"
-    if (name.size() != targetName.size() + kSuffix || !name.starts_with(targetName + ".")) {
+    const std::string prefix = targetName + std::string(kTemporaryInfix);
+    if (name.size() != prefix.size() + kTemporarySuffix || !name.starts_with(prefix)) {
         return false;
     }
-    for (std::size_t i = targetName.size() + 1; i < name.size(); ++i) {
+    for (std::size_t i = prefix.size(); i < name.size(); ++i) {
         char c = name[i];
         if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) {
             return false;
@@ -170,7 +176,7 @@ std::string WriteFileAtomically(const std::filesystem::path& target, std::string
     const std::string name = target.filename().string();
     const std::filesystem::path file = FileBehindLinks(target);
     RemoveAbandonedTemporaries(file);
-    std::string pattern = file.string() + ".XXXXXX";
+    std::string pattern = file.string() + std::string(kTemporaryInfix) + std::string(kTemporarySuffix, 'X');
     std::vector<char> tempName(pattern.begin(), pattern.end());
     tempName.push_back('\0');
     int fd = ::mkstemp(tempName.data());

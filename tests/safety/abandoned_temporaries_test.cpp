@@ -18,15 +18,15 @@ namespace {
 TEST(AbandonedTemporariesTest, NextSaveRemovesOnlyThoseOfDeadSaves) {
     ScratchDir dir;
     dir.Write(kBookFileName, "0\r\n");
-    dir.Write("bBook.tmw.Ab3dE9", "1\r\n1$half");            // of a killed save
-    dir.Write("bBook.tmw.bak.Zz0009", "0\r");                // of a killed backup
-    dir.Write("bBook.tmw.Live01", "1\r\n");                  // of a save still running
-    dir.Write("bBook.tmw.notes", "kept");                    // not a temporary file
-    dir.Write("bBook.tmw.Ab3dE9x", "kept");                  // nor this
-    dir.Write("bJanr.tmw.Qw12er", "of another file, kept");  // nor a table's
+    dir.Write("bBook.tmw.saving-Ab3dE9", "1\r\n1$half");            // of a killed save
+    dir.Write("bBook.tmw.bak.saving-Zz0009", "0\r");                // of a killed backup
+    dir.Write("bBook.tmw.saving-Live01", "1\r\n");                  // of a save still running
+    dir.Write("bBook.tmw.backup", "the user's own copy, kept");     // not a temporary file
+    dir.Write("bBook.tmw.saving-Ab3dE9x", "kept");                  // nor this
+    dir.Write("bJanr.tmw.saving-Qw12er", "of another file, kept");  // nor a table's
 
     // A save that is still running holds a lock on its temporary file.
-    int running = ::open((dir.path() / "bBook.tmw.Live01").c_str(), O_RDONLY | O_CLOEXEC);
+    int running = ::open((dir.path() / "bBook.tmw.saving-Live01").c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(running, 0);
     ASSERT_EQ(::flock(running, LOCK_EX), 0);
 
@@ -34,9 +34,9 @@ TEST(AbandonedTemporariesTest, NextSaveRemovesOnlyThoseOfDeadSaves) {
     SaveResult saved = SaveBase(catalogue, dir.path());
     ::close(running);
     ASSERT_TRUE(saved.ok) << saved.error;
-    EXPECT_EQ(dir.Listing(),
-              (std::set<std::string>{kBookFileName, kBookBackupFileName, "bBook.tmw.Live01",
-                                     "bBook.tmw.notes", "bBook.tmw.Ab3dE9x", "bJanr.tmw.Qw12er"}));
+    EXPECT_EQ(dir.Listing(), (std::set<std::string>{kBookFileName, kBookBackupFileName,
+                                                    "bBook.tmw.saving-Live01", "bBook.tmw.backup",
+                                                    "bBook.tmw.saving-Ab3dE9x", "bJanr.tmw.saving-Qw12er"}));
     EXPECT_EQ(dir.Read(kBookFileName), FormatBookFile(catalogue));
     EXPECT_EQ(dir.Read(kBookBackupFileName), "0\r\n");
 }
