@@ -53,15 +53,18 @@ TEST(KillDuringSaveTest, BookFileIsAlwaysOneWholeCatalogue) {
     ASSERT_TRUE(SaveBase(first, dir.path()).ok);
     const auto saveTime = std::chrono::steady_clock::now() - start;
     // A child first keeps its backup, then saves A, B, A, ...: kills spread
-    // over about four saves land in every step of the first few.
-    const auto window =
+    // over about four saves land in every step of the first few. On a busy
+    // machine saves take longer than the one measured here; while no kill
+    // has yet come after a save of B, the spread doubles every 20 kills.
+    auto window =
         std::chrono::duration_cast<std::chrono::nanoseconds>(saveTime * 4) + std::chrono::microseconds(200);
 
     std::mt19937_64 random(20240521);
-    std::uniform_int_distribution<std::int64_t> delay(0, window.count());
     int foundA = 0, foundB = 0, killedMidSave = 0;
     std::string before = fileA;
     for (int kill = 0; kill < kKills; ++kill) {
+        if (kill > 0 && kill % 20 == 0 && foundB == 0) window *= 2;
+        std::uniform_int_distribution<std::int64_t> delay(0, window.count());
         const std::size_t entriesBefore = dir.Listing().size();
         pid_t child = ::fork();
         ASSERT_GE(child, 0);
