@@ -80,7 +80,9 @@ void TfrmMain::ConnectEvents() {
 }
 
 void TfrmMain::FormCreate() {
-    loadProblems_ = LoadProblemsText(LoadBase(catalogue_, dataDir_));
+    const LoadReport report = LoadBase(catalogue_, dataDir_);
+    reportedProblems_.Remember(report);
+    loadProblems_ = LoadProblemsText(report);
     FillView();
     ShowInfo(Text("База загружена. Выберите действие/запись-действие."));
 }
@@ -205,7 +207,9 @@ void TfrmMain::btnGoClick() {
     list_->setFocusMark(catalogue_.curRec - 1);
     ShowActive();
 
-    if (result.reloaded && !result.loadReport.ok()) ShowErrorBox(LoadProblemsText(result.loadReport));
+    if (result.reloaded && reportedProblems_.Remember(result.loadReport)) {
+        ShowErrorBox(LoadProblemsText(result.loadReport));
+    }
 }
 
 void TfrmMain::btnSearchClick() {

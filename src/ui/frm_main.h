@@ -7,6 +7,7 @@
 
 #include "store/catalogue.h"
 #include "store/data_files.h"
+#include "ui/load_problems_text.h"
 #include "ui/question_box.h"
 
 class QComboBox;
@@ -83,6 +84,7 @@ class TfrmMain : public QWidget {
     Catalogue& catalogue_;
     std::filesystem::path dataDir_;
     QString loadProblems_;
+    ReportedLoadProblems reportedProblems_;
     YesNoQuestion question_;
     bool closeByExit_ = false;
 

@@ -18,4 +18,12 @@ QString LoadProblemsText(const LoadReport& report) {
     return lines.join(QLatin1Char('\n'));
 }
 
+bool ReportedLoadProblems::Remember(const LoadReport& report) {
+    bool foundNew = false;
+    for (const LoadProblem& problem : report.problems) {
+        foundNew = known_.emplace(problem.kind, problem.file).second || foundNew;
+    }
+    return foundNew;
+}
+
 }  // namespace tomewise::ui

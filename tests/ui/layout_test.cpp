@@ -224,20 +224,32 @@ TEST_F(StartUpTest, ALongLoadReportIsCutToFitTheErrorBox) {
     EXPECT_EQ(RowCount(), 30);
 }
 
-TEST_F(StartUpTest, ProblemsOfTheReloadAfterAnAddGoToTheErrorBox) {
+TEST_F(StartUpTest, AReloadShowsOnlyProblemsNotReportedBefore) {
     WriteFile("bBook.tmw", DataFile(kBookLines));
     WriteFile("bJanr.tmw", "\xEF\xBB\xBF" + DataFile(kJanrLines));  // a UTF-8 byte-order mark
     WriteFile("bPolka.tmw", DataFile(kPolkaLines));
     Open();
     ASSERT_TRUE(window->loadProblems().contains(U("bJanr.tmw"))) << window->loadProblems().toStdString();
 
+    // The reload after the add meets the same mark again: no box this time.
     Click("btnAdd");
     TypeInto("edtAVTOR", U("Гоголь Н.В."));
     TypeInto("edtNAME", U("Нос"));
     Click("btnGo");
     EXPECT_EQ(Status(), U("Запись успешно добавлена. Продолжайте работу."));
+    EXPECT_TRUE(errorBoxes.empty());
+
+    // The shelf file goes missing behind the program's back: the reload after
+    // the next delete says so, with the whole report.
+    std::filesystem::remove(std::filesystem::path(dir.path().toStdString()) / "bPolka.tmw");
+    ClickRow(0);
+    answers.push_back(true);
+    Click("btnDel");
+    Click("btnGo");
+    EXPECT_EQ(Status(), U("Запись успешно удалена. Продолжайте работу."));
     ASSERT_EQ(errorBoxes.size(), 1u);
-    EXPECT_EQ(errorBoxes[0], window->loadProblems());
+    EXPECT_TRUE(errorBoxes[0].contains(U("bPolka.tmw"))) << errorBoxes[0].toStdString();
+    EXPECT_TRUE(errorBoxes[0].contains(U("bJanr.tmw"))) << errorBoxes[0].toStdString();
 }
 
 TEST_F(StartUpTest, EmptyCatalogueComesUpFilledAndTakesAnAdd) {
