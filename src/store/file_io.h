@@ -23,7 +23,8 @@ FileContents ReadWholeFile(const std::filesystem::path& path);
 // synced, and the temporary file is renamed over the target; then the
 // directory is synced. Temporary files of the target that killed saves left
 // behind are removed first. A target that is a symbolic link is written
-// through: the file it points to is replaced and the link stays. Returns an empty string on success, otherwise
+// through: the file it points to is replaced and the link stays. Returns an empty string on success,
+// otherwise
 // "<file name>: <the system's message>". After a failure the temporary file
 // is gone and the target is as it was, except when only the final sync of
 // the directory failed: then the new file is in place but may not survive a
