@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "fuzz_support.h"
 #include "ops/ordering.h"
 #include "ops/record_changes.h"
 #include "ops/search.h"
@@ -25,39 +26,18 @@
 #include "store/file_io.h"
 #include "store/numbers.h"
 
+namespace tomewise::fuzz {
+const char* const kFuzzerName = "catalogue_commands_fuzzer";
+}
+
 namespace {
 
 using tomewise::Catalogue;
 using tomewise::cBook;
 
-[[noreturn]] void Fail(const char* what) {
-    std::fprintf(stderr, "catalogue_commands_fuzzer: %s\n", what);
-    std::abort();
-}
-
-void Check(bool condition, const char* what) {
-    if (!condition) Fail(what);
-}
-
-void RemoveScratchDir();
-
-const std::filesystem::path& ScratchDir() {
-    static const std::filesystem::path dir = [] {
-        std::error_code error;
-        std::filesystem::path base = "/dev/shm";
-        if (!std::filesystem::is_directory(base, error)) base = std::filesystem::temp_directory_path();
-        std::string pattern = (base / "tomewise-commands-fuzz-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) Fail("cannot create the scratch directory");
-        std::atexit(RemoveScratchDir);
-        return std::filesystem::path(pattern);
-    }();
-    return dir;
-}
-
-void RemoveScratchDir() {
-    std::error_code error;
-    std::filesystem::remove_all(ScratchDir(), error);
-}
+using tomewise::fuzz::Check;
+using tomewise::fuzz::Fail;
+using tomewise::fuzz::ScratchDir;
 
 // Genres and shelves: Windows-1251 names in both cases, for the search.
 const char* const kJanrNames[] = {"\xD0\xEE\xEC\xE0\xED", "\xEF\xEE\xFD\xE7\xE8\xFF", "Sci-Fi \xB8\xA8"};

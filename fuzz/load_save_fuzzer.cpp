@@ -26,10 +26,15 @@
 #include <string_view>
 #include <system_error>
 
+#include "fuzz_support.h"
 #include "store/catalogue.h"
 #include "store/data_files.h"
 #include "store/file_io.h"
 #include "store/numbers.h"
+
+namespace tomewise::fuzz {
+const char* const kFuzzerName = "load_save_fuzzer";
+}
 
 namespace {
 
@@ -39,36 +44,9 @@ using tomewise::LoadReport;
 
 constexpr std::string_view kFileSeparator = "--8<--\n";
 
-[[noreturn]] void Fail(const char* what) {
-    std::fprintf(stderr, "load_save_fuzzer: %s\n", what);
-    std::abort();
-}
-
-void Check(bool condition, const char* what) {
-    if (!condition) Fail(what);
-}
-
-void RemoveScratchDir();
-
-// One directory per fuzzing process, reused by every input. Memory-backed
-// when the system has it, so the syncs of the save cost nothing.
-const std::filesystem::path& ScratchDir() {
-    static const std::filesystem::path dir = [] {
-        std::error_code error;
-        std::filesystem::path base = "/dev/shm";
-        if (!std::filesystem::is_directory(base, error)) base = std::filesystem::temp_directory_path();
-        std::string pattern = (base / "tomewise-fuzz-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) Fail("cannot create the scratch directory");
-        std::atexit(RemoveScratchDir);
-        return std::filesystem::path(pattern);
-    }();
-    return dir;
-}
-
-void RemoveScratchDir() {
-    std::error_code error;
-    std::filesystem::remove_all(ScratchDir(), error);
-}
+using tomewise::fuzz::Check;
+using tomewise::fuzz::Fail;
+using tomewise::fuzz::ScratchDir;
 
 void PutFile(const char* name, std::optional<std::string_view> bytes) {
     const std::filesystem::path path = ScratchDir() / name;
