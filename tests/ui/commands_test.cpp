@@ -4,6 +4,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <ostream>
 
 #include "window_fixture.h"
 
@@ -180,6 +181,8 @@ struct Refusal {
     const char* status;  // nullptr: any refusal ("Была допущена ошибка: ...")
 };
 
+void PrintTo(const Refusal& refusal, std::ostream* out) { *out << refusal.name; }
+
 class RefusalTest : public CommandsTest, public ::testing::WithParamInterface<Refusal> {};
 
 TEST_P(RefusalTest, ChangesNothingReportsAndReturnsToBrowse) {
@@ -324,6 +327,7 @@ struct SortCase {
 };
 
 std::string SortName(const ::testing::TestParamInfo<SortCase>& info) { return info.param.radio; }
+void PrintTo(const SortCase& sortCase, std::ostream* out) { *out << sortCase.radio; }
 
 class SortTest : public CommandsTest, public ::testing::WithParamInterface<SortCase> {};
 

@@ -2,6 +2,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <ostream>
 
 #include "ui/list_selection.h"
 #include "window_fixture.h"
@@ -29,6 +30,9 @@ struct FindCase {
     const char* query;
     std::vector<int> rows;
 };
+
+// Names the case by its query in the test listing.
+void PrintTo(const FindCase& findCase, std::ostream* out) { *out << '"' << findCase.query << '"'; }
 
 class FindCasesTest : public SearchTest, public ::testing::WithParamInterface<FindCase> {};
 
