@@ -1,21 +1,16 @@
 #include "ops/search.h"
 
 #include <algorithm>
-#include <charconv>
 #include <string>
 
 #include "store/cp1251.h"
+#include "store/numbers.h"
 
 namespace tomewise {
 
 namespace {
 
-void AppendNumber(std::string& line, std::int32_t value) {
-    char digits[16];
-    auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
-    (void)error;  // 16 characters always hold an int32
-    line.append(digits, end);
-}
+void AppendNumber(std::string& line, std::int32_t value) { line += DecimalDigits(value).view(); }
 
 // The upper-case form of the line a book is searched in: its six shown
 // values joined by one space. Digits and spaces have no case.

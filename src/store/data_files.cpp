@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cstring>
 #include <string_view>
 #include <utility>
@@ -139,19 +138,6 @@ class LineReader {
     int error_ = 0;
 };
 
-// Closes a descriptor when it goes out of scope.
-struct OpenFile {
-    explicit OpenFile(int descriptor) : fd(descriptor) {}
-    OpenFile(const OpenFile&) = delete;
-    OpenFile& operator=(const OpenFile&) = delete;
-    ~OpenFile() {
-        if (fd >= 0) {
-            ::close(fd);
-        }
-    }
-    int fd;
-};
-
 // Reads the file and hands each non-empty line after the header, in order,
 // to onRecord(NumberedLine); the line's text lives only during the call.
 // A first pass counts the records and reports the empty lines; then
@@ -161,8 +147,8 @@ struct OpenFile {
 template <typename Expect, typename OnRecord>
 bool ReadDataFile(const std::filesystem::path& path, ProblemSink& problems, Expect expect,
                   OnRecord onRecord) {
-    const OpenFile file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (file.fd < 0) {
+    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (file.get() < 0) {
         const int error = errno;
         if (error == ENOENT) {
             problems.Add(LoadProblem::Kind::MissingFile, 0);
@@ -182,7 +168,7 @@ bool ReadDataFile(const std::filesystem::path& path, ProblemSink& problems, Expe
     // a number; it is reported and left out of the header so that the number
     // still reads. Nothing of the records is touched.
     constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-    LineReader counting(file.fd);
+    LineReader counting(file.get());
     const bool byteOrderMark = counting.Peek(kByteOrderMark.size()) == kByteOrderMark;
     if (byteOrderMark) {
         problems.Add(LoadProblem::Kind::Utf8ByteOrderMark, 0);
@@ -224,10 +210,10 @@ bool ReadDataFile(const std::filesystem::path& path, ProblemSink& problems, Expe
     }
     expect(header);
 
-    if (::lseek(file.fd, 0, SEEK_SET) != 0) {
+    if (::lseek(file.get(), 0, SEEK_SET) != 0) {
         return unreadable(errno);
     }
-    LineReader reading(file.fd);
+    LineReader reading(file.get());
     if (byteOrderMark) {
         reading.Peek(kByteOrderMark.size());
         reading.Skip(kByteOrderMark.size());
@@ -367,19 +353,12 @@ std::vector<cBook> LoadBooks(const std::filesystem::path& dir, const std::vector
     return books;
 }
 
-// Decimal digits (and sign) of a number, without making a string of it.
-struct Decimal {
-    explicit Decimal(std::int32_t value) : end(std::to_chars(digits, digits + sizeof digits, value).ptr) {}
-    [[nodiscard]] std::size_t size() const { return static_cast<std::size_t>(end - digits); }
-    char digits[16];  // always holds an int32
-    char* end;
-};
-
 // The exact size of a book's line in the book file, line end included.
 std::size_t BookLineSize(const cBook& book) {
     constexpr std::size_t kSeparatorsAndLineEnd = 5 + 2;
-    return Decimal(book.ID).size() + book.AVTOR.size() + book.NAME.size() + Decimal(book.GOD).size() +
-           Decimal(book.JANR.ID).size() + Decimal(book.POLKA.ID).size() + kSeparatorsAndLineEnd;
+    return DecimalDigits(book.ID).size() + book.AVTOR.size() + book.NAME.size() +
+           DecimalDigits(book.GOD).size() + DecimalDigits(book.JANR.ID).size() +
+           DecimalDigits(book.POLKA.ID).size() + kSeparatorsAndLineEnd;
 }
 
 }  // namespace
@@ -405,18 +384,17 @@ std::string FormatBookFile(const Catalogue& catalogue) {
         std::min<std::size_t>(static_cast<std::size_t>(std::max(catalogue.bookCount, 0)),
                               catalogue.books.empty() ? 0 : catalogue.books.size() - 1));
     // The whole file in one block of its exact size.
-    std::size_t size = Decimal(last).size() + 2;
+    std::size_t size = DecimalDigits(last).size() + 2;
     for (std::int32_t i = 1; i <= last; ++i) {
         size += BookLineSize(catalogue.books[static_cast<std::size_t>(i)]);
     }
     std::string out(size, '\0');
     char* at = out.data();
-    char* const end = out.data() + out.size();
     auto put = [&at](std::string_view text) {
         std::memcpy(at, text.data(), text.size());
         at += text.size();
     };
-    auto putNumber = [&at, end](std::int32_t value) { at = std::to_chars(at, end, value).ptr; };
+    auto putNumber = [&put](std::int32_t value) { put(DecimalDigits(value).view()); };
     putNumber(last);  // bookCount, unless the array is short of it
     put("\r\n");
     for (std::int32_t i = 1; i <= last; ++i) {

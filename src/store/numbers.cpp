@@ -1,6 +1,5 @@
 #include "store/numbers.h"
 
-#include <charconv>
 #include <limits>
 
 namespace tomewise {
@@ -58,11 +57,6 @@ bool StartsWithNumber(std::string_view text) {
     return pos < text.size() && IsDigit(text[pos]);
 }
 
-std::string FormatNumber(std::int32_t value) {
-    char buffer[16];
-    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    (void)error;  // 16 characters always hold an int32
-    return {buffer, end};
-}
+std::string FormatNumber(std::int32_t value) { return std::string(DecimalDigits(value).view()); }
 
 }  // namespace tomewise

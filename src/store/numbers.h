@@ -1,5 +1,6 @@
 #pragma once
 
+#include <charconv>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -14,7 +15,25 @@ std::int32_t ParseNumber(std::string_view text);
 // True when ParseNumber finds at least one digit in `text`.
 bool StartsWithNumber(std::string_view text);
 
-// The shortest decimal form, with a minus sign when negative.
+// The shortest decimal form of a number, with a minus sign when negative,
+// held in place without making a string of it.
+class DecimalDigits {
+  public:
+    explicit DecimalDigits(std::int32_t value)
+        : end_(std::to_chars(digits_, digits_ + sizeof digits_, value).ptr) {}
+    DecimalDigits(const DecimalDigits&) = delete;
+    DecimalDigits& operator=(const DecimalDigits&) = delete;
+    [[nodiscard]] std::string_view view() const {
+        return {digits_, static_cast<std::size_t>(end_ - digits_)};
+    }
+    [[nodiscard]] std::size_t size() const { return view().size(); }
+
+  private:
+    char digits_[16];  // always holds an int32
+    char* end_;
+};
+
+// The same form as a string.
 std::string FormatNumber(std::int32_t value);
 
 }  // namespace tomewise
