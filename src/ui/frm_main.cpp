@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QStringList>
 #include <QTreeView>
+#include <array>
 
 #include "ops/ordering.h"
 #include "ops/record_changes.h"
@@ -27,8 +28,6 @@ namespace {
 constexpr int kFirstListedYear = 1900;
 constexpr int kLastListedYear = 2004;
 
-QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
-
 // Selects position in the list, or nothing when the list has no such entry.
 void SelectEntry(QComboBox& list, int position) {
     list.setCurrentIndex(position >= 0 && position < list.count() ? position : -1);
@@ -45,6 +44,14 @@ std::string PanelText(const QString& text, bool& unencodable) {
     if (std::optional<std::string> bytes = ToCp1251(text)) return *std::move(bytes);
     unencodable = true;
     return {};
+}
+
+// The catalogue bytes of a drop-down list's picked entry, empty when none is
+// picked. The entries are years or names from the catalogue, so they always
+// have a form in Windows-1251.
+std::string PickedText(const QComboBox& list) {
+    if (list.currentIndex() < 0) return {};
+    return ToCp1251(list.currentText()).value_or(std::string());
 }
 
 }  // namespace
@@ -84,7 +91,7 @@ void TfrmMain::FormCreate() {
     reportedProblems_.Remember(report);
     loadProblems_ = LoadProblemsText(report);
     FillView();
-    ShowInfo(Text("База загружена. Выберите действие/запись-действие."));
+    ShowInfo(FromUtf8("База загружена. Выберите действие/запись-действие."));
 }
 
 void TfrmMain::ShowInfo(const QString& text) { lblInfo->setText(text); }
@@ -123,12 +130,12 @@ void TfrmMain::ShowActive() {
 
 void TfrmMain::lstBSelectItem() { ShowActive(); }
 
+std::array<QWidget*, 6> TfrmMain::BrowseControls() const {
+    return {lstB, btnEdit, btnAdd, btnDel, btnSearch, btnSort};
+}
+
 void TfrmMain::EnterInput(const QString& applyCaption, const QString& status) {
-    for (QWidget* control :
-         {static_cast<QWidget*>(lstB), static_cast<QWidget*>(btnEdit), static_cast<QWidget*>(btnAdd),
-          static_cast<QWidget*>(btnDel), static_cast<QWidget*>(btnSearch), static_cast<QWidget*>(btnSort)}) {
-        control->setEnabled(false);
-    }
+    for (QWidget* control : BrowseControls()) control->setEnabled(false);
     btnGo->setEnabled(true);
     btnGo->setText(applyCaption);
     ShowInfo(status);
@@ -136,7 +143,7 @@ void TfrmMain::EnterInput(const QString& applyCaption, const QString& status) {
 
 void TfrmMain::btnEditClick() {
     catalogue_.mode = 1;
-    EnterInput(Text("Применить"), Text("Измените поля записи и нажмите 'Применить'"));
+    EnterInput(FromUtf8("Применить"), FromUtf8("Измените поля записи и нажмите 'Применить'"));
     for (QLineEdit* editor : {edtAVTOR, edtNAME}) {
         editor->setEnabled(true);
         editor->setReadOnly(false);
@@ -146,7 +153,7 @@ void TfrmMain::btnEditClick() {
 
 void TfrmMain::btnAddClick() {
     catalogue_.mode = 2;
-    EnterInput(Text("Создать"), Text("Введите поля новой записи и нажмите 'Создать'"));
+    EnterInput(FromUtf8("Создать"), FromUtf8("Введите поля новой записи и нажмите 'Создать'"));
     for (QLineEdit* editor : {edtAVTOR, edtNAME}) {
         editor->setEnabled(true);
         editor->setReadOnly(false);
@@ -160,17 +167,13 @@ void TfrmMain::btnAddClick() {
 
 void TfrmMain::btnDelClick() {
     catalogue_.mode = 3;
-    if (!Ask(Text("Это удалит текущую запись, продолжить?"), /*yesIsDefault=*/true)) return;
-    EnterInput(Text("Удалить"), Text("Проверьте поля записи и нажмите 'Удалить'"));
+    if (!Ask(FromUtf8("Это удалит текущую запись, продолжить?"), /*yesIsDefault=*/true)) return;
+    EnterInput(FromUtf8("Удалить"), FromUtf8("Проверьте поля записи и нажмите 'Удалить'"));
 }
 
 void TfrmMain::ReturnToBrowse() {
-    for (QWidget* control :
-         {static_cast<QWidget*>(lstB), static_cast<QWidget*>(btnEdit), static_cast<QWidget*>(btnAdd),
-          static_cast<QWidget*>(btnDel), static_cast<QWidget*>(btnSearch), static_cast<QWidget*>(btnSort),
-          static_cast<QWidget*>(btnExit)}) {
-        control->setEnabled(true);
-    }
+    for (QWidget* control : BrowseControls()) control->setEnabled(true);
+    btnExit->setEnabled(true);
     for (QLineEdit* editor : {edtAVTOR, edtNAME}) {
         editor->setEnabled(false);
         editor->setReadOnly(true);
@@ -183,20 +186,11 @@ void TfrmMain::btnGoClick() {
     PanelValues panel;
     panel.author = PanelText(edtAVTOR->text(), panel.hasUnencodableText);
     panel.title = PanelText(edtNAME->text(), panel.hasUnencodableText);
-    if (cmbGOD->currentIndex() >= 0) {
-        bool ignored = false;
-        panel.yearText = PanelText(cmbGOD->currentText(), ignored);
-    }
+    panel.yearText = PickedText(*cmbGOD);
     panel.genreIndex = cmbJANR->currentIndex();
-    if (panel.genreIndex >= 0) {
-        bool ignored = false;
-        panel.genreName = PanelText(cmbJANR->currentText(), ignored);
-    }
+    panel.genreName = PickedText(*cmbJANR);
     panel.shelfIndex = cmbPOLKA->currentIndex();
-    if (panel.shelfIndex >= 0) {
-        bool ignored = false;
-        panel.shelfName = PanelText(cmbPOLKA->currentText(), ignored);
-    }
+    panel.shelfName = PickedText(*cmbPOLKA);
 
     const ApplyResult result = ApplyChange(catalogue_, panel, dataDir_);
     ShowInfo(FromUtf8(result.message));
@@ -218,8 +212,9 @@ void TfrmMain::btnSearchClick() {
     // A query that Windows-1251 cannot hold occurs in no book.
     if (const std::optional<std::string> bytes = ToCp1251(query)) hits = FindMatches(catalogue_, *bytes);
     list_->selectRows(hits);
-    ShowInfo(Text("по вашему запросу '") + query + Text("' найдено ") +
-             QString::number(static_cast<qulonglong>(hits.size())) + Text(" книг(и). Продолжайте работу."));
+    ShowInfo(FromUtf8("по вашему запросу '") + query + FromUtf8("' найдено ") +
+             QString::number(static_cast<qulonglong>(hits.size())) +
+             FromUtf8(" книг(и). Продолжайте работу."));
 }
 
 void TfrmMain::ShowReorderedList(std::int32_t followedSlot) {
@@ -240,11 +235,7 @@ void TfrmMain::btnSortClick() {
 
     // The current book stays current in its new place.
     const bool following = catalogue_.IsBookSlot(catalogue_.curRec);
-    if (following) {
-        catalogue_.curRec = SortBaseFollowing(catalogue_, key, catalogue_.curRec);
-    } else {
-        SortBase(catalogue_, key);
-    }
+    catalogue_.curRec = SortBaseFollowing(catalogue_, key, catalogue_.curRec);
     FillView();
     lstB->viewport()->update();
     if (following) {
@@ -256,15 +247,11 @@ void TfrmMain::btnSortClick() {
 }
 
 void TfrmMain::btnExitClick() {
-    if (catalogue_.IsBookSlot(catalogue_.curRec)) {
-        catalogue_.curRec = SortBaseFollowing(catalogue_, kSortById, catalogue_.curRec);
-    } else {
-        SortBase(catalogue_, kSortById);
-    }
+    catalogue_.curRec = SortBaseFollowing(catalogue_, kSortById, catalogue_.curRec);
     const SaveResult saved = SaveBase(catalogue_, dataDir_);
     if (!saved.ok) {
         ShowErrorBox(FromUtf8(saved.error));
-        if (!Ask(Text("Не удалось сохранить базу. Выйти без сохранения?"), /*yesIsDefault=*/false)) {
+        if (!Ask(FromUtf8("Не удалось сохранить базу. Выйти без сохранения?"), /*yesIsDefault=*/false)) {
             // Staying: the list shows the books in the number order they now have.
             ShowReorderedList(catalogue_.curRec);
             return;

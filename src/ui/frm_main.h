@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <array>
 #include <cstdint>
 #include <filesystem>
 
@@ -75,6 +76,8 @@ class TfrmMain : public QWidget {
     void ReturnToBrowse();
     // Disables the list and the command buttons (start of Edit, Add, Delete).
     void EnterInput(const QString& applyCaption, const QString& status);
+    // The list and the command buttons that an input state disables.
+    std::array<QWidget*, 6> BrowseControls() const;
     // After the books were reordered in memory: the list in its new order,
     // with the book now in slot followedSlot (if any) as the only selected
     // row holding the focus mark. The panel is not touched.

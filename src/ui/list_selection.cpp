@@ -29,21 +29,7 @@ int ListSelection::itemIndex() const {
     return first == INT_MAX ? -1 : first;
 }
 
-void ListSelection::setItemIndex(int row) {
-    QItemSelectionModel& selection = *view_.selectionModel();
-    const QAbstractItemModel& model = *view_.model();
-    if (row < 0 || row >= model.rowCount()) {
-        selection.clearSelection();
-        return;
-    }
-    const QItemSelection wanted(model.index(row, 0), model.index(row, model.columnCount() - 1));
-    AsOneChange([&] {
-        // Clearing first keeps the selection model from comparing two large
-        // selections range by range.
-        selection.clearSelection();
-        selection.select(wanted, QItemSelectionModel::Select);
-    });
-}
+void ListSelection::setItemIndex(int row) { selectRows({row}); }
 
 bool ListSelection::hasFocusMark() const { return view_.selectionModel()->currentIndex().isValid(); }
 
@@ -82,7 +68,8 @@ void ListSelection::selectRows(const std::vector<std::int32_t>& rows) {
 
     // The ranges already span whole rows. Selecting them with the Rows flag
     // would make the selection model merge them one by one, which is
-    // quadratic in the number of ranges.
+    // quadratic in the number of ranges; clearing first keeps it from
+    // comparing two large selections range by range.
     QItemSelectionModel& selection = *view_.selectionModel();
     AsOneChange([&] {
         selection.clearSelection();
