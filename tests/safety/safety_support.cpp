@@ -5,7 +5,6 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <fstream>
 #include <utility>
 
 #include "store/data_files.h"
@@ -13,37 +12,10 @@
 
 namespace tomewise::safety {
 
-ScratchDir::ScratchDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tomewise-safety-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "cannot create a scratch directory";
-    path_ = pattern;
-}
-
-ScratchDir::~ScratchDir() {
-    std::error_code ignored;
-    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ignored);
-    std::filesystem::remove_all(path_, ignored);
-}
-
-void ScratchDir::Write(std::string_view name, std::string_view bytes) const {
-    std::ofstream out(path_ / name, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    ASSERT_TRUE(out.good()) << name;
-}
-
 std::string ScratchDir::Read(std::string_view name) const {
-    FileContents contents = ReadWholeFile(path_ / name);
+    FileContents contents = ReadWholeFile(path() / name);
     if (contents.status != FileContents::Status::Read) return "<cannot be read>";
     return std::move(contents.bytes);
-}
-
-std::set<std::string> ScratchDir::Listing() const {
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(path_)) {
-        names.insert(entry.path().filename().string());
-    }
-    return names;
 }
 
 namespace {

@@ -10,25 +10,17 @@
 #include <string_view>
 
 #include "store/catalogue.h"
+#include "temp_catalogue_dir.h"
 
 namespace tomewise::safety {
 
-// A fresh directory for one test's data files, removed afterwards.
-class ScratchDir {
+// A fresh directory for one test's data files, removed afterwards. A file
+// that cannot be read (missing, or a directory in its place) reads as
+// "<cannot be read>", which no catalogue equals, instead of failing the test
+// on the spot.
+class ScratchDir : public tomewise::testing::TempCatalogueDir {
   public:
-    ScratchDir();
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-    ~ScratchDir();
-
-    [[nodiscard]] const std::filesystem::path& path() const { return path_; }
-    void Write(std::string_view name, std::string_view bytes) const;
     [[nodiscard]] std::string Read(std::string_view name) const;
-    // Names of everything in the directory.
-    [[nodiscard]] std::set<std::string> Listing() const;
-
-  private:
-    std::filesystem::path path_;
 };
 
 // The genre and shelf tables that MakeCatalogue's books refer to.

@@ -29,6 +29,8 @@ class TempCatalogueDir {
     TempCatalogueDir& operator=(const TempCatalogueDir&) = delete;
     ~TempCatalogueDir() {
         std::error_code ignored;
+        // A test may have taken the write permission away.
+        std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ignored);
         std::filesystem::remove_all(path_, ignored);
     }
 
@@ -37,6 +39,7 @@ class TempCatalogueDir {
     void Write(std::string_view name, std::string_view bytes) const {
         std::ofstream out(path_ / name, std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.flush();
         ASSERT_TRUE(out.good()) << name;
     }
 
