@@ -11,9 +11,11 @@ cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build/test -j "$jobs"
 QT_QPA_PLATFORM=offscreen ctest --test-dir build/test --output-on-failure -j "$jobs"
 
-# Further checks (sanitizers, fuzzing, packaging, ...), each its own script.
+# Further checks (sanitizers, fuzzing, ...), each its own script. Steps marked
+# "ci-only" (installing our own package) are CI's: .ci/run runs them after this.
 for step in scripts/ci.d/*.sh; do
   [ -e "$step" ] || continue
+  grep -q '^# ci-only' "$step" && continue
   echo "== $step"
   bash "$step"
 done

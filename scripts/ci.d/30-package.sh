@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# ci-only: installs the built package system-wide, so the README's test command skips it.
 # Builds the Debian package, installs it, checks that the installed programs
 # run and that the desktop entry is valid, then removes the package again.
 set -euo pipefail
@@ -70,5 +71,12 @@ rows=$(($(wc -l < "$workdir/books.csv") - 1))
 books="$(head -n 1 "$workdir/bBook.tmw" | tr -d '\r')"
 [ "$rows" -eq "$books" ] || { echo "FAIL: CSV has $rows rows for $books books"; exit 1; }
 [ "$(cd "$workdir" && sha256sum bBook.tmw bJanr.tmw bPolka.tmw)" = "$sums_before" ] || { echo "FAIL: the export changed the catalogue"; exit 1; }
+
+# Further checks of the installed package, each its own script.
+for check in scripts/ci.d/package.d/*.sh; do
+  [ -e "$check" ] || continue
+  echo "== $check"
+  DEB="$deb" bash "$check"
+done
 
 echo "package: $(basename "$deb") installs, tomewise starts, tomewise-export exports $rows books, desktop entry valid"

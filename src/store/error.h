@@ -1,0 +1,56 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <variant>
+
+namespace tomewise {
+
+// Why something the core tried on a file did not work. The core reports
+// kinds and numbers only; the programs word them for the user (src/texts).
+enum class ErrorKind {
+    System,          // a system call failed; `errnum` holds its errno
+    NotRegularFile,  // the path is a FIFO, a device, a socket or a directory
+    FolderLocked,    // the catalogue folder is open in another Tomewise window
+};
+
+struct Error {
+    ErrorKind kind = ErrorKind::System;
+    int errnum = 0;    // errno for ErrorKind::System, otherwise 0
+    std::string file;  // the file's name as the user knows it, e.g. "bBook.tmw"
+};
+
+// A value or the error that kept it from being made.
+template <typename T>
+class [[nodiscard]] Expected {
+  public:
+    Expected(T value) : state_(std::move(value)) {}     // NOLINT(google-explicit-constructor)
+    Expected(Error error) : state_(std::move(error)) {}  // NOLINT(google-explicit-constructor)
+
+    [[nodiscard]] bool ok() const { return std::holds_alternative<T>(state_); }
+    explicit operator bool() const { return ok(); }
+    [[nodiscard]] T& value() { return std::get<T>(state_); }
+    [[nodiscard]] const T& value() const { return std::get<T>(state_); }
+    [[nodiscard]] const Error& error() const { return std::get<Error>(state_); }
+
+  private:
+    std::variant<T, Error> state_;
+};
+
+// Success with no value, or an error.
+template <>
+class [[nodiscard]] Expected<void> {
+  public:
+    Expected() = default;
+    Expected(Error error) : error_(std::move(error)), ok_(false) {}  // NOLINT(google-explicit-constructor)
+
+    [[nodiscard]] bool ok() const { return ok_; }
+    explicit operator bool() const { return ok_; }
+    [[nodiscard]] const Error& error() const { return error_; }
+
+  private:
+    Error error_;
+    bool ok_ = true;
+};
+
+}  // namespace tomewise

@@ -1,0 +1,30 @@
+#include "texts/error_text.h"
+
+#include "texts/system_reason.h"
+
+namespace tomewise {
+
+namespace {
+
+std::string Reason(const Error& error) {
+    switch (error.kind) {
+        case ErrorKind::System:
+            return SystemReason(error.errnum);
+        case ErrorKind::NotRegularFile:
+            return "это не обычный файл";
+        case ErrorKind::FolderLocked:
+            return "каталог в этой папке уже открыт в другом окне Tomewise";
+    }
+    return "неизвестная ошибка";
+}
+
+}  // namespace
+
+std::string DescribeError(const Error& error) {
+    if (error.file.empty()) {
+        return Reason(error);
+    }
+    return error.file + ": " + Reason(error);
+}
+
+}  // namespace tomewise
