@@ -66,9 +66,12 @@ const SizeData& DataFor(std::int32_t count) {
     data->dir = ScratchDir("data-" + std::to_string(count));
     std::string error = synthetic::WriteDataFiles(synthetic::MakeCatalogue(count), data->dir);
     Require(error.empty(), error);
-    data->bookFile = ReadWholeFile(data->dir / kBookFileName).bytes;
+    Expected<std::string> bookFile = ReadWholeFile(data->dir / kBookFileName);
+    Require(bookFile.ok(), "the synthetic book file cannot be read");
+    data->bookFile = std::move(bookFile.value());
 
-    LoadReport report = LoadBase(data->shuffled, data->dir);
+    CatalogueFiles files(data->dir);
+    LoadReport report = LoadBase(data->shuffled, files);
     Require(report.ok() && data->shuffled.bookCount == count,
             "the synthetic catalogue does not load cleanly");
     data->ordered = data->shuffled;

@@ -54,7 +54,8 @@ void BM_LoadBase(benchmark::State& state, std::int32_t count) {
         catalogue = std::make_unique<Catalogue>();
         ::malloc_trim(0);
         state.ResumeTiming();
-        LoadReport report = LoadBase(*catalogue, data.dir);
+        CatalogueFiles files(data.dir);
+        LoadReport report = LoadBase(*catalogue, files);
         benchmark::DoNotOptimize(report);
     }
     if (catalogue->bookCount != count) state.SkipWithError("LoadBase did not read every book");
@@ -149,9 +150,10 @@ void BM_SaveBase(benchmark::State& state, std::int32_t count) {
     Catalogue catalogue = data.shuffled;
     // The first save of a run also keeps the old file as a backup; the
     // benchmark measures the saves after it.
-    if (!SaveBase(catalogue, dir).ok) state.SkipWithError("SaveBase failed");
+    CatalogueFiles files(dir);
+    if (!SaveBase(catalogue, files).ok()) state.SkipWithError("SaveBase failed");
     for (auto _ : state) {
-        SaveResult result = SaveBase(catalogue, dir);
+        Expected<SaveOutcome> result = SaveBase(catalogue, files);
         benchmark::DoNotOptimize(result);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.bookFile.size()));

@@ -166,7 +166,8 @@ void BM_AddApply(benchmark::State& state, std::int32_t count) {
     auto& title = Find<QLineEdit>(window, "edtNAME");
     auto prepare = [&] {
         RestoreFile(dir / kBookFileName, data.bookFile);
-        LoadBase(*shown.catalogue, dir);
+        CatalogueFiles files(dir);
+        LoadBase(*shown.catalogue, files);
         window.FillView();
         add.click();
         author.setText(QString::fromUtf8("Новиков А. Б."));

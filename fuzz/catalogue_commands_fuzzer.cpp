@@ -44,8 +44,7 @@ const char* const kJanrNames[] = {"\xD0\xEE\xEC\xE0\xED", "\xEF\xEE\xFD\xE7\xE8\
 const char* const kPolkaNames[] = {"\xCF\xEE\xEB\xEA\xE0 1", "shelf 2"};
 
 void WriteFile(const char* name, const std::string& bytes) {
-    std::string error = tomewise::WriteFileAtomically(ScratchDir() / name, bytes, 0644);
-    if (!error.empty()) Fail(error.c_str());
+    if (!tomewise::WriteFileAtomically(ScratchDir() / name, bytes, 0644)) Fail("cannot write a data file");
 }
 
 void WriteTables() {
@@ -229,8 +228,10 @@ void CheckApply(const Catalogue& before, const Catalogue& after, const tomewise:
             Fail("Apply changed the books without a command");
     }
     if (result.reloaded) {
-        const tomewise::FileContents file = tomewise::ReadWholeFile(ScratchDir() / tomewise::kBookFileName);
-        Check(file.bytes == tomewise::FormatBookFile(after), "the reloaded books differ from the file");
+        const tomewise::Expected<std::string> file =
+            tomewise::ReadWholeFile(ScratchDir() / tomewise::kBookFileName);
+        Check(file.ok() && file.value() == tomewise::FormatBookFile(after),
+              "the reloaded books differ from the file");
     }
 }
 
@@ -257,8 +258,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     WriteFile(tomewise::kBookFileName, bookFile);
     Catalogue catalogue;
-    tomewise::LoadBase(catalogue, ScratchDir());
+    tomewise::CatalogueFiles files(ScratchDir());
+    tomewise::LoadBase(catalogue, files);
     Check(catalogue.bookCount == count, "a well-formed book file lost books");
+    Check(files.pendingOriginalCopy().empty(),
+          "a book file the program could have written is taken as damaged");
 
     while (input.remaining_bytes() > 0) {
         CheckShape(catalogue);
@@ -270,7 +274,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 catalogue.mode = input.ConsumeIntegralInRange(0, 4);
                 const tomewise::PanelValues panel = RandomPanel(input);
                 const Catalogue before = catalogue;
-                const tomewise::ApplyResult result = tomewise::ApplyChange(catalogue, panel, ScratchDir());
+                const tomewise::ApplyResult result = tomewise::ApplyChange(catalogue, panel, files);
                 CheckShape(catalogue);
                 CheckApply(before, catalogue, panel, result);
                 break;
@@ -313,10 +317,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     // What is in memory is what a save and a load give back.
-    const tomewise::SaveResult saved = tomewise::SaveBase(catalogue, ScratchDir());
-    if (!saved.ok) Fail(saved.error.c_str());
+    if (!tomewise::SaveBase(catalogue, files)) Fail("the save failed");
     Catalogue reloaded;
-    tomewise::LoadBase(reloaded, ScratchDir());
+    tomewise::CatalogueFiles reloading(ScratchDir());
+    tomewise::LoadBase(reloaded, reloading);
     Check(SameBooks(catalogue, reloaded), "the saved books read back differently");
     return 0;
 }

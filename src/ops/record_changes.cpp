@@ -51,18 +51,21 @@ void FitBookSlots(Catalogue& catalogue) {
 // Writes the changed catalogue and reads it back. When the save fails, the
 // change stays in memory and the files are not read back, since that would
 // bring the old file back; the next save tries again.
-ApplyResult SaveAndReload(Catalogue& catalogue, const std::filesystem::path& dir,
-                          const char* successMessage) {
+ApplyResult SaveAndReload(Catalogue& catalogue, CatalogueFiles& files, const char* successMessage) {
     ApplyResult result;
     result.changed = true;
-    SaveResult saved = SaveBase(catalogue, dir);
-    if (!saved.ok) {
-        result.message = std::string(kMsgSaveFailedPrefix) + saved.error;
+    const Expected<SaveOutcome> saved = SaveBase(catalogue, files);
+    if (!saved) {
+        result.message = kMsgSaveFailedPrefix;
+        result.saveError = saved.error();
         return result;
     }
-    result.loadReport = LoadBase(catalogue, dir);
+    result.loadReport = LoadBase(catalogue, files);
     result.reloaded = true;
     result.message = successMessage;
+    if (saved.value().rewrittenInPlace) {
+        result.message += std::string(" ") + kMsgSavedWithoutBackup;
+    }
     return result;
 }
 
@@ -91,7 +94,7 @@ ApplyResult ChangeCurrent(Catalogue& catalogue, const PanelValues& panel) {
     return result;
 }
 
-ApplyResult AddBook(Catalogue& catalogue, const PanelValues& panel, const std::filesystem::path& dir) {
+ApplyResult AddBook(Catalogue& catalogue, const PanelValues& panel, CatalogueFiles& files) {
     if (const char* refusal = RefusalOfValues(catalogue, panel)) {
         return Refusal(refusal);
     }
@@ -102,10 +105,10 @@ ApplyResult AddBook(Catalogue& catalogue, const PanelValues& panel, const std::f
     book.ID = catalogue.bookCount;
     StorePanelValues(book, panel);
     book.GOD = ParseNumber(panel.yearText);
-    return SaveAndReload(catalogue, dir, kMsgAdded);
+    return SaveAndReload(catalogue, files, kMsgAdded);
 }
 
-ApplyResult DeleteCurrent(Catalogue& catalogue, const std::filesystem::path& dir) {
+ApplyResult DeleteCurrent(Catalogue& catalogue, CatalogueFiles& files) {
     if (!catalogue.IsBookSlot(catalogue.curRec)) {
         return Refusal(kMsgSelectRecordFirst);
     }
@@ -118,19 +121,19 @@ ApplyResult DeleteCurrent(Catalogue& catalogue, const std::filesystem::path& dir
     books[static_cast<std::size_t>(catalogue.bookCount)] = cBook{};
     catalogue.bookCount -= 1;
     FitBookSlots(catalogue);
-    return SaveAndReload(catalogue, dir, kMsgDeleted);
+    return SaveAndReload(catalogue, files, kMsgDeleted);
 }
 
 }  // namespace
 
-ApplyResult ApplyChange(Catalogue& catalogue, const PanelValues& panel, const std::filesystem::path& dir) {
+ApplyResult ApplyChange(Catalogue& catalogue, const PanelValues& panel, CatalogueFiles& files) {
     switch (catalogue.mode) {
         case 1:
             return ChangeCurrent(catalogue, panel);
         case 2:
-            return AddBook(catalogue, panel, dir);
+            return AddBook(catalogue, panel, files);
         case 3:
-            return DeleteCurrent(catalogue, dir);
+            return DeleteCurrent(catalogue, files);
         default:
             return {};
     }

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
+#include <optional>
 #include <string>
 
 #include "store/catalogue.h"
+#include "store/catalogue_files.h"
 #include "store/data_files.h"
+#include "store/error.h"
 
 namespace tomewise {
 
@@ -24,7 +26,10 @@ struct PanelValues {
 };
 
 struct ApplyResult {
-    std::string message;    // status-line message (UTF-8)
+    std::string message;  // status-line message (UTF-8)
+    // Why the save failed, when it did: the message then ends before the
+    // reason, which the window words.
+    std::optional<Error> saveError;
     bool changed = false;   // the catalogue in memory was changed
     bool reloaded = false;  // the files were saved and read back
     LoadReport loadReport;  // what the reload found, when reloaded
@@ -33,7 +38,6 @@ struct ApplyResult {
 // The data side of the Apply button for catalogue.mode: 1 changes books[curRec]
 // in place, 2 appends a book and saves and reloads, 3 deletes books[curRec]
 // and saves and reloads. Refusals change nothing and say why in the message.
-ApplyResult ApplyChange(Catalogue& catalogue, const PanelValues& panel,
-                        const std::filesystem::path& dir = ".");
+ApplyResult ApplyChange(Catalogue& catalogue, const PanelValues& panel, CatalogueFiles& files);
 
 }  // namespace tomewise

@@ -14,6 +14,18 @@ std::string Reason(const Error& error) {
             return "это не обычный файл";
         case ErrorKind::FolderLocked:
             return "каталог в этой папке уже открыт в другом окне Tomewise";
+        case ErrorKind::FolderNotSynced:
+            return "файл записан, но папку не удалось синхронизировать (" + SystemReason(error.errnum) + ")";
+        case ErrorKind::MissingOptionValue:
+            return "после этого параметра нужно указать значение";
+        case ErrorKind::RepeatedOption:
+            return "параметр указан дважды";
+        case ErrorKind::EmptyOptionValue:
+            return "пустое имя";
+        case ErrorKind::UnknownArgument:
+            return "неизвестный аргумент";
+        case ErrorKind::OutputIsCatalogueFile:
+            return "это файл каталога, его нельзя перезаписывать";
     }
     return "неизвестная ошибка";
 }

@@ -14,6 +14,8 @@
 #include "ops/ordering.h"
 #include "ops/record_changes.h"
 #include "ops/search.h"
+#include "texts/error_text.h"
+#include "texts/load_problem_text.h"
 #include "ui/book_table_model.h"
 #include "ui/clickable_widgets.h"
 #include "ui/error_box.h"
@@ -57,13 +59,18 @@ std::string PickedText(const QComboBox& list) {
 }  // namespace
 
 TfrmMain::TfrmMain(Catalogue& catalogue, std::filesystem::path dataDir, QWidget* parent)
-    : QWidget(parent), catalogue_(catalogue), dataDir_(std::move(dataDir)) {
+    : QWidget(parent), catalogue_(catalogue), files_(std::move(dataDir)) {
     question_ = [this](const QString& text, bool yesIsDefault) { return AskYesNo(this, text, yesIsDefault); };
     CreateControls();
     SetTabOrder();
     SetKeyboardUse();
     SetAccessibleNames();
     ConnectEvents();
+    // One window per folder: nothing is read before the lock is held.
+    if (const Expected<void> locked = files_.Lock(); !locked) {
+        startError_ = FromUtf8(DescribeError(locked.error()));
+        return;
+    }
     FormCreate();
 }
 
@@ -87,9 +94,12 @@ void TfrmMain::ConnectEvents() {
 }
 
 void TfrmMain::FormCreate() {
-    const LoadReport report = LoadBase(catalogue_, dataDir_);
+    const LoadReport report = LoadBase(catalogue_, files_);
     reportedProblems_.Remember(report);
     loadProblems_ = LoadProblemsText(report);
+    if (!files_.pendingOriginalCopy().empty()) {
+        loadProblems_ += QLatin1Char('\n') + FromUtf8(DescribeOriginalCopy(files_.pendingOriginalCopy()));
+    }
     FillView();
     ShowInfo(FromUtf8("База загружена. Выберите действие/запись-действие."));
 }
@@ -192,8 +202,9 @@ void TfrmMain::btnGoClick() {
     panel.shelfIndex = cmbPOLKA->currentIndex();
     panel.shelfName = PickedText(*cmbPOLKA);
 
-    const ApplyResult result = ApplyChange(catalogue_, panel, dataDir_);
-    ShowInfo(FromUtf8(result.message));
+    const ApplyResult result = ApplyChange(catalogue_, panel, files_);
+    ShowInfo(FromUtf8(result.message) +
+             (result.saveError ? FromUtf8(DescribeError(*result.saveError)) : QString()));
 
     ReturnToBrowse();
     FillView();
@@ -246,19 +257,27 @@ void TfrmMain::btnSortClick() {
     }
 }
 
-void TfrmMain::btnExitClick() {
+Expected<SaveOutcome> TfrmMain::SaveInNumberOrder() {
     catalogue_.curRec = SortBaseFollowing(catalogue_, kSortById, catalogue_.curRec);
-    const SaveResult saved = SaveBase(catalogue_, dataDir_);
-    if (!saved.ok) {
-        ShowErrorBox(FromUtf8(saved.error));
+    return SaveBase(catalogue_, files_);
+}
+
+void TfrmMain::CloseAsExit() {
+    closeByExit_ = true;
+    close();
+}
+
+void TfrmMain::btnExitClick() {
+    const Expected<SaveOutcome> saved = SaveInNumberOrder();
+    if (!saved) {
+        ShowErrorBox(FromUtf8(DescribeError(saved.error())));
         if (!Ask(FromUtf8("Не удалось сохранить базу. Выйти без сохранения?"), /*yesIsDefault=*/false)) {
             // Staying: the list shows the books in the number order they now have.
             ShowReorderedList(catalogue_.curRec);
             return;
         }
     }
-    closeByExit_ = true;
-    close();
+    CloseAsExit();
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "core_test_text.h"
 #include "ops/messages.h"
 #include "temp_catalogue_dir.h"
 
@@ -13,6 +14,7 @@ namespace tomewise {
 namespace {
 
 using testing::Cp;
+using testing::SystemText;
 using testing::TempCatalogueDir;
 
 const std::string kBooks = "3\r\n10$A1$T1$1901$0$0\r\n20$A2$T2$1902$1$1\r\n30$A3$T3$1903$2$0\r\n";
@@ -27,13 +29,13 @@ class RecordChangesTest : public ::testing::Test {
         dir.Write(kBookFileName, books);
         dir.Write(kJanrFileName, kGenres);
         dir.Write(kPolkaFileName, kShelves);
-        ASSERT_TRUE(LoadBase(catalogue, dir.path()).ok());
+        ASSERT_TRUE(LoadBase(catalogue, files).ok());
     }
 
     ApplyResult Apply(int mode, std::int32_t curRec, const PanelValues& panel) {
         catalogue.mode = mode;
         catalogue.curRec = curRec;
-        return ApplyChange(catalogue, panel, dir.path());
+        return ApplyChange(catalogue, panel, files);
     }
 
     // Everything of the books that a save or a look at the list would show.
@@ -56,6 +58,7 @@ class RecordChangesTest : public ::testing::Test {
     }
 
     TempCatalogueDir dir;
+    CatalogueFiles files{dir.path()};
     Catalogue catalogue;
 };
 
@@ -210,7 +213,7 @@ TEST_F(RecordChangesTest, AddWithoutAYearStoresZero) {
 
 TEST_F(RecordChangesTest, AddToAnEmptyCatalogue) {
     std::filesystem::remove(dir.path() / kBookFileName);
-    LoadBase(catalogue, dir.path());
+    LoadBase(catalogue, files);
     ASSERT_EQ(catalogue.bookCount, 0);
     ApplyResult result = Apply(2, 0, Panel());
     EXPECT_EQ(result.message, kMsgAdded);
@@ -253,7 +256,8 @@ TEST_F(RecordChangesTest, FailedSaveKeepsTheChangeInMemoryAndTriesAgainNextTime)
     std::filesystem::create_directory(dir.path() / kBookFileName);
 
     ApplyResult added = Apply(2, 1, Panel());
-    EXPECT_EQ(added.message, std::string(kMsgSaveFailedPrefix) + "bBook.tmw: Is a directory");
+    EXPECT_EQ(added.message + (added.saveError ? SystemText(*added.saveError) : ""),
+              std::string(kMsgSaveFailedPrefix) + "bBook.tmw: Is a directory");
     EXPECT_TRUE(added.changed);
     EXPECT_FALSE(added.reloaded);
     ASSERT_EQ(catalogue.bookCount, 4);
@@ -262,7 +266,8 @@ TEST_F(RecordChangesTest, FailedSaveKeepsTheChangeInMemoryAndTriesAgainNextTime)
     ASSERT_EQ(catalogue.books.size(), 6U);  // a spare slot for the next add
 
     ApplyResult deleted = Apply(3, 1, {});
-    EXPECT_EQ(deleted.message, std::string(kMsgSaveFailedPrefix) + "bBook.tmw: Is a directory");
+    EXPECT_EQ(deleted.message + (deleted.saveError ? SystemText(*deleted.saveError) : ""),
+              std::string(kMsgSaveFailedPrefix) + "bBook.tmw: Is a directory");
     EXPECT_TRUE(deleted.changed);
     ASSERT_EQ(catalogue.bookCount, 3);
     ASSERT_EQ(catalogue.books.size(), 5U);

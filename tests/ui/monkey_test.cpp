@@ -14,6 +14,7 @@
 
 #include "ops/messages.h"
 #include "store/data_files.h"
+#include "texts/load_problem_text.h"
 #include "ui/tomewise_application.h"
 #include "window_fixture.h"
 
@@ -245,7 +246,8 @@ TEST_P(MonkeyTest, RandomUseKeepsTheCatalogueSoundAndExitSavesIt) {
     // Exit put the books in number order and saved them: the file holds
     // exactly the books in memory.
     Catalogue saved;
-    const LoadReport report = LoadBase(saved, dir.path().toStdString());
+    CatalogueFiles savedFiles(dir.path().toStdString());
+    const LoadReport report = LoadBase(saved, savedFiles);
     EXPECT_TRUE(report.ok()) << DescribeProblem(report.problems.front());
     ASSERT_EQ(saved.bookCount, catalogue.bookCount);
     EXPECT_EQ(saved.bookCount, booksAtTheEnd);
