@@ -68,7 +68,9 @@ TfrmMain::TfrmMain(Catalogue& catalogue, std::filesystem::path dataDir, QWidget*
     ConnectEvents();
     // One window per folder: nothing is read before the lock is held.
     if (const Expected<void> locked = files_.Lock(); !locked) {
-        startError_ = FromUtf8(DescribeError(locked.error()));
+        Error error = locked.error();
+        if (error.kind == ErrorKind::FolderLocked) error.file.clear();  // the folder is the current one
+        startError_ = FromUtf8(DescribeError(error));
         return;
     }
     FormCreate();

@@ -21,14 +21,29 @@ namespace {
 void ShowEndingError(const QString& message) {
     std::fprintf(stderr, "tomewise: %s\n", message.toUtf8().constData());
     std::fflush(stderr);
-    // A signal while the box is up closes it and the program ends.
-    const SessionEnd sessionEnd([] { QCoreApplication::exit(0); });
     ShowErrorBox(message);
 }
 
 }  // namespace
 
+void SaveAndCloseAtSessionEnd(TfrmMain& window) {
+    const Expected<SaveOutcome> saved = window.SaveInNumberOrder();
+    if (!saved) {
+        std::fprintf(stderr, "tomewise: %s\n", DescribeError(saved.error()).c_str());
+    }
+    window.CloseAsExit();
+}
+
 int RunMainWindow(const WindowFactory& createWindow) {
+    // From the very start, so that a signal while the catalogue loads waits
+    // for the loop instead of ending the program on the spot; while an error
+    // box is up, it closes the box and the program ends.
+    TfrmMain* running = nullptr;
+    const SessionEnd sessionEnd([&running] {
+        if (running != nullptr) SaveAndCloseAtSessionEnd(*running);
+        QCoreApplication::exit(0);
+    });
+
     std::unique_ptr<TfrmMain> window;
     try {
         window = createWindow ? createWindow() : std::make_unique<TfrmMain>();
@@ -47,21 +62,11 @@ int RunMainWindow(const WindowFactory& createWindow) {
         return 0;
     }
 
-    TfrmMain& frmMain = *window;
-    // Whatever ends the session saves as Exit does; a save that fails keeps
-    // the old file, and there is no one left to ask.
-    const SessionEnd sessionEnd([&frmMain] {
-        const Expected<SaveOutcome> saved = frmMain.SaveInNumberOrder();
-        if (!saved) {
-            std::fprintf(stderr, "tomewise: %s\n", DescribeError(saved.error()).c_str());
-        }
-        frmMain.CloseAsExit();
-        QCoreApplication::exit(0);
-    });
-    frmMain.show();
+    running = window.get();
+    window->show();
     // What the load found wrong is told once, over the shown window.
-    if (const QString problems = frmMain.loadProblems(); !problems.isEmpty()) {
-        QTimer::singleShot(0, &frmMain, [problems] { ShowErrorBox(problems); });
+    if (const QString problems = window->loadProblems(); !problems.isEmpty()) {
+        QTimer::singleShot(0, window.get(), [problems] { ShowErrorBox(problems); });
     }
     QApplication::exec();
     return 0;

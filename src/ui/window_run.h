@@ -19,4 +19,10 @@ using WindowFactory = std::function<std::unique_ptr<TfrmMain>()>;
 // program's exit code.
 int RunMainWindow(const WindowFactory& createWindow = {});
 
+// What the end of the session does to the window: the books back in number
+// order and saved, as Exit does, then the window closed. A save that fails
+// keeps the old file and is told on the standard error stream only, since
+// no one is left to answer a box.
+void SaveAndCloseAtSessionEnd(TfrmMain& window);
+
 }  // namespace tomewise::ui
