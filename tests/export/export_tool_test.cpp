@@ -3,6 +3,8 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -161,6 +163,25 @@ TEST_F(ExportToolTest, MissingBookFileFailsAndWritesNothing) {
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("bBook.tmw: файл не найден"), std::string::npos) << run.err;
     EXPECT_EQ(ReadFile(csv), "earlier export");
+}
+
+TEST_F(ExportToolTest, AFifoForTheBookFileIsNotReadAndADeviceIsNotWritten) {
+    WriteCatalogue();
+    fs::remove(dir_ / "bBook.tmw");
+    ASSERT_EQ(::mkfifo((dir_ / "bBook.tmw").c_str(), 0644), 0);
+    const RunResult fifo = RunExport(dir_, {});  // would wait for a writer for ever
+    EXPECT_EQ(fifo.status, 1);
+    EXPECT_NE(fifo.err.find("bBook.tmw: это не обычный файл"), std::string::npos) << fifo.err;
+
+    fs::remove(dir_ / "bBook.tmw");
+    WriteCatalogue();
+    if (::mknod((dir_ / "node").c_str(), S_IFCHR | 0666, ::makedev(1, 3)) != 0)
+        GTEST_SKIP() << "no device nodes";
+    fs::create_symlink("node", dir_ / "out.csv");
+    const RunResult device = RunExport(dir_, {"-o", (dir_ / "out.csv").string()});
+    EXPECT_EQ(device.status, 1);
+    EXPECT_NE(device.err.find("out.csv: это не обычный файл"), std::string::npos) << device.err;
+    EXPECT_TRUE(fs::is_character_file(dir_ / "node"));
 }
 
 TEST_F(ExportToolTest, NeverChangesTheCatalogueFiles) {
