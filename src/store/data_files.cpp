@@ -541,6 +541,7 @@ Expected<SaveOutcome> SaveBase(const Catalogue& catalogue, CatalogueFiles& files
     const std::string bytes = FormatBookFile(catalogue);
 
     bool noNewFiles = false;
+    Error cannotCreate;
     if (exists && !files.pendingOriginalCopy().empty()) {
         if (Expected<void> kept = KeepOriginal(bookFile, files); !kept) {
             return kept.error();
@@ -556,6 +557,7 @@ Expected<SaveOutcome> SaveBase(const Catalogue& catalogue, CatalogueFiles& files
                     return kept.error();
                 }
                 noNewFiles = true;
+                cannotCreate = kept.error();
             }
         }
         if (!noNewFiles) {
@@ -570,11 +572,13 @@ Expected<SaveOutcome> SaveBase(const Catalogue& catalogue, CatalogueFiles& files
         if (!exists || !CannotCreateFiles(written.error())) {
             return written.error();
         }
-        // Rewriting in place would change the backup too, were it a second
-        // name of this very file.
-        if (SameFile(bookFile, backup)) {
-            return written.error();
-        }
+        cannotCreate = written.error();
+    }
+    // Rewriting in place would change the backup or the kept original too,
+    // were either a second name of this very file.
+    struct stat now {};
+    if (SameFile(bookFile, backup) || (::stat(bookFile.c_str(), &now) == 0 && now.st_nlink > 1)) {
+        return cannotCreate;
     }
     if (Expected<void> rewritten = RewriteInPlace(bookFile, bytes); !rewritten) {
         Error error = rewritten.error();
