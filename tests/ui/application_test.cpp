@@ -9,17 +9,11 @@
 namespace tomewise::ui::testing {
 namespace {
 
-class ApplicationTest : public WindowTest {
-  protected:
-    void SetUp() override {
-        WriteStandardCatalogue();
-        Open();
-    }
-};
+class ApplicationTest : public StandardWindowTest {};
 
 // Qt's widget code has no exception cleanups, so an error unwinding through a
-// click skips a few of Qt's own releases; main.cpp tells the leak checker of
-// the sanitizer build about them.
+// click skips a few of Qt's own releases; leak_suppressions.cpp tells the
+// leak checker of the sanitizer build about them.
 TEST_F(ApplicationTest, ErrorInAHandlerIsShownAndTheRestOfTheHandlerDoesNotRun) {
     window->setQuestion([](const QString&, bool) -> bool { throw std::runtime_error("сбой вопроса"); });
     Click("btnDel");

@@ -12,13 +12,7 @@
 namespace tomewise::ui::testing {
 namespace {
 
-class LayoutTest : public WindowTest {
-  protected:
-    void SetUp() override {
-        WriteStandardCatalogue();
-        Open();
-    }
-};
+class LayoutTest : public StandardWindowTest {};
 
 struct Placement {
     const char* name;
