@@ -38,10 +38,10 @@ class TfrmMain : public QWidget {
 
     // What the start-up load found wrong, one problem a line; empty when the
     // files were read cleanly.
-    QString loadProblems() const { return loadProblems_; }
+    QString LoadProblems() const { return loadProblems_; }
 
     // Replaces the Yes/No question box (tests answer it this way).
-    void setQuestion(YesNoQuestion question);
+    void SetQuestion(YesNoQuestion question);
 
     // Creation and refresh.
     void FormCreate();

@@ -92,8 +92,8 @@ class MonkeyTest : public WindowTest, public ::testing::WithParamInterface<Monke
         WriteFile(kJanrFileName, DataFile(kJanrLines));
         WriteFile(kPolkaFileName, DataFile(kPolkaLines));
         Open();
-        ASSERT_TRUE(window->loadProblems().isEmpty()) << window->loadProblems().toStdString();
-        window->setQuestion([this](const QString&, bool) {
+        ASSERT_TRUE(window->LoadProblems().isEmpty()) << window->LoadProblems().toStdString();
+        window->SetQuestion([this](const QString&, bool) {
             ++questionsAnswered;
             return random() % 2 == 0;
         });
