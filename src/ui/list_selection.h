@@ -24,16 +24,16 @@ class ListSelection : public QObject {
     // The view must already have its model.
     explicit ListSelection(QAbstractItemView& view, QObject* parent = nullptr);
 
-    int RowCount() const;
+    [[nodiscard]] int RowCount() const;
 
     // First selected row, -1 when no row is selected.
-    int ItemIndex() const;
+    [[nodiscard]] int ItemIndex() const;
     // Makes row the only selected row (-1 or a row outside the list clears
     // the selection); the focus mark stays where it is.
     void SetItemIndex(int row);
 
-    bool HasFocusMark() const;
-    int FocusMark() const;  // -1 when no row has it
+    [[nodiscard]] bool HasFocusMark() const;
+    [[nodiscard]] int FocusMark() const;  // -1 when no row has it
     // Puts the focus mark on row without selecting anything; a row outside
     // the list takes the mark away.
     void SetFocusMark(int row);
