@@ -35,16 +35,16 @@ class TfrmMain : public QWidget {
   public:
     // Takes the lock of dataDir, then loads the catalogue from it and shows
     // it. When the folder is locked by another window, nothing is read and
-    // startError() says why.
+    // StartError() says why.
     explicit TfrmMain(Catalogue& catalogue = ProgramCatalogue(), std::filesystem::path dataDir = ".",
                       QWidget* parent = nullptr);
     ~TfrmMain() override;
 
     // What the start-up load found wrong, one problem a line; empty when the
     // files were read cleanly.
-    QString loadProblems() const { return loadProblems_; }
+    [[nodiscard]] QString LoadProblems() const { return loadProblems_; }
     // Why the window could not start on its folder; empty when it did.
-    QString startError() const { return startError_; }
+    [[nodiscard]] QString StartError() const { return startError_; }
 
     // What Exit does before it closes: the books back in number order, then
     // saved. The current book stays current.
@@ -53,7 +53,7 @@ class TfrmMain : public QWidget {
     void CloseAsExit();
 
     // Replaces the Yes/No question box (tests answer it this way).
-    void setQuestion(YesNoQuestion question);
+    void SetQuestion(YesNoQuestion question);
 
     // Creation and refresh.
     void FormCreate();
@@ -89,7 +89,7 @@ class TfrmMain : public QWidget {
     // Disables the list and the command buttons (start of Edit, Add, Delete).
     void EnterInput(const QString& applyCaption, const QString& status);
     // The list and the command buttons that an input state disables.
-    std::array<QWidget*, 6> BrowseControls() const;
+    [[nodiscard]] std::array<QWidget*, 6> BrowseControls() const;
     // After the books were reordered in memory: the list in its new order,
     // with the book now in slot followedSlot (if any) as the only selected
     // row holding the focus mark. The panel is not touched.

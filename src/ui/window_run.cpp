@@ -57,15 +57,15 @@ int RunMainWindow(const WindowFactory& createWindow) {
         ShowEndingError(QString());
         return 0;
     }
-    if (!window->startError().isEmpty()) {
-        ShowEndingError(window->startError());
+    if (!window->StartError().isEmpty()) {
+        ShowEndingError(window->StartError());
         return 0;
     }
 
     running = window.get();
     window->show();
     // What the load found wrong is told once, over the shown window.
-    if (const QString problems = window->loadProblems(); !problems.isEmpty()) {
+    if (const QString problems = window->LoadProblems(); !problems.isEmpty()) {
         QTimer::singleShot(0, window.get(), [problems] { ShowErrorBox(problems); });
     }
     QApplication::exec();

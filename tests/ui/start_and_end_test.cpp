@@ -25,15 +25,15 @@ TEST_F(StartAndEndTest, ASecondWindowOnTheSameFolderReadsNothing) {
     Open();
     Catalogue other;
     TfrmMain second(other, dir.path().toStdString());
-    EXPECT_EQ(second.startError(), U("каталог в этой папке уже открыт в другом окне Tomewise"));
+    EXPECT_EQ(second.StartError(), U("каталог в этой папке уже открыт в другом окне Tomewise"));
     EXPECT_EQ(other.bookCount, 0);
-    EXPECT_TRUE(second.loadProblems().isEmpty());
+    EXPECT_TRUE(second.LoadProblems().isEmpty());
 
     // Once the first window is gone, the folder is free.
     window.reset();
     Catalogue third;
     TfrmMain later(third, dir.path().toStdString());
-    EXPECT_TRUE(later.startError().isEmpty());
+    EXPECT_TRUE(later.StartError().isEmpty());
     EXPECT_EQ(third.bookCount, 5);
 }
 
@@ -43,8 +43,8 @@ TEST_F(StartAndEndTest, AFifoForTheBookFileNeitherBlocksTheStartNorIsReplaced) {
     ASSERT_EQ(::mkfifo(DataPath("bBook.tmw").c_str(), 0644), 0);
     Open();
     EXPECT_EQ(RowCount(), 0);
-    EXPECT_TRUE(window->loadProblems().contains(U("bBook.tmw: это не обычный файл")))
-        << window->loadProblems().toStdString();
+    EXPECT_TRUE(window->LoadProblems().contains(U("bBook.tmw: это не обычный файл")))
+        << window->LoadProblems().toStdString();
 
     answers.push_back(false);
     Click("btnExit");
@@ -60,7 +60,7 @@ TEST_F(StartAndEndTest, TheStartUpBoxNamesWhereADamagedBookFileIsKept) {
     const std::string damaged = "2\r1$A$T$1950$0$0\r2$B$U$1951$1$1\r";  // old Mac line ends
     WriteFile("bBook.tmw", damaged);
     Open();
-    const QString problems = window->loadProblems();
+    const QString problems = window->LoadProblems();
     EXPECT_TRUE(problems.contains(U("строки разделены одним символом CR"))) << problems.toStdString();
     const qsizetype at = problems.indexOf(U("bBook.tmw.damaged-"));
     ASSERT_GE(at, 0) << problems.toStdString();
