@@ -249,7 +249,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     tomewise::CatalogueFiles files(ScratchDir());
     tomewise::LoadBase(catalogue, files);
     Check(catalogue.bookCount == count, "a well-formed book file lost books");
-    Check(files.pendingOriginalCopy().empty(),
+    Check(files.PendingOriginalCopy().empty(),
           "a book file the program could have written is taken as damaged");
 
     while (input.remaining_bytes() > 0) {

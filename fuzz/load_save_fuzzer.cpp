@@ -293,10 +293,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::any_of(firstReport.problems.begin(), firstReport.problems.end(),
                     [](const LoadProblem& p) { return p.file == tomewise::kBookFileName; });
     const bool writtenBack = bookFile && tomewise::FormatBookFile(first) == *bookFile;
-    Check(files.pendingOriginalCopy().empty() ==
+    Check(files.PendingOriginalCopy().empty() ==
               (!bookFile || bookFile->empty() || !bookProblems || writtenBack),
           "a damaged book file is not told from a sound one");
-    const std::string originalCopy = files.pendingOriginalCopy();
+    const std::string originalCopy = files.PendingOriginalCopy();
 
     const tomewise::Expected<tomewise::SaveOutcome> saved = tomewise::SaveBase(first, files);
     if (!saved) Fail("save failed");
@@ -333,7 +333,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                   problem.kind == LoadProblem::Kind::LooksLikeUtf16,
               "the saved book file is not well formed");
     }
-    Check(nextRun.pendingOriginalCopy().empty(), "a file the program wrote is taken as damaged");
+    Check(nextRun.PendingOriginalCopy().empty(), "a file the program wrote is taken as damaged");
     Check(tomewise::FormatBookFile(second) == written.value(), "a second save would differ");
     return 0;
 }

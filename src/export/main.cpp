@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,13 @@ int Run(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    return Run(args);
+    try {
+        const std::vector<std::string> args(argv + 1, argv + argc);
+        return Run(args);
+    } catch (const std::bad_alloc&) {
+        PrintError("недостаточно памяти");
+    } catch (...) {
+        PrintError("непредвиденная ошибка");
+    }
+    return kExitProblems;
 }

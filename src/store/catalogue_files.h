@@ -18,32 +18,32 @@ class CatalogueFiles {
   public:
     explicit CatalogueFiles(std::filesystem::path dir = ".");
 
-    [[nodiscard]] const std::filesystem::path& dir() const { return dir_; }
+    [[nodiscard]] const std::filesystem::path& Dir() const { return dir_; }
     [[nodiscard]] std::filesystem::path PathOf(const char* fileName) const { return dir_ / fileName; }
 
     // Takes the folder's lock without waiting and holds it while this
     // object lives: ErrorKind::FolderLocked when another program holds it.
     Expected<void> Lock();
-    [[nodiscard]] bool locked() const { return lock_.has_value(); }
+    [[nodiscard]] bool Locked() const { return lock_.has_value(); }
 
     // Set once the first save of the run has dealt with "bBook.tmw.bak".
-    [[nodiscard]] bool backupTaken() const { return backupTaken_; }
+    [[nodiscard]] bool BackupTaken() const { return backupTaken_; }
     void NoteBackupTaken() { backupTaken_ = true; }
 
     // The last load of the book file found nothing wrong in it.
-    [[nodiscard]] bool bookFileLoadedClean() const { return bookFileLoadedClean_; }
+    [[nodiscard]] bool BookFileLoadedClean() const { return bookFileLoadedClean_; }
 
     // The name under which the next save keeps the original bytes of a
     // damaged book file, never to be replaced; empty when there is nothing
     // to keep.
-    [[nodiscard]] const std::string& pendingOriginalCopy() const { return pendingOriginalCopy_; }
+    [[nodiscard]] const std::string& PendingOriginalCopy() const { return pendingOriginalCopy_; }
 
     // What a load found in the book file: `clean` when no problem, and
     // `damaged` when a save of what was loaded would not give back its
     // bytes. A damaged file gets a name for its original, unless this run
     // has kept one already.
     void NoteBookFileLoaded(bool clean, bool damaged);
-    // The original has been kept under pendingOriginalCopy().
+    // The original has been kept under PendingOriginalCopy().
     void NoteOriginalKept();
 
   private:

@@ -42,7 +42,7 @@ class ProblemSink {
         problem.line = line;
         return problem;
     }
-    [[nodiscard]] bool any() const { return report_.problems.size() > first_; }
+    [[nodiscard]] bool Any() const { return report_.problems.size() > first_; }
     // Only the reason why the file could not be read stays.
     void Unreadable(int errnum) {
         report_.problems.resize(first_);
@@ -80,12 +80,12 @@ bool IsWholeNumber(std::string_view text) {
     return pos > digits && pos == text.size();
 }
 
-bool IsWholeNumber(const RecordReader::Field& field) {
+bool IsWholeNumber(const RecordReader::FieldBytes& field) {
     return IsWholeNumber(field.kept) && field.digitsOnlyPastKept;
 }
 
 // The number exactly as a save writes it.
-bool IsWrittenForm(const RecordReader::Field& field, std::int32_t value) {
+bool IsWrittenForm(const RecordReader::FieldBytes& field, std::int32_t value) {
     return field.length == field.kept.size() && field.kept == DecimalDigits(value).view();
 }
 
@@ -99,8 +99,8 @@ struct Header {
 // One data file, read once from start to end.
 class DataFileReading {
   public:
-    DataFileReading(const std::filesystem::path& path, ProblemSink& problems, std::size_t maxFields)
-        : path_(path), problems_(problems), maxFields_(maxFields) {}
+    DataFileReading(std::filesystem::path path, ProblemSink& problems, std::size_t maxFields)
+        : path_(std::move(path)), problems_(problems), maxFields_(maxFields) {}
 
     // Opens the file and reads its header; false when there is nothing to
     // read (the problem is reported).
@@ -132,8 +132,8 @@ class DataFileReading {
             problems_.Add(Kind::Utf8ByteOrderMark, 0);
         }
         if (!reader.Next(1)) {
-            if (reader.error() != 0) {
-                problems_.Unreadable(reader.error());
+            if (reader.ReadError() != 0) {
+                problems_.Unreadable(reader.ReadError());
                 readFailed_ = true;
                 return false;
             }
@@ -141,7 +141,7 @@ class DataFileReading {
             Finish();
             return false;
         }
-        const RecordReader::Field& line = reader.field(0);
+        const RecordReader::FieldBytes& line = reader.Field(0);
         auto bad = [this](HeaderFault fault) -> LoadProblem& {
             LoadProblem& problem = problems_.Add(Kind::BadHeader, 1);
             problem.header = fault;
@@ -158,7 +158,7 @@ class DataFileReading {
             header.usable = true;
             header.value = ParseNumber(line.kept);
             header.writtenForm =
-                IsWrittenForm(line, header.value) && reader.lineEnd() == RecordReader::LineEnd::CrLf;
+                IsWrittenForm(line, header.value) && reader.EndOfLine() == RecordReader::LineEnd::CrLf;
             if (!IsWholeNumber(line)) {
                 bad(HeaderFault::NotWholeNumber).found = header.value;
             }
@@ -177,7 +177,7 @@ class DataFileReading {
         RecordReader& reader = *reader_;
         while (reader.Next(maxFields_)) {
             ++line_;
-            if (!reader.blank()) {
+            if (!reader.Blank()) {
                 ReportPendingBlankLine();
                 return true;
             }
@@ -190,8 +190,8 @@ class DataFileReading {
             blankBefore_ = afterBlankLine;
             previousBlank_ = true;
         }
-        if (reader.error() != 0) {
-            problems_.Unreadable(reader.error());
+        if (reader.ReadError() != 0) {
+            problems_.Unreadable(reader.ReadError());
             readFailed_ = true;
             return false;
         }
@@ -200,10 +200,10 @@ class DataFileReading {
         }
         return false;
     }
-    [[nodiscard]] int line() const { return line_; }
-    [[nodiscard]] const RecordReader& reader() const { return *reader_; }
-    [[nodiscard]] bool readFailed() const { return readFailed_; }
-    [[nodiscard]] bool byteOrderMark() const { return byteOrderMark_; }
+    [[nodiscard]] int Line() const { return line_; }
+    [[nodiscard]] const RecordReader& Reader() const { return *reader_; }
+    [[nodiscard]] bool ReadFailed() const { return readFailed_; }
+    [[nodiscard]] bool ByteOrderMark() const { return byteOrderMark_; }
 
     // After the last record: what the bytes as a whole looked like, then the
     // problems in line order.
@@ -212,12 +212,12 @@ class DataFileReading {
             return;
         }
         const RecordReader& reader = *reader_;
-        if (reader.looksLikeUtf16()) {
+        if (reader.LooksLikeUtf16()) {
             problems_.Add(Kind::LooksLikeUtf16, 0);
-        } else if (reader.looksLikeUtf8() && !byteOrderMark_) {
+        } else if (reader.LooksLikeUtf8() && !byteOrderMark_) {
             problems_.Add(Kind::LooksLikeUtf8, 0);
         }
-        if (reader.sawCarriageReturn() && !reader.sawLineFeed()) {
+        if (reader.SawCarriageReturn() && !reader.SawLineFeed()) {
             problems_.Add(Kind::CarriageReturnLineEnds, 0);
         }
         problems_.SortByLine();
@@ -264,7 +264,7 @@ void CheckCount(const Header& header, std::int64_t promised, std::size_t records
 }
 
 // A text field as the catalogue keeps it: at most kFieldLimit bytes.
-std::string TextField(const RecordReader::Field& field, Field which, int line, ProblemSink& problems) {
+std::string TextField(const RecordReader::FieldBytes& field, Field which, int line, ProblemSink& problems) {
     if (field.length > kFieldLimit) {
         LoadProblem& problem = problems.Add(Kind::TextCut, line);
         problem.field = which;
@@ -275,7 +275,7 @@ std::string TextField(const RecordReader::Field& field, Field which, int line, P
 
 // A number field, read from its first kFieldLimit bytes; with `report`, a
 // field that holds more than a number, or nothing, is told.
-std::int32_t NumberField(const RecordReader::Field& field, Field which, bool report, int line,
+std::int32_t NumberField(const RecordReader::FieldBytes& field, Field which, bool report, int line,
                          ProblemSink& problems) {
     const std::int32_t value = ParseNumber(field.kept);
     if (!report) {
@@ -307,19 +307,19 @@ std::vector<Entry> LoadTable(const CatalogueFiles& files, const char* fileName, 
     const std::int64_t promised = std::max<std::int64_t>(std::int64_t{header.value} + 1, 0);
     table.reserve(file.RecordsWorthReserving(promised));
     while (file.NextRecord()) {
-        const RecordReader& reader = file.reader();
+        const RecordReader& reader = file.Reader();
         Entry& entry = table.emplace_back();
         // The table's own number is kept and never used.
-        entry.ID = NumberField(reader.field(0), Field::Number, false, file.line(), problems);
-        if (reader.fieldCount() < kTableFieldCount) {
-            LoadProblem& problem = problems.Add(Kind::TooFewFields, file.line());
+        entry.ID = NumberField(reader.Field(0), Field::Number, false, file.Line(), problems);
+        if (reader.FieldCount() < kTableFieldCount) {
+            LoadProblem& problem = problems.Add(Kind::TooFewFields, file.Line());
             problem.found = 1;
             problem.expected = kTableFieldCount;
         } else {
-            entry.NAME = TextField(reader.field(1), Field::Name, file.line(), problems);
+            entry.NAME = TextField(reader.Field(1), Field::Name, file.Line(), problems);
         }
     }
-    if (file.readFailed()) {
+    if (file.ReadFailed()) {
         return {};
     }
     CheckCount(header, promised, table.size(), problems);
@@ -357,30 +357,30 @@ std::vector<cBook> LoadBooks(const CatalogueFiles& files, const std::vector<cJan
     Header header;
     const bool started = file.Start(header);
     if (!started) {
-        outcome.clean = !problems.any();
+        outcome.clean = !problems.Any();
         // An unreadable file cannot be written back, nor can one that stopped
         // half-way: its bytes must be kept.
-        outcome.damaged = file.readFailed();
+        outcome.damaged = file.ReadFailed();
         books.resize(2);
         return books;
     }
     const std::int64_t promised = std::max<std::int64_t>(header.value, 0);
     books.reserve(file.RecordsWorthReserving(promised) + 2);
     books.emplace_back();
-    bool writtenForm = header.writtenForm && !file.byteOrderMark();
+    bool writtenForm = header.writtenForm && !file.ByteOrderMark();
     while (file.NextRecord()) {
-        const RecordReader& reader = file.reader();
-        const int line = file.line();
-        const std::size_t count = reader.fieldCount();
-        const bool tooMany = count == kBookFieldCount && reader.separatorsInLastField() > 0;
+        const RecordReader& reader = file.Reader();
+        const int line = file.Line();
+        const std::size_t count = reader.FieldCount();
+        const bool tooMany = count == kBookFieldCount && reader.SeparatorsInLastField() > 0;
         if (count < kBookFieldCount || tooMany) {
             LoadProblem& problem = problems.Add(tooMany ? Kind::TooManyFields : Kind::TooFewFields, line);
-            problem.found = static_cast<std::int64_t>(count + reader.separatorsInLastField());
+            problem.found = static_cast<std::int64_t>(count + reader.SeparatorsInLastField());
             problem.expected = kBookFieldCount;
         }
-        static const RecordReader::Field kMissing;
-        auto field = [&](std::size_t i) -> const RecordReader::Field& {
-            return i < count ? reader.field(i) : kMissing;
+        static const RecordReader::FieldBytes kMissing;
+        auto field = [&](std::size_t i) -> const RecordReader::FieldBytes& {
+            return i < count ? reader.Field(i) : kMissing;
         };
         // A missing field is told once as too few fields; the last one of too
         // many fields, as too many.
@@ -398,12 +398,12 @@ std::vector<cBook> LoadBooks(const CatalogueFiles& files, const std::vector<cJan
         ResolveName(book.POLKA, polkas, Kind::ShelfOutOfRange, line, problems);
 
         writtenForm = writtenForm && count == kBookFieldCount && !tooMany &&
-                      reader.lineEnd() == RecordReader::LineEnd::CrLf && field(1).length <= kFieldLimit &&
+                      reader.EndOfLine() == RecordReader::LineEnd::CrLf && field(1).length <= kFieldLimit &&
                       field(2).length <= kFieldLimit && IsWrittenForm(field(0), book.ID) &&
                       IsWrittenForm(field(3), book.GOD) && IsWrittenForm(field(4), book.JANR.ID) &&
                       IsWrittenForm(field(5), book.POLKA.ID);
     }
-    if (file.readFailed()) {
+    if (file.ReadFailed()) {
         outcome.clean = false;
         outcome.damaged = true;
         books.resize(2);
@@ -413,13 +413,13 @@ std::vector<cBook> LoadBooks(const CatalogueFiles& files, const std::vector<cJan
     CheckCount(header, promised, records, problems);
     // Empty lines and a header that is not the count are not written back.
     writtenForm = writtenForm && header.value == static_cast<std::int64_t>(records) &&
-                  file.line() == static_cast<int>(records) + 1;
+                  file.Line() == static_cast<int>(records) + 1;
     file.Finish();
     books.emplace_back();
     if (books.capacity() > 2 * books.size() + 16) {
         books.shrink_to_fit();
     }
-    outcome.clean = !problems.any();
+    outcome.clean = !problems.Any();
     outcome.damaged = !outcome.clean && !writtenForm;
     return books;
 }
@@ -447,7 +447,7 @@ bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
 // Keeps the damaged book file under the run's name for it, or under that
 // name with a number behind it when the name is taken.
 Expected<void> KeepOriginal(const std::filesystem::path& bookFile, CatalogueFiles& files) {
-    const std::string name = files.pendingOriginalCopy();
+    const std::string name = files.PendingOriginalCopy();
     for (int attempt = 1;; ++attempt) {
         const std::string copy = attempt == 1 ? name : name + "-" + std::to_string(attempt);
         Expected<void> kept = KeepCopy(bookFile, files.PathOf(copy.c_str()), /*replace=*/false);
@@ -542,15 +542,15 @@ Expected<SaveOutcome> SaveBase(const Catalogue& catalogue, CatalogueFiles& files
 
     bool noNewFiles = false;
     Error cannotCreate;
-    if (exists && !files.pendingOriginalCopy().empty()) {
+    if (exists && !files.PendingOriginalCopy().empty()) {
         if (Expected<void> kept = KeepOriginal(bookFile, files); !kept) {
             return kept.error();
         }
     }
-    if (exists && !files.backupTaken()) {
+    if (exists && !files.BackupTaken()) {
         // A file that loaded with problems never replaces an earlier backup.
         struct stat earlier {};
-        const bool keepEarlier = !files.bookFileLoadedClean() && ::lstat(backup.c_str(), &earlier) == 0;
+        const bool keepEarlier = !files.BookFileLoadedClean() && ::lstat(backup.c_str(), &earlier) == 0;
         if (!keepEarlier) {
             if (Expected<void> kept = KeepCopy(bookFile, backup, /*replace=*/true); !kept) {
                 if (!CannotCreateFiles(kept.error())) {

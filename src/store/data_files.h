@@ -85,7 +85,7 @@ struct SaveOutcome {
 //
 // The first save of a run first keeps what is there:
 // - a book file that loaded damaged is kept under
-//   files.pendingOriginalCopy(), a name no later save replaces;
+//   files.PendingOriginalCopy(), a name no later save replaces;
 // - the previous file becomes "bBook.tmw.bak" (a second name of it), unless
 //   it loaded with problems while an earlier "bBook.tmw.bak" exists: that
 //   one is then kept.

@@ -124,7 +124,7 @@ void RecordReader::LookAt(std::string_view bytes) {
     }
 }
 
-bool RecordReader::looksLikeUtf8() const { return utf8Valid_ && utf8MultiByte_ && utf8Pending_ == 0; }
+bool RecordReader::LooksLikeUtf8() const { return utf8Valid_ && utf8MultiByte_ && utf8Pending_ == 0; }
 
 bool RecordReader::SkipUtf8ByteOrderMark() {
     constexpr std::string_view kMark = "\xEF\xBB\xBF";
@@ -141,7 +141,7 @@ bool RecordReader::SkipUtf8ByteOrderMark() {
 }
 
 void RecordReader::Append(std::string_view bytes) {
-    Field& field = fields_[fieldCount_ - 1];
+    FieldBytes& field = fields_[fieldCount_ - 1];
     field.length += bytes.size();
     const std::size_t room = keep_ - std::min(keep_, field.kept.size());
     const std::size_t taken = std::min(room, bytes.size());
@@ -172,7 +172,7 @@ void RecordReader::Feed(std::string_view bytes) {
             fields_.emplace_back();
             fields_.back().kept.reserve(keep_);
         }
-        Field& next = fields_[fieldCount_++];
+        FieldBytes& next = fields_[fieldCount_++];
         next.kept.clear();
         next.length = 0;
         next.digitsOnlyPastKept = true;

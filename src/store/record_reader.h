@@ -22,7 +22,7 @@ namespace tomewise {
 // UTF-16.
 class RecordReader {
   public:
-    struct Field {
+    struct FieldBytes {
         std::string kept;                // the first `keep` bytes
         std::size_t length = 0;          // the whole length
         bool digitsOnlyPastKept = true;  // every byte after `kept` is a decimal digit
@@ -33,27 +33,27 @@ class RecordReader {
 
     // Reads the next line, splitting it into at most `maxFields` fields: the
     // last one takes the rest of the line, "$" included. False at the end of
-    // the file or when a read failed (then error() is not 0).
+    // the file or when a read failed (then ReadError() is not 0).
     bool Next(std::size_t maxFields);
 
     // Skips a UTF-8 byte-order mark at the very start; true when there was one.
     bool SkipUtf8ByteOrderMark();
 
-    [[nodiscard]] std::size_t fieldCount() const { return fieldCount_; }
-    [[nodiscard]] const Field& field(std::size_t i) const { return fields_[i]; }
+    [[nodiscard]] std::size_t FieldCount() const { return fieldCount_; }
+    [[nodiscard]] const FieldBytes& Field(std::size_t i) const { return fields_[i]; }
     // "$" characters inside the last field.
-    [[nodiscard]] std::size_t separatorsInLastField() const { return separatorsInLast_; }
-    [[nodiscard]] LineEnd lineEnd() const { return lineEnd_; }
+    [[nodiscard]] std::size_t SeparatorsInLastField() const { return separatorsInLast_; }
+    [[nodiscard]] LineEnd EndOfLine() const { return lineEnd_; }
     // The line is empty or holds only spaces and tabs.
-    [[nodiscard]] bool blank() const { return blank_; }
-    [[nodiscard]] int error() const { return error_; }
+    [[nodiscard]] bool Blank() const { return blank_; }
+    [[nodiscard]] int ReadError() const { return error_; }
 
     // What the bytes read so far look like.
-    [[nodiscard]] bool sawLineFeed() const { return sawLineFeed_; }
-    [[nodiscard]] bool sawCarriageReturn() const { return sawCarriageReturn_; }
-    [[nodiscard]] bool looksLikeUtf16() const { return looksLikeUtf16_; }
+    [[nodiscard]] bool SawLineFeed() const { return sawLineFeed_; }
+    [[nodiscard]] bool SawCarriageReturn() const { return sawCarriageReturn_; }
+    [[nodiscard]] bool LooksLikeUtf16() const { return looksLikeUtf16_; }
     // Valid UTF-8 that holds at least one multi-byte sequence.
-    [[nodiscard]] bool looksLikeUtf8() const;
+    [[nodiscard]] bool LooksLikeUtf8() const;
 
   private:
     bool Fill();
@@ -70,7 +70,7 @@ class RecordReader {
     bool startOfFile_ = true;
     int error_ = 0;
 
-    std::vector<Field> fields_;
+    std::vector<FieldBytes> fields_;
     std::size_t fieldCount_ = 0;
     std::size_t maxFields_ = 1;
     std::size_t separatorsInLast_ = 0;

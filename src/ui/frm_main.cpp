@@ -99,8 +99,8 @@ void TfrmMain::FormCreate() {
     const LoadReport report = LoadBase(catalogue_, files_);
     reportedProblems_.Remember(report);
     loadProblems_ = LoadProblemsText(report);
-    if (!files_.pendingOriginalCopy().empty()) {
-        loadProblems_ += QLatin1Char('\n') + FromUtf8(DescribeOriginalCopy(files_.pendingOriginalCopy()));
+    if (!files_.PendingOriginalCopy().empty()) {
+        loadProblems_ += QLatin1Char('\n') + FromUtf8(DescribeOriginalCopy(files_.PendingOriginalCopy()));
     }
     FillView();
     ShowInfo(FromUtf8("База загружена. Выберите действие/запись-действие."));

@@ -24,7 +24,7 @@ class SessionEnd : public QObject {
     SessionEnd& operator=(const SessionEnd&) = delete;
 
     // Whether `end` has run.
-    [[nodiscard]] bool ended() const { return ended_; }
+    [[nodiscard]] bool Ended() const { return ended_; }
 
   private:
     void End();

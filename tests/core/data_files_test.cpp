@@ -113,7 +113,7 @@ TEST_F(DataFilesTest, LoadsWellFormedFilesAndResolvesNames) {
     EXPECT_EQ(catalogue.curRec, 5);
     EXPECT_EQ(catalogue.mode, 3);
     EXPECT_EQ(catalogue.activeBook.NAME, "kept");
-    EXPECT_TRUE(files.backupTaken());
+    EXPECT_TRUE(files.BackupTaken());
 }
 
 TEST_F(DataFilesTest, LineEndsAreReadAlike) {

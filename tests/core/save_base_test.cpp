@@ -63,7 +63,7 @@ TEST(SaveBaseTest, BackupKeepsTheFileAsItWasBeforeTheFirstSaveOfARun) {
     Catalogue run = OneBook("First");
     CatalogueFiles runFiles(dir.path());
     ASSERT_TRUE(SaveBase(run, runFiles).ok());
-    EXPECT_TRUE(runFiles.backupTaken());
+    EXPECT_TRUE(runFiles.BackupTaken());
     EXPECT_EQ(dir.Read(kBookBackupFileName), kOldFile);
     const std::string firstSave = dir.Read(kBookFileName);
     EXPECT_EQ(firstSave, "1\r\n1$First$Title$2000$0$0\r\n");
@@ -126,7 +126,7 @@ TEST(SaveBaseTest, FailedBackupLeavesTheFileUntouched) {
     Expected<SaveOutcome> saved = SaveBase(catalogue, files);
     ASSERT_FALSE(saved.ok());
     EXPECT_EQ(SystemText(saved.error()), "bBook.tmw.bak: Is a directory");
-    EXPECT_FALSE(files.backupTaken());
+    EXPECT_FALSE(files.BackupTaken());
     EXPECT_EQ(dir.Read(kBookFileName), kOldFile);
     EXPECT_EQ(dir.Listing(), (std::set<std::string>{kBookFileName, kBookBackupFileName}));
 }

@@ -55,7 +55,7 @@ class OriginalKeptTest : public ::testing::TestWithParam<DamagedBookFile> {
         Catalogue catalogue;
         const LoadReport loaded = LoadBase(catalogue, files);
         if (report) *report = loaded;
-        const std::string copy = files.pendingOriginalCopy();
+        const std::string copy = files.PendingOriginalCopy();
         const Expected<SaveOutcome> saved = SaveBase(catalogue, files);
         EXPECT_TRUE(saved.ok()) << SystemText(saved.error());
         return copy;
@@ -141,7 +141,7 @@ TEST_F(HarmlessProblemTest, Utf8TextIsReportedAndReadAsItIs) {
     EXPECT_EQ(DescribeProblem(report.problems[0]),
               "bBook.tmw: файл похож на UTF-8, а ожидается Windows-1251; прочитан как есть");
     EXPECT_EQ(catalogue.books[1].AVTOR, author);
-    EXPECT_EQ(files.pendingOriginalCopy(), "");
+    EXPECT_EQ(files.PendingOriginalCopy(), "");
 }
 
 }  // namespace

@@ -86,7 +86,7 @@ TEST_F(StartAndEndTest, TheEndOfTheSessionSavesAnEditInNumberOrder) {
     ASSERT_EQ(ListedIds(), (std::vector<int>{5, 1, 3, 4, 2}));
 
     ASSERT_EQ(::raise(SIGTERM), 0);
-    ASSERT_TRUE(QTest::qWaitFor([&sessionEnd] { return sessionEnd.ended(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&sessionEnd] { return sessionEnd.Ended(); }, 5000));
     EXPECT_FALSE(window->isVisible());
     std::vector<const char*> expected = kBookLines;
     expected[2] = "2$Азимов А.$Я, робот (сборник)$1950$2$1";
