@@ -19,8 +19,8 @@
 #include <string>
 #include <thread>
 
-#ifndef TOMEWISE_PATH
-#error "TOMEWISE_PATH must name the program"
+#if !defined(TOMEWISE_PATH) || !defined(TOMEWISE_EXPORT_PATH)
+#error "TOMEWISE_PATH and TOMEWISE_EXPORT_PATH must name the programs"
 #endif
 
 namespace {
@@ -188,6 +188,27 @@ TEST_F(ProgramProcessTest, ASecondStartInTheSameFolderSaysSoAndTouchesNoFile) {
     ::kill(first.pid, SIGTERM);
     EXPECT_EQ(ExitCode(first), 0);
     EXPECT_EQ(Read(dir_ / "bBook.tmw"), kInOrder);
+}
+
+TEST_F(ProgramProcessTest, TheExportReadsAFolderThatAWindowHolds) {
+    Running& window = Start();
+    ASSERT_TRUE(WaitFor([&] { return HoldsTheFolderLock(window.pid); }));
+    const fs::path csv = dir_ / "books.csv";
+    const pid_t exporter = ::fork();
+    if (exporter == 0) {
+        if (::chdir(dir_.c_str()) != 0) ::_exit(126);
+        ::execl(TOMEWISE_EXPORT_PATH, "tomewise-export", "--output", csv.c_str(),
+                static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(exporter, &status, 0), exporter);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const std::string exported = Read(csv);
+    EXPECT_NE(exported.find("\r\n2,B,U,1950,G,P\r\n"), std::string::npos) << exported;
+    ::kill(window.pid, SIGTERM);
+    EXPECT_EQ(ExitCode(window), 0);
 }
 
 class EndingSignalTest : public ProgramProcessTest, public ::testing::WithParamInterface<int> {};
