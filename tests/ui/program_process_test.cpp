@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/inotify.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -70,8 +71,9 @@ class ProgramProcessTest : public ::testing::Test {
         int errors = -1;  // reading end of its standard error
     };
 
-    // Starts the program in the folder, as a user would from a terminal there.
-    Running& Start() {
+    // Starts the program in the folder, as a user would from a terminal there,
+    // with at most `addressSpace` bytes of memory when that is not 0.
+    Running& Start(rlim_t addressSpace = 0) {
         int pipeEnds[2];
         EXPECT_EQ(::pipe2(pipeEnds, O_CLOEXEC), 0);
         const pid_t pid = ::fork();
@@ -79,6 +81,8 @@ class ProgramProcessTest : public ::testing::Test {
             ::dup2(pipeEnds[1], STDERR_FILENO);
             if (::chdir(dir_.c_str()) != 0) ::_exit(126);
             ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+            const rlimit limit{addressSpace, addressSpace};
+            if (addressSpace != 0 && ::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(125);
             ::execl(TOMEWISE_PATH, "tomewise", static_cast<char*>(nullptr));
             ::_exit(127);
         }
@@ -209,6 +213,26 @@ TEST_F(ProgramProcessTest, TheExportReadsAFolderThatAWindowHolds) {
     EXPECT_NE(exported.find("\r\n2,B,U,1950,G,P\r\n"), std::string::npos) << exported;
     ::kill(window.pid, SIGTERM);
     EXPECT_EQ(ExitCode(window), 0);
+}
+
+TEST_F(ProgramProcessTest, RunningOutOfMemoryWhileLoadingIsShownAndTheProgramEndsNormally) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer's shadow memory leaves no room for an address-space limit";
+#endif
+    // Three million books take some 500 MB in memory; the program gets 400.
+    std::string books = "3000000\r\n";
+    for (int i = 0; i < 3000000; ++i) books += "1$a$b$0$0$0\r\n";
+    Write(dir_ / "bBook.tmw", books);
+    Running& program = Start(400u << 20);
+    std::string errors;
+    EXPECT_TRUE(WaitFor([&] {
+        return ErrorsSoFar(program, errors).find("Недостаточно памяти, чтобы загрузить каталог.") !=
+               std::string::npos;
+    })) << errors;
+    ::kill(program.pid, SIGTERM);  // closes the box
+    EXPECT_EQ(ExitCode(program), 0);
+    EXPECT_EQ(errors.find("terminate called"), std::string::npos) << errors;
+    EXPECT_EQ(Read(dir_ / "bBook.tmw").size(), books.size());
 }
 
 class EndingSignalTest : public ProgramProcessTest, public ::testing::WithParamInterface<int> {};
