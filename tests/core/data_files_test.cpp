@@ -349,3 +349,44 @@ TEST(LoadReportDetailTest, CountsAndPositionsAreNamed) {
 
 }  // namespace
 }  // namespace tomewise
+
+namespace tomewise {
+namespace {
+
+// The table headers hold the highest position, and a header is told as what
+// it is.
+TEST(LoadReportDetailTest, TableHeadersAreToldAsTheHighestPosition) {
+    struct Case {
+        std::string header;
+        std::vector<std::string> described;
+    };
+    const Case cases[] = {
+        {"-5",
+         {"bJanr.tmw, строка 1: наибольший номер в первой строке не совпадает с числом строк "
+          "(в первой строке -5, прочитано 2), прочитаны все строки"}},
+        {"0x10",
+         {"bJanr.tmw, строка 1: в первой строке должен стоять наибольший номер записи, считая от 0 "
+          "(после числа 0 стоят другие знаки)",
+          "bJanr.tmw, строка 1: наибольший номер в первой строке не совпадает с числом строк "
+          "(в первой строке 0, значит строк 1, прочитано 2), прочитаны все строки"}},
+        {"",
+         {"bJanr.tmw, строка 1: в первой строке должен стоять наибольший номер записи, считая от 0 (строка "
+          "пуста)"}},
+    };
+    for (const Case& c : cases) {
+        testing::TempCatalogueDir dir;
+        dir.Write(kBookFileName, "0\r\n");
+        dir.Write(kJanrFileName, c.header + "\r\n0$G\r\n1$H\r\n");
+        dir.Write(kPolkaFileName, "-1\r\n");
+        Catalogue catalogue;
+        CatalogueFiles files(dir.path());
+        std::vector<std::string> described;
+        for (const LoadProblem& p : LoadBase(catalogue, files).problems)
+            described.push_back(DescribeProblem(p));
+        EXPECT_EQ(described, c.described) << c.header;
+        EXPECT_EQ(catalogue.janrMax, 1) << c.header;
+    }
+}
+
+}  // namespace
+}  // namespace tomewise
