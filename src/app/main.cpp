@@ -1,19 +1,19 @@
-// Tomewise: the catalogue of a home book collection.
+// Tomewise: the catalogue of a home book collection. It reads no command line.
 
 #include <QTimer>
 
 #include "ui/error_box.h"
 #include "ui/frm_main.h"
-#include "ui/tomewise_application.h"
+#include "ui/window_system_start.h"
 
-int main(int argc, char** argv) {
-    tomewise::ui::TomewiseApplication app(argc, argv);
+int main() {
+    const auto app = tomewise::ui::StartApplication();
     tomewise::ui::TfrmMain frmMain;
     frmMain.show();
     // What the load found wrong is told once, over the shown window.
     if (const QString problems = frmMain.loadProblems(); !problems.isEmpty()) {
         QTimer::singleShot(0, &frmMain, [problems] { tomewise::ui::ShowErrorBox(problems); });
     }
-    app.exec();
+    app->exec();
     return 0;
 }

@@ -10,6 +10,8 @@ namespace {
 void ShowStandardErrorBox(const QString& message) {
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Tomewise"), message, QMessageBox::Ok,
                     QApplication::activeWindow());
+    // Messages name files and quote what they hold: never markup.
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 

@@ -284,6 +284,6 @@ INSTANTIATE_TEST_SUITE_P(Catalogues, MonkeyTest,
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    tomewise::ui::TomewiseApplication app(argc, argv);
+    tomewise::ui::TomewiseApplication app;
     return RUN_ALL_TESTS();
 }
