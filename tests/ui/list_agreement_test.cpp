@@ -3,8 +3,6 @@
 // the selection, not even behind an error box.
 
 #include <QTest>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <ostream>
 
@@ -14,19 +12,7 @@
 namespace tomewise::ui::testing {
 namespace {
 
-class ListAgreementTest : public WindowTest {
-  public:
-    void SetUp() override {
-        WriteStandardCatalogue();
-        Open();
-    }
-    void BreakBookFile() {
-        const std::filesystem::path book = DataPath("bBook.tmw");
-        std::filesystem::remove(book);
-        std::filesystem::create_directory(book);
-        std::ofstream(book / "keep") << "x";
-    }
-};
+class ListAgreementTest : public StandardWindowTest {};
 
 struct Change {
     const char* name;

@@ -8,8 +8,6 @@
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 
@@ -79,16 +77,10 @@ class BoxWatcher {
     QTimer timer_;
 };
 
-class RussianTextsTest : public WindowTest {
-  protected:
-    void SetUp() override {
-        WriteStandardCatalogue();
-        Open();
-    }
-};
+class RussianTextsTest : public StandardWindowTest {};
 
 TEST_F(RussianTextsTest, DeleteAsksInTheRealQuestionBoxWithRussianButtonsAndNoTitle) {
-    window->setQuestion([this](const QString& text, bool yesIsDefault) {
+    window->SetQuestion([this](const QString& text, bool yesIsDefault) {
         return AskYesNo(window.get(), text, yesIsDefault);
     });
     ClickRow(1);
@@ -111,10 +103,7 @@ TEST_F(RussianTextsTest, DeleteAsksInTheRealQuestionBoxWithRussianButtonsAndNoTi
 }
 
 TEST_F(RussianTextsTest, FailedSaveAtExitShowsARussianErrorBoxAsPlainText) {
-    const std::filesystem::path book = DataPath("bBook.tmw");
-    std::filesystem::remove(book);
-    std::filesystem::create_directory(book);
-    std::ofstream(book / "keep") << "x";
+    BreakBookFile();
     SetErrorBox({});  // the real box
     BoxWatcher watcher({QMessageBox::Ok});
     answers.push_back(false);

@@ -2,6 +2,7 @@
 
 #include <QItemSelectionModel>
 #include <QTest>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -60,10 +61,17 @@ void WindowTest::WriteStandardCatalogue() {
     WriteFile("bPolka.tmw", DataFile(kPolkaLines));
 }
 
+void WindowTest::BreakBookFile() {
+    const std::filesystem::path book = DataPath("bBook.tmw");
+    std::filesystem::remove(book);
+    std::filesystem::create_directory(book);
+    std::ofstream(book / "keep") << "x";
+}
+
 void WindowTest::Open() {
     ASSERT_TRUE(dir.isValid());
     window = std::make_unique<TfrmMain>(catalogue, dir.path().toStdString());
-    window->setQuestion([this](const QString& text, bool yesIsDefault) {
+    window->SetQuestion([this](const QString& text, bool yesIsDefault) {
         questions.push_back({text, yesIsDefault});
         EXPECT_FALSE(answers.empty()) << "unexpected question: " << text.toStdString();
         if (answers.empty()) return false;
