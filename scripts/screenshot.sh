@@ -2,48 +2,58 @@
 # Builds Tomewise, starts it on a copy of the sample catalogue under a virtual
 # X server and saves a picture of its window.
 #   scripts/screenshot.sh [output.png]          the window, docs/images/main-window.png
-#   scripts/screenshot.sh --hidpi [output.png]  drawn at twice its size (QT_SCALE_FACTOR=2),
-#                                               docs/images/main-window-hidpi.png
-#   scripts/screenshot.sh --scene NAME [output.png]
-#       the window in one moment, docs/images/NAME.png; NAME is one of
-#       delete-question (the question of Delete), failed-save (the error box
-#       of an Exit whose save fails), search-markup (the message of a search
-#       for text that looks like markup)
+#   --hidpi            drawn at twice its size (QT_SCALE_FACTOR=2) on a larger
+#                      screen, into docs/images/main-window-hidpi.png
+#   --program PROGRAM  shows the given program (an installed /usr/bin/tomewise)
+#                      instead of a fresh build
+#   --scene NAME       the window in one moment, into docs/images/NAME.png:
+#                      delete-question (the question of Delete), failed-save
+#                      (the error box of an Exit whose save fails), search-markup
+#                      (the message of a search for text that looks like markup)
+# Usage: scripts/screenshot.sh [--hidpi] [--program PROGRAM | --scene NAME] [output.png]
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 
 scale=1
 screen="900x600x24"
-scene=""
 default_output="$root/docs/images/main-window.png"
-case "${1:-}" in
-  --hidpi)
-    shift
-    scale=2
-    # The window sits at 152, 194 and is 714 x 351, all doubled.
-    screen="1920x1200x24"
-    default_output="$root/docs/images/main-window-hidpi.png"
-    ;;
-  --scene)
-    scene="${2:?--scene needs a name: delete-question, failed-save or search-markup}"
-    shift 2
-    default_output="$root/docs/images/$scene.png"
-    ;;
-esac
-output="${1:-$default_output}"
+program=""
+scene=""
+while [ "$#" -gt 0 ]; do
+  case "$1" in
+    --hidpi)
+      scale=2
+      # The window sits at 152, 194 and is 714 x 351, all doubled.
+      screen="1920x1200x24"
+      default_output="$root/docs/images/main-window-hidpi.png"
+      shift ;;
+    --program)
+      program="$(realpath -s "$2")"
+      shift 2 ;;
+    --scene)
+      scene="${2:?--scene needs a name: delete-question, failed-save or search-markup}"
+      default_output="$root/docs/images/$scene.png"
+      shift 2 ;;
+    *) break ;;
+  esac
+done
+output="$(realpath -m "${1:-$default_output}")"
 build="$root/build/screenshot"
 
-scripts/deps.sh build test screenshot
 if [ -n "$scene" ]; then
   # The scenes drive the real window with Qt's test library.
+  scripts/deps.sh build test screenshot
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOMEWISE_BUILD_TESTS=ON -DTOMEWISE_BUILD_BENCH=OFF >/dev/null
   cmake --build "$build" -j "$(nproc)" --target window_scene >/dev/null
-  program=("$build/tests/ui/window_scene" "$scene")
-else
+  program="$build/tests/ui/window_scene"
+elif [ -z "$program" ]; then
+  scripts/deps.sh build screenshot
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOMEWISE_BUILD_TESTS=OFF -DTOMEWISE_BUILD_BENCH=OFF >/dev/null
   cmake --build "$build" -j "$(nproc)" --target tomewise >/dev/null
-  program=("$build/src/app/tomewise")
+  program="$build/src/app/tomewise"
+else
+  scripts/deps.sh screenshot
 fi
 
 work="$(mktemp -d)"
@@ -53,16 +63,17 @@ mkdir -p "$(dirname "$output")"
 
 # Runs inside the virtual display: start the program, wait for its window,
 # grab the screen and cut the window out of it.
-export TOMEWISE_WORK="$work" TOMEWISE_SHOT="$output" TOMEWISE_PROGRAM="${program[*]}"
+export TOMEWISE_BIN="$program" TOMEWISE_SCENE="$scene" TOMEWISE_WORK="$work" TOMEWISE_SHOT="$output"
 export QT_SCALE_FACTOR="$scale"
 xvfb-run -a -s "-screen 0 $screen" bash -c '
   set -euo pipefail
   cd "$TOMEWISE_WORK"
-  $TOMEWISE_PROGRAM &
+  if [ -n "$TOMEWISE_SCENE" ]; then "$TOMEWISE_BIN" "$TOMEWISE_SCENE" & else "$TOMEWISE_BIN" & fi
   program=$!
   geometry=""
   for _ in $(seq 100); do
-    # A tree line: 0x... "Tomewise": ("tomewise" "Tomewise")  714x351+152+194  +152+194
+    # The shown window in the tree (Qt also makes a hidden 1x1 one of the same name):
+    #   0x... "Tomewise": ("tomewise" "Tomewise")  714x351+152+194  +152+194
     line="$(xwininfo -root -tree 2>/dev/null | grep "\"Tomewise\": (\"" | grep -v " 1x1+" | head -n 1 || true)"
     if [ -n "$line" ]; then
       size=$(awk "{for (i = 1; i <= NF; i++) if (\$i ~ /^[0-9]+x[0-9]+\\+/) {print \$i; exit}}" <<<"$line")
