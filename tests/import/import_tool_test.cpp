@@ -231,7 +231,9 @@ TEST_F(ImportToolTest, RefusesAFileOrACatalogueItCannotTrust) {
         EXPECT_EQ(run.status, 1) << c.name;
         EXPECT_NE(run.err.find(c.says), std::string::npos) << c.name << "\n" << run.err;
         EXPECT_EQ(folder.Listing(), listing) << c.name;
-        if (!c.book.empty()) EXPECT_EQ(folder.Read("bBook.tmw"), c.book) << c.name;
+        if (!c.book.empty()) {
+            EXPECT_EQ(folder.Read("bBook.tmw"), c.book) << c.name;
+        }
     }
 
     WriteCatalogue();
