@@ -16,9 +16,9 @@ ListSelection::ListSelection(QAbstractItemView& view, QObject* parent) : QObject
             &ListSelection::OnFocusMarkMoved);
 }
 
-int ListSelection::rowCount() const { return view_.model()->rowCount(); }
+int ListSelection::RowCount() const { return view_.model()->rowCount(); }
 
-int ListSelection::itemIndex() const {
+int ListSelection::ItemIndex() const {
     // The selection is kept as ranges; their lowest top row is the first
     // selected row. Never walks the rows themselves.
     const QItemSelection selection = view_.selectionModel()->selection();
@@ -29,16 +29,16 @@ int ListSelection::itemIndex() const {
     return first == INT_MAX ? -1 : first;
 }
 
-void ListSelection::setItemIndex(int row) { selectRows({row}); }
+void ListSelection::SetItemIndex(int row) { SelectRows({row}); }
 
-bool ListSelection::hasFocusMark() const { return view_.selectionModel()->currentIndex().isValid(); }
+bool ListSelection::HasFocusMark() const { return view_.selectionModel()->currentIndex().isValid(); }
 
-int ListSelection::focusMark() const {
+int ListSelection::FocusMark() const {
     const QModelIndex current = view_.selectionModel()->currentIndex();
     return current.isValid() ? current.row() : -1;
 }
 
-void ListSelection::setFocusMark(int row) {
+void ListSelection::SetFocusMark(int row) {
     const QAbstractItemModel& model = *view_.model();
     const QModelIndex index = (row >= 0 && row < model.rowCount()) ? model.index(row, 0) : QModelIndex();
     settingFocusMark_ = true;
@@ -46,7 +46,7 @@ void ListSelection::setFocusMark(int row) {
     settingFocusMark_ = false;
 }
 
-void ListSelection::selectRows(const std::vector<std::int32_t>& rows) {
+void ListSelection::SelectRows(const std::vector<std::int32_t>& rows) {
     const QAbstractItemModel& model = *view_.model();
     const int lastRow = model.rowCount() - 1;
     const int lastColumn = model.columnCount() - 1;

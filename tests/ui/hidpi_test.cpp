@@ -16,13 +16,8 @@
 namespace tomewise::ui::testing {
 namespace {
 
-class HiDpiTest : public WindowTest {
+class HiDpiTest : public StandardWindowTest {
   protected:
-    void SetUp() override {
-        WriteStandardCatalogue();
-        Open();
-    }
-
     [[nodiscard]] std::vector<QWidget*> Controls() const {
         const QRegularExpression controlName(
             QStringLiteral("^(lst|mem|edt|cmb|btn|lbl|rbtn|GroupBox|Label)"));

@@ -12,13 +12,7 @@
 namespace tomewise::ui::testing {
 namespace {
 
-class LayoutTest : public WindowTest {
-  protected:
-    void SetUp() override {
-        WriteStandardCatalogue();
-        Open();
-    }
-};
+class LayoutTest : public StandardWindowTest {};
 
 struct Placement {
     const char* name;
@@ -123,7 +117,7 @@ TEST_F(LayoutTest, TabOrderFollowsTheGroups) {
 TEST_F(LayoutTest, StartsBrowsingWithTheFirstRowSelectedAndNoCurrentRecord) {
     EXPECT_EQ(Status(), U("База загружена. Выберите действие/запись-действие."));
     EXPECT_TRUE(errorBoxes.empty());
-    EXPECT_TRUE(window->loadProblems().isEmpty());
+    EXPECT_TRUE(window->LoadProblems().isEmpty());
 
     EXPECT_EQ(ListedIds(), (std::vector<int>{1, 2, 3, 4, 5}));
     EXPECT_EQ(Cell(1, 1), U("Азимов А."));
@@ -203,7 +197,7 @@ TEST_F(StartUpTest, LoadProblemsAreReportedAndTheRestIsShown) {
     WriteFile("bBook.tmw", DataFile(kBookLines));
     WriteFile("bPolka.tmw", DataFile(kPolkaLines));  // no genre file
     Open();
-    EXPECT_TRUE(window->loadProblems().contains(U("bJanr.tmw"))) << window->loadProblems().toStdString();
+    EXPECT_TRUE(window->LoadProblems().contains(U("bJanr.tmw"))) << window->LoadProblems().toStdString();
     EXPECT_EQ(RowCount(), 5);
     EXPECT_EQ(Status(), U("База загружена. Выберите действие/запись-действие."));
 }
@@ -216,7 +210,7 @@ TEST_F(StartUpTest, ALongLoadReportIsCutToFitTheErrorBox) {
     WriteFile("bBook.tmw", book);
     WriteFile("bPolka.tmw", DataFile(kPolkaLines));  // no genre file: every book's genre is unknown
     Open();
-    const QStringList shown = window->loadProblems().split(QLatin1Char('\n'));
+    const QStringList shown = window->LoadProblems().split(QLatin1Char('\n'));
     ASSERT_EQ(shown.size(), 11);
     EXPECT_TRUE(shown[0].contains(U("bJanr.tmw")));
     EXPECT_TRUE(shown[10].startsWith(U("... и ещё "))) << shown[10].toStdString();
@@ -244,7 +238,7 @@ TEST_F(StartUpTest, AReloadShowsOnlyProblemsNotReportedBefore) {
     WriteFile("bJanr.tmw", "\xEF\xBB\xBF" + DataFile(kJanrLines));  // a UTF-8 byte-order mark
     WriteFile("bPolka.tmw", DataFile(kPolkaLines));
     Open();
-    ASSERT_TRUE(window->loadProblems().contains(U("bJanr.tmw"))) << window->loadProblems().toStdString();
+    ASSERT_TRUE(window->LoadProblems().contains(U("bJanr.tmw"))) << window->LoadProblems().toStdString();
 
     // The reload after the add meets the same mark again: no box this time.
     Click("btnAdd");
