@@ -223,14 +223,14 @@ TEST_F(StartUpTest, ALongLoadReportIsCutToFitTheErrorBox) {
 TEST_F(StartUpTest, AFolderWithoutACatalogueIsToldHowToCreateOne) {
     const QString hint = U("Чтобы создать здесь новый каталог, выполните в этой папке: tomewise-tables init");
     Open();
-    EXPECT_TRUE(window->loadProblems().endsWith(hint)) << window->loadProblems().toStdString();
-    EXPECT_EQ(window->loadProblems().split(QLatin1Char('\n')).size(), 4);
+    EXPECT_TRUE(window->LoadProblems().endsWith(hint)) << window->LoadProblems().toStdString();
+    EXPECT_EQ(window->LoadProblems().split(QLatin1Char('\n')).size(), 4);
     window.reset();
 
     WriteFile("bBook.tmw", "0\r\n");
     Open();
-    EXPECT_TRUE(window->loadProblems().contains(U("bJanr.tmw"))) << window->loadProblems().toStdString();
-    EXPECT_FALSE(window->loadProblems().contains(hint));
+    EXPECT_TRUE(window->LoadProblems().contains(U("bJanr.tmw"))) << window->LoadProblems().toStdString();
+    EXPECT_FALSE(window->LoadProblems().contains(hint));
 }
 
 TEST_F(StartUpTest, AReloadShowsOnlyProblemsNotReportedBefore) {
