@@ -32,11 +32,11 @@ Refusal RowRefusal(const BookRows& rows, const std::string& csvName) {
         unknownNames = unknownNames || fault.unknownName;
     }
     if (unknownNames) {
-        refusal.lines.push_back(
+        refusal.lines.emplace_back(
             "недостающие жанры и полки добавляет tomewise-tables add genre|shelf НАЗВАНИЕ или импорт с "
             "--add-missing");
     }
-    refusal.lines.push_back("ошибок: " + std::to_string(rows.faults.size()) + "; ничего не импортировано");
+    refusal.lines.emplace_back("ошибок: " + std::to_string(rows.faults.size()) + "; ничего не импортировано");
     return refusal;
 }
 
@@ -54,10 +54,10 @@ Outcome<Catalogue> LoadCleanCatalogue(const std::filesystem::path& dir) {
         missing += problem.kind == LoadProblem::Kind::MissingFile ? 1 : 0;
     }
     if (missing == 3) {
-        refusal.lines.push_back("в папке " + dir.string() +
-                                " нет каталога; новый создаёт команда tomewise-tables init");
+        refusal.lines.emplace_back("в папке " + dir.string() +
+                                   " нет каталога; новый создаёт команда tomewise-tables init");
     } else {
-        refusal.lines.push_back("каталог загружается с ошибками; исправьте их, ничего не импортировано");
+        refusal.lines.emplace_back("каталог загружается с ошибками; исправьте их, ничего не импортировано");
     }
     return refusal;
 }
@@ -93,7 +93,7 @@ Outcome<ImportSummary> ImportCsv(const ImportRequest& request) {
         if (!locked.ok()) {
             Refusal refusal = RefuseWith(DescribeError(locked.error()));
             if (locked.error().kind == ErrorKind::FolderLocked) {
-                refusal.lines.push_back("закройте окно Tomewise с этим каталогом и повторите");
+                refusal.lines.emplace_back("закройте окно Tomewise с этим каталогом и повторите");
             }
             return refusal;
         }

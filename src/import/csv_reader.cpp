@@ -17,9 +17,9 @@ char DetectSeparator(std::string_view text) {
         } else if (!quoted && (c == '\r' || c == '\n')) {
             break;
         } else if (!quoted) {
-            commas += c == ',';
-            semicolons += c == ';';
-            tabs += c == '\t';
+            commas += c == ',' ? 1 : 0;
+            semicolons += c == ';' ? 1 : 0;
+            tabs += c == '\t' ? 1 : 0;
         }
     }
     if (semicolons > commas && semicolons >= tabs) {
@@ -71,7 +71,7 @@ CsvTable ParseCsv(std::string_view text) {
                     }
                     const std::string_view part = text.substr(at, quote - at);
                     for (char c : part) {
-                        line += c == '\n';
+                        line += c == '\n' ? 1 : 0;
                     }
                     field += part;
                     at = quote + 1;

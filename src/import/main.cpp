@@ -1,6 +1,7 @@
 // tomewise-import: appends the books of a CSV file to the catalogue.
 
 #include <cstdio>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -91,4 +92,12 @@ int Run(const std::vector<std::string>& args) {
 
 }  // namespace
 
-int main(int argc, char** argv) { return Run(std::vector<std::string>(argv + 1, argv + argc)); }
+int main(int argc, char** argv) {
+    try {
+        return Run(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const std::exception& error) {
+        // Out of memory, in practice: the files are as they were.
+        std::fprintf(stderr, "%s: %s\n", "tomewise-import", error.what());
+        return tomewise::kExitProblems;
+    }
+}

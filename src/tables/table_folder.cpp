@@ -51,7 +51,7 @@ Outcome<StoredTable> ReadTable(const std::filesystem::path& dir, TableKind kind)
     if (!file.ok()) {
         Refusal refusal = RefuseWith(DescribeError(file.error()));
         if (file.error().kind == ErrorKind::System && file.error().errnum == ENOENT) {
-            refusal.lines.push_back("Новый каталог создаёт команда: tomewise-tables init");
+            refusal.lines.emplace_back("Новый каталог создаёт команда: tomewise-tables init");
         }
         return refusal;
     }

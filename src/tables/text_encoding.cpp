@@ -116,7 +116,7 @@ Cp1251Text Utf8ToCp1251(std::string_view utf8) {
         if (c < 0) {
             return {Cp1251Text::Status::InvalidUtf8, {}, {}};
         }
-        const std::int16_t byte = c < 0x10000 ? table[static_cast<std::size_t>(c)] : -1;
+        const std::int16_t byte = c < 0x10000 ? table[static_cast<std::size_t>(c)] : std::int16_t{-1};
         if (byte < 0) {
             return {Cp1251Text::Status::NotInCp1251, {}, std::string(utf8.substr(start, at - start))};
         }
