@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QPlainTextEdit>
@@ -92,6 +93,26 @@ TEST_F(LayoutTest, ControlsHaveTheirParentsPlacesAndCaptions) {
     EXPECT_EQ(Editor("edtAVTOR")->maxLength(), 179);
     EXPECT_EQ(Editor("edtNAME")->maxLength(), 179);
     EXPECT_FALSE(PickList("cmbGOD")->isEditable());
+}
+
+// The fixed geometry holds only in the family the window asks for (the
+// package depends on fonts-dejavu-extra for it): when that font is missing,
+// Qt quietly draws a wider one and the captions are cut.
+TEST_F(LayoutTest, EveryControlIsDrawnInTheFamilyItAsksFor) {
+    EXPECT_EQ(window->font().family(), U("DejaVu Sans Condensed"));
+    QList<QWidget*> widgets = window->findChildren<QWidget*>();
+    widgets.prepend(window.get());
+    std::vector<std::string> fallbacks;  // "widget: asked for -> drawn in"
+    for (const QWidget* widget : widgets) {
+        const QFont& font = widget->font();
+        const QString resolved = QFontInfo(font).family();
+        if (resolved != font.family()) {
+            fallbacks.push_back(std::string(widget->metaObject()->className()) + " " +
+                                widget->objectName().toStdString() + ": " + font.family().toStdString() +
+                                " -> " + resolved.toStdString());
+        }
+    }
+    EXPECT_EQ(fallbacks, std::vector<std::string>{});
 }
 
 TEST_F(LayoutTest, TabOrderFollowsTheGroups) {
