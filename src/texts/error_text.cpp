@@ -13,7 +13,7 @@ std::string Reason(const Error& error) {
         case ErrorKind::NotRegularFile:
             return "это не обычный файл, а папка, канал или устройство";
         case ErrorKind::FolderLocked:
-            return "с каталогом в этой папке уже работает другая программа Tomewise";
+            return "каталог в этой папке уже открыт другой программой Tomewise";
     }
     return "неизвестная ошибка";
 }

@@ -112,7 +112,7 @@ TEST(DescribeErrorTest, NamesTheFileAndWordsEveryKind) {
         {{ErrorKind::System, EACCES, ""}, "нет прав доступа"},
         {{ErrorKind::NotRegularFile, 0, "bJanr.tmw"},
          "bJanr.tmw: это не обычный файл, а папка, канал или устройство"},
-        {{ErrorKind::FolderLocked, 0, ""}, "с каталогом в этой папке уже работает другая программа Tomewise"},
+        {{ErrorKind::FolderLocked, 0, ""}, "каталог в этой папке уже открыт другой программой Tomewise"},
     };
     for (const Case& c : cases) EXPECT_EQ(DescribeError(c.error), c.text);
 }
