@@ -1,9 +1,9 @@
-// Tomewise: the catalogue of a home book collection.
+// Tomewise: the catalogue of a home book collection. It reads no command line.
 
-#include "ui/tomewise_application.h"
 #include "ui/window_run.h"
+#include "ui/window_system_start.h"
 
-int main(int argc, char** argv) {
-    tomewise::ui::TomewiseApplication app(argc, argv);
+int main() {
+    const auto app = tomewise::ui::StartApplication();
     return tomewise::ui::RunMainWindow();
 }

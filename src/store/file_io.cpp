@@ -316,10 +316,14 @@ Expected<void> KeepCopy(const std::filesystem::path& existing, const std::filesy
     }
     const std::filesystem::path linkName = replace ? TemporaryName(copy) : copy;
     if (::link(existing.c_str(), linkName.c_str()) == 0) {
-        if (replace && ::rename(linkName.c_str(), copy.c_str()) != 0) {
-            const int error = errno;
+        if (replace) {
+            const int renamed = ::rename(linkName.c_str(), copy.c_str()) == 0 ? 0 : errno;
+            // A rename onto a second name of the same file does nothing and
+            // leaves the temporary name; it goes either way.
             ::unlink(linkName.c_str());
-            return Error{ErrorKind::System, error, name};
+            if (renamed != 0) {
+                return Error{ErrorKind::System, renamed, name};
+            }
         }
         return SyncDirectory(copy.parent_path(), name);
     }

@@ -91,8 +91,9 @@ std::string Sentence(const LoadProblem& problem) {
         case Kind::NotRegularFile:
             return "это не обычный файл (канал, устройство или сокет), он не прочитан";
         case Kind::BadHeader:
-            return with(IsTable(problem) ? "в первой строке должен стоять наибольший номер записи, считая от 0"
-                                         : "в первой строке должно стоять число записей",
+            return with(IsTable(problem)
+                            ? "в первой строке должен стоять наибольший номер записи, считая от 0"
+                            : "в первой строке должно стоять число записей",
                         HeaderDetail(problem));
         case Kind::CountMismatch:
             return with(IsTable(problem) ? "наибольший номер в первой строке не совпадает с числом строк"

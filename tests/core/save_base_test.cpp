@@ -145,3 +145,23 @@ TEST(SaveBaseTest, SavedOutOfRangePositionsReadBackUnchanged) {
 
 }  // namespace
 }  // namespace tomewise
+
+namespace tomewise {
+namespace {
+
+// A save killed between keeping its backup and replacing the file leaves the
+// backup as a second name of the file itself.
+TEST(SaveBaseTest, ABackupThatIsAlreadyTheFileLeavesNoTemporaryName) {
+    testing::TempCatalogueDir dir;
+    dir.Write(kBookFileName, kOldFile);
+    std::filesystem::create_hard_link(dir.path() / kBookFileName, dir.path() / kBookBackupFileName);
+    Catalogue catalogue = OneBook("New");
+    CatalogueFiles files(dir.path());
+    ASSERT_TRUE(SaveBase(catalogue, files).ok());
+    EXPECT_EQ(dir.Listing(), (std::set<std::string>{kBookFileName, kBookBackupFileName}));
+    EXPECT_EQ(dir.Read(kBookBackupFileName), kOldFile);
+    EXPECT_EQ(dir.Read(kBookFileName), "1\r\n1$New$Title$2000$0$0\r\n");
+}
+
+}  // namespace
+}  // namespace tomewise

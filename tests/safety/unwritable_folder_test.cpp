@@ -63,13 +63,13 @@ TEST_F(UnwritableFolderTest, WithoutNewFilesTheBookFileIsRewrittenInPlaceAndTheS
         CatalogueFiles files(dir.path());
         Catalogue catalogue;
         LoadBase(catalogue, files);
-        catalogue.mode = 2;
+        catalogue.mode = kModeAdd;
         PanelValues panel;
         panel.author = "New";
         panel.title = "Book";
-        panel.yearText = "1999";
-        panel.genreIndex = 1;
-        panel.shelfIndex = 1;
+        panel.yearPosition = 99;  // 1999
+        panel.genrePosition = 1;
+        panel.shelfPosition = 1;
         const ApplyResult added = ApplyChange(catalogue, panel, files);
         return added.message + "\n" + std::to_string(catalogue.bookCount);
     });

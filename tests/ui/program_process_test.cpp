@@ -178,7 +178,7 @@ TEST_F(ProgramProcessTest, ASecondStartInTheSameFolderSaysSoAndTouchesNoFile) {
 
     Running& second = Start();
     std::string errors;
-    const std::string message = "каталог в этой папке уже открыт в другом окне Tomewise";
+    const std::string message = "каталог в этой папке уже открыт другой программой Tomewise";
     EXPECT_TRUE(WaitFor([&] { return ErrorsSoFar(second, errors).find(message) != std::string::npos; }))
         << errors;
     // The box waits for the user; a signal closes it and the program ends normally.

@@ -25,7 +25,7 @@ TEST_F(StartAndEndTest, ASecondWindowOnTheSameFolderReadsNothing) {
     Open();
     Catalogue other;
     TfrmMain second(other, dir.path().toStdString());
-    EXPECT_EQ(second.StartError(), U("каталог в этой папке уже открыт в другом окне Tomewise"));
+    EXPECT_EQ(second.StartError(), U("каталог в этой папке уже открыт другой программой Tomewise"));
     EXPECT_EQ(other.bookCount, 0);
     EXPECT_TRUE(second.LoadProblems().isEmpty());
 
@@ -49,7 +49,8 @@ TEST_F(StartAndEndTest, AFifoForTheBookFileNeitherBlocksTheStartNorIsReplaced) {
     answers.push_back(false);
     Click("btnExit");
     ASSERT_EQ(errorBoxes.size(), 1u);
-    EXPECT_EQ(errorBoxes[0], U("bBook.tmw: это не обычный файл"));
+    EXPECT_EQ(errorBoxes[0],
+              U("Не удалось сохранить базу: bBook.tmw: это не обычный файл, а папка, канал или устройство"));
     ASSERT_EQ(questions.size(), 1u);
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(std::filesystem::is_fifo(DataPath("bBook.tmw")));
