@@ -191,7 +191,7 @@ void BM_AddApply(benchmark::State& state, std::int32_t count) {
 
 void RegisterWindowBenchmarks() {
     Register("ui/StartupEmpty", [](benchmark::State& state) { BM_StartupEmpty(state); });
-    for (std::int32_t count : kSizes) {
+    for (std::int32_t count : Sizes()) {
         Register(Named("ui/Startup", count), BM_Startup, count);
         Register(Named("ui/FillView", count), BM_FillView, count);
         for (auto [query, name] : {std::pair{Query::NoHit, "nohit"}, std::pair{Query::Half, "half"},
