@@ -2,18 +2,32 @@
 
 #include <QTimer>
 
+#include "store/catalogue.h"
 #include "ui/error_box.h"
 #include "ui/frm_main.h"
 #include "ui/tomewise_application.h"
 
+namespace {
+
+// The program's catalogue. Its arrays are left to the end of the process:
+// freeing a million books one by one would only make Exit wait. The pointer
+// keeps them reachable, so a leak checker does not count them.
+tomewise::Catalogue* const kCatalogue = new tomewise::Catalogue;
+
+}  // namespace
+
 int main(int argc, char** argv) {
     tomewise::ui::TomewiseApplication app(argc, argv);
-    tomewise::ui::TfrmMain frmMain;
-    frmMain.show();
-    // What the load found wrong is told once, over the shown window.
-    if (const QString problems = frmMain.loadProblems(); !problems.isEmpty()) {
-        QTimer::singleShot(0, &frmMain, [problems] { tomewise::ui::ShowErrorBox(problems); });
+    {
+        tomewise::ui::TfrmMain frmMain(*kCatalogue);
+        frmMain.show();
+        // What the load found wrong is told once, over the shown window.
+        if (const QString problems = frmMain.loadProblems(); !problems.isEmpty()) {
+            QTimer::singleShot(0, &frmMain, [problems] { tomewise::ui::ShowErrorBox(problems); });
+        }
+        app.exec();
     }
-    app.exec();
+    // The window is gone; the record it showed is released with it.
+    kCatalogue->activeBook = tomewise::cBook{};
     return 0;
 }

@@ -15,6 +15,7 @@
 #include "ops/record_changes.h"
 #include "ops/search.h"
 #include "ui/book_table_model.h"
+#include "ui/busy_cursor.h"
 #include "ui/clickable_widgets.h"
 #include "ui/error_box.h"
 #include "ui/list_selection.h"
@@ -192,6 +193,7 @@ void TfrmMain::btnGoClick() {
     panel.shelfIndex = cmbPOLKA->currentIndex();
     panel.shelfName = PickedText(*cmbPOLKA);
 
+    BusyCursor busy;
     const ApplyResult result = ApplyChange(catalogue_, panel, dataDir_);
     ShowInfo(FromUtf8(result.message));
 
@@ -200,6 +202,7 @@ void TfrmMain::btnGoClick() {
     lstB->viewport()->update();
     list_->setFocusMark(catalogue_.curRec - 1);
     ShowActive();
+    busy.end();
 
     if (result.reloaded && reportedProblems_.Remember(result.loadReport)) {
         ShowErrorBox(LoadProblemsText(result.loadReport));
@@ -207,6 +210,7 @@ void TfrmMain::btnGoClick() {
 }
 
 void TfrmMain::btnSearchClick() {
+    const BusyCursor busy;
     const QString query = edtSearch->text();
     std::vector<std::int32_t> hits;
     // A query that Windows-1251 cannot hold occurs in no book.
@@ -228,6 +232,7 @@ void TfrmMain::ShowReorderedList(std::int32_t followedSlot) {
 }
 
 void TfrmMain::btnSortClick() {
+    const BusyCursor busy;
     int key = 0;
     if (rbtnGOD->isChecked()) key = kSortByYear;
     if (rbtnAVTOR->isChecked()) key = kSortByAuthor;
@@ -247,8 +252,10 @@ void TfrmMain::btnSortClick() {
 }
 
 void TfrmMain::btnExitClick() {
+    BusyCursor busy;
     catalogue_.curRec = SortBaseFollowing(catalogue_, kSortById, catalogue_.curRec);
     const SaveResult saved = SaveBase(catalogue_, dataDir_);
+    busy.end();
     if (!saved.ok) {
         ShowErrorBox(FromUtf8(saved.error));
         if (!Ask(FromUtf8("Не удалось сохранить базу. Выйти без сохранения?"), /*yesIsDefault=*/false)) {
