@@ -7,12 +7,12 @@
 
 namespace tomewise::ui {
 
-void BookListView::setHeldRowSelected(std::function<bool(int)> heldRowSelected) {
+void BookListView::SetHeldRowSelected(std::function<bool(int)> heldRowSelected) {
     heldRowSelected_ = std::move(heldRowSelected);
     viewport()->update();
 }
 
-void BookListView::setBeforeSelectionCommand(
+void BookListView::SetBeforeSelectionCommand(
     std::function<void(QItemSelectionModel::SelectionFlags)> before) {
     beforeSelectionCommand_ = std::move(before);
 }
@@ -37,8 +37,9 @@ void BookListView::drawRow(QPainter* painter, const QStyleOptionViewItem& option
 
 void BookListView::focusInEvent(QFocusEvent* event) {
     // The item view would make the first row current here; the list keeps its
-    // focus mark where it was, none included.
-    QAbstractScrollArea::focusInEvent(event);
+    // focus mark where it was, none included. So the item view's own handler
+    // is passed over on purpose.
+    QAbstractScrollArea::focusInEvent(event);  // NOLINT(bugprone-parent-virtual-call)
     viewport()->update();
 }
 

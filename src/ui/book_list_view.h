@@ -14,10 +14,10 @@ class BookListView : public QTreeView {
 
     // Rows selected outside Qt's selection model (ListSelection holds a
     // search's hits itself), painted as selected as well.
-    void setHeldRowSelected(std::function<bool(int)> heldRowSelected);
+    void SetHeldRowSelected(std::function<bool(int)> heldRowSelected);
     // Told of each command a click or key is about to give the selection,
     // before the view looks at which rows are selected.
-    void setBeforeSelectionCommand(std::function<void(QItemSelectionModel::SelectionFlags)> before);
+    void SetBeforeSelectionCommand(std::function<void(QItemSelectionModel::SelectionFlags)> before);
 
   protected:
     void focusInEvent(QFocusEvent* event) override;
@@ -25,9 +25,9 @@ class BookListView : public QTreeView {
     // meet the rows on screen are measured. QTreeView measures every range,
     // which takes long after a search has selected tens of thousands of
     // scattered rows.
-    QRegion visualRegionForSelection(const QItemSelection& selection) const override;
-    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
-                                                         const QEvent* event = nullptr) const override;
+    [[nodiscard]] QRegion visualRegionForSelection(const QItemSelection& selection) const override;
+    [[nodiscard]] QItemSelectionModel::SelectionFlags selectionCommand(
+        const QModelIndex& index, const QEvent* event = nullptr) const override;
     void drawRow(QPainter* painter, const QStyleOptionViewItem& option,
                  const QModelIndex& index) const override;
 

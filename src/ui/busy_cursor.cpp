@@ -7,9 +7,9 @@ namespace tomewise::ui {
 
 BusyCursor::BusyCursor() { QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
 
-BusyCursor::~BusyCursor() { end(); }
+BusyCursor::~BusyCursor() { End(); }
 
-void BusyCursor::end() {
+void BusyCursor::End() {
     if (!shown_) return;
     shown_ = false;
     QGuiApplication::restoreOverrideCursor();

@@ -4,8 +4,8 @@ namespace tomewise::ui {
 
 // The wait cursor over the whole program while a command that can take long
 // at a large catalogue works (a sort, a search, a save and reload): from
-// construction to end() or destruction, whichever comes first. A dialog the
-// command then shows must come after end().
+// construction to End() or destruction, whichever comes first. A dialog the
+// command then shows must come after End().
 class BusyCursor {
   public:
     BusyCursor();
@@ -13,7 +13,7 @@ class BusyCursor {
     BusyCursor(const BusyCursor&) = delete;
     BusyCursor& operator=(const BusyCursor&) = delete;
 
-    void end();
+    void End();
 
   private:
     bool shown_ = true;

@@ -43,11 +43,11 @@ ListSelection::ListSelection(QAbstractItemView& view, QObject* parent) : QObject
     connect(view_.model(), &QAbstractItemModel::modelReset, this, &ListSelection::OnListRefilled);
     bookView_ = qobject_cast<BookListView*>(&view_);
     if (bookView_) {
-        bookView_->setHeldRowSelected([this](int row) { return HeldRowSelected(row); });
+        bookView_->SetHeldRowSelected([this](int row) { return HeldRowSelected(row); });
         // Ctrl or Shift with a click, or Space, make the view ask Qt's model
         // which rows are selected before it builds its command: the held rows
         // must be there by then.
-        bookView_->setBeforeSelectionCommand([this](QItemSelectionModel::SelectionFlags command) {
+        bookView_->SetBeforeSelectionCommand([this](QItemSelectionModel::SelectionFlags command) {
             if (!inBatch_ && holdsRows() && command != QItemSelectionModel::NoUpdate &&
                 !command.testFlag(QItemSelectionModel::Clear)) {
                 HandHeldRowsToQt();
@@ -56,9 +56,9 @@ ListSelection::ListSelection(QAbstractItemView& view, QObject* parent) : QObject
     }
 }
 
-int ListSelection::rowCount() const { return view_.model()->rowCount(); }
+int ListSelection::RowCount() const { return view_.model()->rowCount(); }
 
-int ListSelection::itemIndex() const {
+int ListSelection::ItemIndex() const {
     if (holdsRows()) {
         for (std::size_t word = 0; word < held_.size(); ++word) {
             if (held_[word] != 0) return static_cast<int>(word * 64 + std::countr_zero(held_[word]));
@@ -75,7 +75,7 @@ int ListSelection::itemIndex() const {
     return first == INT_MAX ? -1 : first;
 }
 
-void ListSelection::setItemIndex(int row) { selectRows({row}); }
+void ListSelection::SetItemIndex(int row) { SelectRows({row}); }
 
 bool ListSelection::HeldRowSelected(int row) const {
     if (row < 0 || static_cast<std::size_t>(row) / 64 >= held_.size()) return false;
@@ -84,7 +84,7 @@ bool ListSelection::HeldRowSelected(int row) const {
 
 bool ListSelection::isRowSelected(int row) const {
     if (holdsRows()) return HeldRowSelected(row);
-    if (row < 0 || row >= rowCount()) return false;
+    if (row < 0 || row >= RowCount()) return false;
     return view_.selectionModel()->isRowSelected(row, QModelIndex());
 }
 
@@ -106,14 +106,14 @@ int ListSelection::selectedRowCount() const {
     return count;
 }
 
-bool ListSelection::hasFocusMark() const { return view_.selectionModel()->currentIndex().isValid(); }
+bool ListSelection::HasFocusMark() const { return view_.selectionModel()->currentIndex().isValid(); }
 
-int ListSelection::focusMark() const {
+int ListSelection::FocusMark() const {
     const QModelIndex current = view_.selectionModel()->currentIndex();
     return current.isValid() ? current.row() : -1;
 }
 
-void ListSelection::setFocusMark(int row) {
+void ListSelection::SetFocusMark(int row) {
     const QAbstractItemModel& model = *view_.model();
     const QModelIndex index = (row >= 0 && row < model.rowCount()) ? model.index(row, 0) : QModelIndex();
     settingFocusMark_ = true;
@@ -121,7 +121,7 @@ void ListSelection::setFocusMark(int row) {
     settingFocusMark_ = false;
 }
 
-void ListSelection::selectRows(const std::vector<std::int32_t>& rows) {
+void ListSelection::SelectRows(const std::vector<std::int32_t>& rows) {
     const QAbstractItemModel& model = *view_.model();
     const int lastRow = model.rowCount() - 1;
     const int lastColumn = model.columnCount() - 1;

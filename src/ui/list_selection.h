@@ -20,7 +20,7 @@ class BookListView;
 // changed() signal; a batch of rows selected at once gives one signal. A
 // click or key that only moves the focus mark (a click on the row that is
 // already the selected one) signals too, so that the row it lands on is shown;
-// the program's own setFocusMark does not.
+// the program's own SetFocusMark does not.
 //
 // A batch of many rows (a search's hits) is held here, one bit a row, and the
 // list paints it from here; Qt's selection model then holds no row. What the
@@ -35,30 +35,32 @@ class ListSelection : public QObject {
     // replaced by one that tells this object of every command first.
     explicit ListSelection(QAbstractItemView& view, QObject* parent = nullptr);
 
-    int rowCount() const;
+    [[nodiscard]] int RowCount() const;
 
     // First selected row, -1 when no row is selected.
-    int itemIndex() const;
+    [[nodiscard]] int ItemIndex() const;
     // Makes row the only selected row (-1 or a row outside the list clears
     // the selection); the focus mark stays where it is.
-    void setItemIndex(int row);
+    void SetItemIndex(int row);
 
-    bool isRowSelected(int row) const;
-    int selectedRowCount() const;
+    // Named as Qt's accessible tables name them; the screen reader side
+    // asks these.
+    [[nodiscard]] bool isRowSelected(int row) const;
+    [[nodiscard]] int selectedRowCount() const;
 
-    bool hasFocusMark() const;
-    int focusMark() const;  // -1 when no row has it
+    [[nodiscard]] bool HasFocusMark() const;
+    [[nodiscard]] int FocusMark() const;  // -1 when no row has it
     // Puts the focus mark on row without selecting anything; a row outside
     // the list takes the mark away.
-    void setFocusMark(int row);
+    void SetFocusMark(int row);
 
     // Selects exactly these rows (rising order) and deselects all others, as
     // one change.
-    void selectRows(const std::vector<std::int32_t>& rows);
+    void SelectRows(const std::vector<std::int32_t>& rows);
 
   signals:
     void changed();
-    // The whole selection was replaced at once (selectRows, setItemIndex, or
+    // The whole selection was replaced at once (SelectRows, SetItemIndex, or
     // the list refilled); emitted once, after the change.
     void selectionReplaced();
 

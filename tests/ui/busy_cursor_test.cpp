@@ -80,7 +80,7 @@ TEST_F(BusyCursorTest, AFailedExitAsksWithTheNormalCursor) {
 
     std::vector<int> atBoxes;
     SetErrorBox([&atBoxes](const QString&) { atBoxes.push_back(ProgramCursor()); });
-    window->setQuestion([&atBoxes](const QString&, bool) {
+    window->SetQuestion([&atBoxes](const QString&, bool) {
         atBoxes.push_back(ProgramCursor());
         return false;
     });

@@ -12,12 +12,8 @@
 namespace tomewise::ui::testing {
 namespace {
 
-class SearchTest : public WindowTest {
+class SearchTest : public StandardWindowTest {
   protected:
-    void SetUp() override {
-        WriteStandardCatalogue();
-        Open();
-    }
     void Find(const QString& query) {
         TypeInto("edtSearch", query);
         Click("btnSearch");
@@ -106,7 +102,7 @@ TEST_F(SearchTest, HitsBehaveAsAnySelectionUnderTheNextClickOrKey) {
     ASSERT_EQ(SelectedRows(), (std::vector<int>{1, 3, 4}));
     EXPECT_EQ(replaced.count(), 1);
     EXPECT_EQ(selection->selectedRowCount(), 3);
-    EXPECT_EQ(selection->itemIndex(), 1);
+    EXPECT_EQ(selection->ItemIndex(), 1);
     EXPECT_EQ(rowColour(1), rowColour(4));
     EXPECT_NE(rowColour(1), rowColour(0));
 
