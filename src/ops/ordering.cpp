@@ -41,8 +41,9 @@ struct RankedKeys {
 // do; missing bytes count as zero, so only equal numbers need the whole texts.
 std::uint64_t TextPrefix(std::string_view text, std::size_t start) {
     unsigned char bytes[8] = {};
-    if (start < text.size())
+    if (start < text.size()) {
         std::memcpy(bytes, text.data() + start, std::min<std::size_t>(text.size() - start, 8));
+    }
     std::uint64_t prefix = 0;
     for (unsigned char byte : bytes) prefix = (prefix << 8) | byte;
     return prefix;
@@ -296,8 +297,9 @@ std::int32_t GapExchangeSort(Catalogue& catalogue, int key, std::int32_t followe
         std::copy(ranked.sortedSlots.begin(), ranked.sortedSlots.end(), origin.begin() + 1);
     } else {
         ranked.sortedSlots = {};
-        const int originWidth = std::bit_width(static_cast<std::uint32_t>(n));
-        const int rankWidth = std::bit_width(static_cast<std::uint32_t>(ranked.distinct - 1));
+        const auto originWidth = static_cast<int>(std::bit_width(static_cast<std::uint32_t>(n)));
+        const auto rankWidth =
+            static_cast<int>(std::bit_width(static_cast<std::uint32_t>(ranked.distinct - 1)));
         if (originWidth + rankWidth <= 31) {
             SimulateExchanges<std::int32_t>(ranked.ranks, n, originWidth, origin);
         } else {

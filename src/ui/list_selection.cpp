@@ -42,13 +42,13 @@ ListSelection::ListSelection(QAbstractItemView& view, QObject* parent) : QObject
             &ListSelection::OnFocusMarkMoved);
     connect(view_.model(), &QAbstractItemModel::modelReset, this, &ListSelection::OnListRefilled);
     bookView_ = qobject_cast<BookListView*>(&view_);
-    if (bookView_) {
+    if (bookView_ != nullptr) {
         bookView_->SetHeldRowSelected([this](int row) { return HeldRowSelected(row); });
         // Ctrl or Shift with a click, or Space, make the view ask Qt's model
         // which rows are selected before it builds its command: the held rows
         // must be there by then.
         bookView_->SetBeforeSelectionCommand([this](QItemSelectionModel::SelectionFlags command) {
-            if (!inBatch_ && holdsRows() && command != QItemSelectionModel::NoUpdate &&
+            if (!inBatch_ && HoldsRows() && command != QItemSelectionModel::NoUpdate &&
                 !command.testFlag(QItemSelectionModel::Clear)) {
                 HandHeldRowsToQt();
             }
@@ -59,7 +59,7 @@ ListSelection::ListSelection(QAbstractItemView& view, QObject* parent) : QObject
 int ListSelection::RowCount() const { return view_.model()->rowCount(); }
 
 int ListSelection::ItemIndex() const {
-    if (holdsRows()) {
+    if (HoldsRows()) {
         for (std::size_t word = 0; word < held_.size(); ++word) {
             if (held_[word] != 0) return static_cast<int>(word * 64 + std::countr_zero(held_[word]));
         }
@@ -83,13 +83,13 @@ bool ListSelection::HeldRowSelected(int row) const {
 }
 
 bool ListSelection::isRowSelected(int row) const {
-    if (holdsRows()) return HeldRowSelected(row);
+    if (HoldsRows()) return HeldRowSelected(row);
     if (row < 0 || row >= RowCount()) return false;
     return view_.selectionModel()->isRowSelected(row, QModelIndex());
 }
 
 int ListSelection::selectedRowCount() const {
-    if (holdsRows()) return heldCount_;
+    if (HoldsRows()) return heldCount_;
     // Ranges of a selection the user built may overlap: merge them first.
     std::vector<std::pair<int, int>> spans;
     for (const QItemSelectionRange& range : view_.selectionModel()->selection()) {
@@ -139,7 +139,7 @@ void ListSelection::SelectRows(const std::vector<std::int32_t>& rows) {
         });
     } else {
         AsOneChange([&] {
-            const bool hadRows = holdsRows() || selection.hasSelection();
+            const bool hadRows = HoldsRows() || selection.hasSelection();
             selection.clearSelection();
             DropHeldRows();
             held_.assign((static_cast<std::size_t>(std::max(lastRow, -1) + 1) + 63) / 64, 0);
@@ -150,7 +150,7 @@ void ListSelection::SelectRows(const std::vector<std::int32_t>& rows) {
                 if ((word & bit) == 0) ++heldCount_;
                 word |= bit;
             }
-            if (hadRows || holdsRows()) changedInBatch_ = true;
+            if (hadRows || HoldsRows()) changedInBatch_ = true;
             RepaintList();
         });
     }
@@ -158,7 +158,7 @@ void ListSelection::SelectRows(const std::vector<std::int32_t>& rows) {
 }
 
 bool ListSelection::DropHeldRows() {
-    const bool had = holdsRows();
+    const bool had = HoldsRows();
     held_.clear();
     heldCount_ = 0;
     if (had) RepaintList();
@@ -188,7 +188,7 @@ void ListSelection::HandHeldRowsToQt() {
 }
 
 void ListSelection::BeforeCommand(QItemSelectionModel::SelectionFlags command) {
-    if (inBatch_ || handingOver_ || !holdsRows() || command == QItemSelectionModel::NoUpdate) return;
+    if (inBatch_ || handingOver_ || !HoldsRows() || command == QItemSelectionModel::NoUpdate) return;
     if (command.testFlag(QItemSelectionModel::Clear)) {
         DropHeldRows();
         droppedUnsignalled_ = true;

@@ -78,12 +78,12 @@ class ListSelection : public QObject {
     template <typename Steps>
     void AsOneChange(Steps steps);
 
-    bool holdsRows() const { return heldCount_ > 0; }
+    [[nodiscard]] bool HoldsRows() const { return heldCount_ > 0; }
     // Forgets the held rows; true when there were some.
     bool DropHeldRows();
     // Moves the held rows into Qt's selection model, silently.
     void HandHeldRowsToQt();
-    bool HeldRowSelected(int row) const;
+    [[nodiscard]] bool HeldRowSelected(int row) const;
     void RepaintList();
 
     QAbstractItemView& view_;
