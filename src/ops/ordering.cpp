@@ -1,6 +1,7 @@
 #include "ops/ordering.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 #include <numeric>
@@ -49,14 +50,37 @@ std::uint64_t TextPrefix(std::string_view text, std::size_t start) {
     return prefix;
 }
 
-// Sorts (key, slot) entries; `same(a, b)` tells whether two sorted entries
-// have equal keys.
+// The entries of slots 1 .. n grouped by a bucket that orders as the keys do
+// (a smaller bucket, a smaller key), slots rising within a bucket: a counting
+// pass, then a placing pass. starts[b] .. starts[b + 1] is bucket b.
+template <typename Entry, typename BucketOf, typename MakeEntry>
+std::vector<Entry> GroupedEntries(std::int32_t n, std::size_t buckets, BucketOf bucketOf, MakeEntry make,
+                                  std::vector<std::uint32_t>& starts) {
+    starts.assign(buckets + 1, 0);
+    for (std::int32_t i = 1; i <= n; ++i) ++starts[bucketOf(i) + 1];
+    std::partial_sum(starts.begin(), starts.end(), starts.begin());
+    std::vector<std::uint32_t> next(starts.begin(), starts.end() - 1);
+    std::vector<Entry> entries(static_cast<std::size_t>(n));
+    for (std::int32_t i = 1; i <= n; ++i) entries[next[bucketOf(i)]++] = make(i);
+    return entries;
+}
+
+// Sorts each bucket of the grouped entries with `less` (none when every
+// bucket holds one key) and ranks them; `same(a, b)` tells whether two sorted
+// entries have equal keys.
 template <typename Entry, typename Less, typename Same>
-RankedKeys RankSorted(std::vector<Entry>& entries, std::int32_t n, Less less, Same same) {
-    std::sort(entries.begin(), entries.end(), less);
+RankedKeys RankGrouped(std::vector<Entry>& entries, const std::vector<std::uint32_t>& starts,
+                       bool sortBuckets, Less less, Same same) {
+    if (sortBuckets) {
+        for (std::size_t bucket = 0; bucket + 1 < starts.size(); ++bucket) {
+            if (starts[bucket + 1] - starts[bucket] > 1) {
+                std::sort(entries.begin() + starts[bucket], entries.begin() + starts[bucket + 1], less);
+            }
+        }
+    }
     RankedKeys result;
-    result.sortedSlots.resize(static_cast<std::size_t>(n));
-    result.ranks.resize(static_cast<std::size_t>(n) + 1);
+    result.sortedSlots.resize(entries.size());
+    result.ranks.resize(entries.size() + 1);
     std::int32_t rank = -1;
     for (std::size_t k = 0; k < entries.size(); ++k) {
         if (k == 0 || !same(entries[k - 1], entries[k])) ++rank;
@@ -67,52 +91,109 @@ RankedKeys RankSorted(std::vector<Entry>& entries, std::int32_t n, Less less, Sa
     return result;
 }
 
-RankedKeys RankKeys(const std::vector<cBook>& books, std::int32_t n, int key) {
-    if (key == kSortById || key == kSortByYear) {
-        struct Entry {
-            std::int32_t value;
-            std::int32_t slot;
-        };
-        std::vector<Entry> entries(static_cast<std::size_t>(n));
-        for (std::int32_t i = 1; i <= n; ++i) {
-            const cBook& book = books[static_cast<std::size_t>(i)];
-            entries[static_cast<std::size_t>(i - 1)] = {key == kSortById ? book.ID : book.GOD, i};
-        }
-        return RankSorted(
-            entries, n,
-            [](const Entry& a, const Entry& b) {
-                return a.value < b.value || (a.value == b.value && a.slot < b.slot);
-            },
-            [](const Entry& a, const Entry& b) { return a.value == b.value; });
-    }
-    // The first sixteen bytes decide most comparisons without reaching the
-    // records.
+RankedKeys RankNumbers(const std::vector<cBook>& books, std::int32_t n, int key) {
     struct Entry {
-        std::uint64_t head;
-        std::uint64_t next;
-        const char* data;
-        std::uint32_t size;
+        std::int32_t value;
         std::int32_t slot;
-        [[nodiscard]] std::string_view text() const { return {data, size}; }
     };
-    std::vector<Entry> entries(static_cast<std::size_t>(n));
+    auto value = [&books, key](std::int32_t slot) {
+        const cBook& book = books[static_cast<std::size_t>(slot)];
+        return key == kSortById ? book.ID : book.GOD;
+    };
+    std::int64_t low = value(1);
+    std::int64_t high = low;
+    for (std::int32_t i = 2; i <= n; ++i) {
+        low = std::min<std::int64_t>(low, value(i));
+        high = std::max<std::int64_t>(high, value(i));
+    }
+    // Numbers in a range not much wider than the catalogue (numbers 1 ..
+    // bookCount, years) get a bucket each, and need no sort at all.
+    const bool bucketPerNumber = high - low < 4 * static_cast<std::int64_t>(n) + 4096;
+    std::vector<std::uint32_t> starts;
+    std::vector<Entry> entries = GroupedEntries<Entry>(
+        n, bucketPerNumber ? static_cast<std::size_t>(high - low + 1) : 1,
+        [&](std::int32_t slot) { return bucketPerNumber ? static_cast<std::size_t>(value(slot) - low) : 0; },
+        [&](std::int32_t slot) {
+            return Entry{value(slot), slot};
+        },
+        starts);
+    return RankGrouped(
+        entries, starts, !bucketPerNumber,
+        [](const Entry& a, const Entry& b) {
+            return a.value < b.value || (a.value == b.value && a.slot < b.slot);
+        },
+        [](const Entry& a, const Entry& b) { return a.value == b.value; });
+}
+
+// A text's entry: its first sixteen bytes as two numbers that order as the
+// bytes do, which decide most comparisons without reaching the records.
+struct TextEntry {
+    std::uint64_t head;
+    std::uint64_t next;
+    const char* data;
+    std::uint32_t size;
+    std::int32_t slot;
+    [[nodiscard]] std::string_view Text() const { return {data, size}; }
+    // Byte `position` (0 .. 15) of the first sixteen, zero past the end.
+    [[nodiscard]] unsigned Byte(int position) const {
+        const std::uint64_t half = position < 8 ? head : next;
+        return static_cast<unsigned>(half >> (56 - 8 * (position % 8))) & 0xFFU;
+    }
+};
+
+bool TextLess(const TextEntry& a, const TextEntry& b) {
+    if (a.head != b.head) return a.head < b.head;
+    if (a.next != b.next) return a.next < b.next;
+    return a.Text() < b.Text();
+}
+
+// Sorts entries[from, to), whose first `position` bytes are equal, one byte
+// at a time in place (an American flag sort), each range small enough or past
+// the sixteen bytes going to std::sort. Small sorts stay within the caches.
+void SortTexts(std::vector<TextEntry>& entries, std::size_t from, std::size_t to, int position) {
+    constexpr std::size_t kSmall = 64;
+    if (to - from <= kSmall || position == 16) {
+        std::sort(entries.begin() + static_cast<std::ptrdiff_t>(from),
+                  entries.begin() + static_cast<std::ptrdiff_t>(to), TextLess);
+        return;
+    }
+    std::array<std::size_t, 257> start{};
+    for (std::size_t k = from; k < to; ++k) ++start[entries[k].Byte(position) + 1];
+    start[0] = from;
+    std::partial_sum(start.begin(), start.end(), start.begin());
+    std::array<std::size_t, 256> next{};
+    std::copy(start.begin(), start.end() - 1, next.begin());
+    for (unsigned byte = 0; byte < 256; ++byte) {
+        while (next[byte] < start[byte + 1]) {
+            const unsigned belongs = entries[next[byte]].Byte(position);
+            if (belongs == byte) {
+                ++next[byte];
+            } else {
+                std::swap(entries[next[byte]], entries[next[belongs]++]);
+            }
+        }
+    }
+    for (unsigned byte = 0; byte < 256; ++byte) {
+        if (start[byte + 1] - start[byte] > 1) SortTexts(entries, start[byte], start[byte + 1], position + 1);
+    }
+}
+
+RankedKeys RankTexts(const std::vector<cBook>& books, std::int32_t n, int key) {
+    std::vector<TextEntry> entries(static_cast<std::size_t>(n));
     for (std::int32_t i = 1; i <= n; ++i) {
         const cBook& book = books[static_cast<std::size_t>(i)];
         const std::string_view text = key == kSortByAuthor ? book.AVTOR : book.NAME;
         entries[static_cast<std::size_t>(i - 1)] = {TextPrefix(text, 0), TextPrefix(text, 8), text.data(),
                                                     static_cast<std::uint32_t>(text.size()), i};
     }
-    return RankSorted(
-        entries, n,
-        [](const Entry& a, const Entry& b) {
-            if (a.head != b.head) return a.head < b.head;
-            if (a.next != b.next) return a.next < b.next;
-            const int order = a.text().compare(b.text());
-            return order < 0 || (order == 0 && a.slot < b.slot);
-        },
-        [](const Entry& a, const Entry& b) {
-            return a.head == b.head && a.next == b.next && a.text() == b.text();
-        });
+    SortTexts(entries, 0, entries.size(), 0);
+    return RankGrouped(entries, {}, false, TextLess, [](const TextEntry& a, const TextEntry& b) {
+        return a.head == b.head && a.next == b.next && a.Text() == b.Text();
+    });
+}
+
+RankedKeys RankKeys(const std::vector<cBook>& books, std::int32_t n, int key) {
+    return key == kSortById || key == kSortByYear ? RankNumbers(books, n, key) : RankTexts(books, n, key);
 }
 
 // ---- the exchange passes

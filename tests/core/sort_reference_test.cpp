@@ -101,17 +101,20 @@ TEST(SortBaseReferenceTest, DistinctAndNearlyDistinctKeys) {
         std::int32_t n;
         int key;
         int duplicateEvery;  // 0: every key differs
+        std::int32_t step;   // between neighbouring values
     };
     const Case cases[] = {
-        {"distinct numbers", 3001, kSortById, 0},
-        {"distinct texts", 3001, kSortByAuthor, 0},
-        {"texts with a few equal", 3001, kSortByTitle, 50},
-        {"numbers with a few equal, past 32 bits", 40000, kSortById, 97},
+        {"distinct numbers", 3001, kSortById, 0, 3},
+        {"distinct numbers far apart", 3001, kSortById, 0, 100003},
+        {"numbers far apart, a few equal", 3001, kSortById, 40, 100003},
+        {"distinct texts", 3001, kSortByAuthor, 0, 3},
+        {"texts with a few equal", 3001, kSortByTitle, 50, 3},
+        {"numbers with a few equal, past 32 bits", 40000, kSortById, 97, 3},
     };
     std::mt19937 random(1251);
     for (const Case& c : cases) {
         std::vector<std::int32_t> values(static_cast<std::size_t>(c.n));
-        for (std::int32_t i = 0; i < c.n; ++i) values[static_cast<std::size_t>(i)] = i * 3 - 5000;
+        for (std::int32_t i = 0; i < c.n; ++i) values[static_cast<std::size_t>(i)] = i * c.step - 5000;
         std::shuffle(values.begin(), values.end(), random);
         if (c.duplicateEvery > 0) {
             for (std::int32_t i = c.duplicateEvery; i < c.n; i += c.duplicateEvery) {
