@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -91,25 +92,22 @@ std::vector<std::int32_t> ReferenceMatches(const Catalogue& catalogue, const std
     return rows;
 }
 
+// The year a panel's year position stands for, independently of the core.
+std::optional<std::int32_t> PickedYear(const tomewise::PanelValues& panel) {
+    if (panel.yearPosition < 0 || panel.yearPosition > 104) return std::nullopt;
+    return 1900 + panel.yearPosition;
+}
+
 tomewise::PanelValues RandomPanel(FuzzedDataProvider& input) {
     tomewise::PanelValues panel;
     // Mostly what the window can hand over, sometimes anything.
     const bool storable = input.ConsumeIntegralInRange(0, 3) != 0;
     panel.author = storable ? StorableText(input) : input.ConsumeRandomLengthString(24);
     panel.title = storable ? StorableText(input) : input.ConsumeRandomLengthString(24);
-    switch (input.ConsumeIntegralInRange(0, 3)) {
-        case 0:
-            break;  // no year picked
-        case 1:
-            panel.yearText = input.ConsumeRandomLengthString(8);
-            break;
-        default:
-            panel.yearText = std::to_string(input.ConsumeIntegralInRange(1900, 2004));
-    }
-    panel.genreIndex = input.ConsumeIntegralInRange(-2, 4);
-    panel.genreName = panel.genreIndex >= 0 && panel.genreIndex <= 2 ? kJanrNames[panel.genreIndex] : "";
-    panel.shelfIndex = input.ConsumeIntegralInRange(-2, 3);
-    panel.shelfName = panel.shelfIndex >= 0 && panel.shelfIndex <= 1 ? kPolkaNames[panel.shelfIndex] : "";
+    // Positions of the year list (0 .. 104), none picked, or past either end.
+    panel.yearPosition = input.ConsumeIntegralInRange(-2, 106);
+    panel.genrePosition = input.ConsumeIntegralInRange(-2, 4);
+    panel.shelfPosition = input.ConsumeIntegralInRange(-2, 3);
     panel.hasUnencodableText = input.ConsumeIntegralInRange(0, 15) == 0;
     return panel;
 }
@@ -136,10 +134,12 @@ void CheckApply(const Catalogue& before, const Catalogue& after, const tomewise:
             const cBook& edited = after.books[slot];
             Check(edited.ID == before.books[slot].ID, "an edit changed the number");
             Check(edited.AVTOR == panel.author && edited.NAME == panel.title, "an edit lost the texts");
-            Check(edited.JANR.ID == panel.genreIndex && edited.POLKA.ID == panel.shelfIndex,
+            Check(edited.JANR.ID == panel.genrePosition && edited.POLKA.ID == panel.shelfPosition,
                   "an edit lost genre or shelf");
-            Check(edited.GOD == (panel.yearText.empty() ? before.books[slot].GOD
-                                                        : tomewise::ParseNumber(panel.yearText)),
+            Check(edited.JANR.NAME == kJanrNames[panel.genrePosition] &&
+                      edited.POLKA.NAME == kPolkaNames[panel.shelfPosition],
+                  "an edited book's names are not the tables'");
+            Check(edited.GOD == PickedYear(panel).value_or(before.books[slot].GOD),
                   "an edit stored the wrong year");
             break;
         }
@@ -153,11 +153,11 @@ void CheckApply(const Catalogue& before, const Catalogue& after, const tomewise:
             const cBook& added = after.books[static_cast<std::size_t>(after.bookCount)];
             Check(added.ID == after.bookCount, "an added book has the wrong number");
             Check(added.AVTOR == panel.author && added.NAME == panel.title, "an add lost the texts");
-            Check(added.JANR.ID == panel.genreIndex && added.POLKA.ID == panel.shelfIndex,
+            Check(added.JANR.ID == panel.genrePosition && added.POLKA.ID == panel.shelfPosition,
                   "an add lost genre or shelf");
-            Check(added.GOD == tomewise::ParseNumber(panel.yearText), "an add stored the wrong year");
-            Check(added.JANR.NAME == kJanrNames[panel.genreIndex] &&
-                      added.POLKA.NAME == kPolkaNames[panel.shelfIndex],
+            Check(added.GOD == PickedYear(panel).value_or(0), "an add stored the wrong year");
+            Check(added.JANR.NAME == kJanrNames[panel.genrePosition] &&
+                      added.POLKA.NAME == kPolkaNames[panel.shelfPosition],
                   "an added book's names are not the tables'");
             break;
         }

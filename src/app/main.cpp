@@ -1,11 +1,11 @@
-// Tomewise: the catalogue of a home book collection.
+// Tomewise: the catalogue of a home book collection. It reads no command line.
 
 #include <QTimer>
 
 #include "store/catalogue.h"
 #include "ui/error_box.h"
 #include "ui/frm_main.h"
-#include "ui/tomewise_application.h"
+#include "ui/window_system_start.h"
 
 namespace {
 
@@ -16,8 +16,8 @@ tomewise::Catalogue* const kCatalogue = new tomewise::Catalogue;
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    tomewise::ui::TomewiseApplication app(argc, argv);
+int main() {
+    const auto app = tomewise::ui::StartApplication();
     {
         tomewise::ui::TfrmMain frmMain(*kCatalogue);
         frmMain.show();
@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
         if (const QString problems = frmMain.LoadProblems(); !problems.isEmpty()) {
             QTimer::singleShot(0, &frmMain, [problems] { tomewise::ui::ShowErrorBox(problems); });
         }
-        app.exec();
+        app->exec();
     }
     // The window is gone; the record it showed is released with it.
     kCatalogue->activeBook = tomewise::cBook{};

@@ -1,10 +1,10 @@
 #include "ops/record_changes.h"
 
+#include <optional>
 #include <string_view>
 #include <utility>
 
 #include "ops/messages.h"
-#include "store/numbers.h"
 
 namespace tomewise {
 
@@ -26,21 +26,30 @@ const char* RefusalOfValues(const Catalogue& catalogue, const PanelValues& panel
     if (panel.hasUnencodableText) {
         return kMsgFieldsUnencodable;
     }
-    if (panel.genreIndex < 0 || panel.genreIndex > catalogue.janrMax || panel.shelfIndex < 0 ||
-        panel.shelfIndex > catalogue.polkaMax) {
+    if (panel.genrePosition < 0 || panel.genrePosition > catalogue.janrMax || panel.shelfPosition < 0 ||
+        panel.shelfPosition > catalogue.polkaMax) {
         return kMsgPickGenreAndShelf;
     }
     return nullptr;
 }
 
-// Everything but ID and GOD from the panel.
-void StorePanelValues(cBook& book, const PanelValues& panel) {
+// The year picked in the year list, or nothing when no entry is picked.
+std::optional<std::int32_t> PickedYear(const PanelValues& panel) {
+    if (panel.yearPosition < 0 || panel.yearPosition > kLastListedYear - kFirstListedYear) {
+        return std::nullopt;
+    }
+    return kFirstListedYear + panel.yearPosition;
+}
+
+// Everything but ID and GOD from the panel; the genre and shelf positions
+// were checked against the tables, which give the names.
+void StorePanelValues(const Catalogue& catalogue, cBook& book, const PanelValues& panel) {
     book.AVTOR = panel.author;
     book.NAME = panel.title;
-    book.JANR.ID = panel.genreIndex;
-    book.JANR.NAME = panel.genreName;
-    book.POLKA.ID = panel.shelfIndex;
-    book.POLKA.NAME = panel.shelfName;
+    book.JANR.ID = panel.genrePosition;
+    book.JANR.NAME = catalogue.janrs[static_cast<std::size_t>(panel.genrePosition)].NAME;
+    book.POLKA.ID = panel.shelfPosition;
+    book.POLKA.NAME = catalogue.polkas[static_cast<std::size_t>(panel.shelfPosition)].NAME;
 }
 
 // Keeps books at bookCount + 2 slots, so there is always a spare slot.
@@ -80,10 +89,10 @@ ApplyResult ChangeCurrent(Catalogue& catalogue, const PanelValues& panel) {
         return Refusal(refusal);
     }
     cBook& book = catalogue.books[static_cast<std::size_t>(catalogue.curRec)];
-    StorePanelValues(book, panel);
+    StorePanelValues(catalogue, book, panel);
     // No year picked keeps the year the book has.
-    if (!panel.yearText.empty()) {
-        book.GOD = ParseNumber(panel.yearText);
+    if (const std::optional<std::int32_t> year = PickedYear(panel)) {
+        book.GOD = *year;
     }
     ApplyResult result;
     result.changed = true;
@@ -100,8 +109,8 @@ ApplyResult AddBook(Catalogue& catalogue, const PanelValues& panel, const std::f
     catalogue.curRec = catalogue.bookCount;
     cBook& book = catalogue.books[static_cast<std::size_t>(catalogue.bookCount)];
     book.ID = catalogue.bookCount;
-    StorePanelValues(book, panel);
-    book.GOD = ParseNumber(panel.yearText);
+    StorePanelValues(catalogue, book, panel);
+    book.GOD = PickedYear(panel).value_or(0);
     return SaveAndReload(catalogue, dir, kMsgAdded);
 }
 
@@ -125,11 +134,11 @@ ApplyResult DeleteCurrent(Catalogue& catalogue, const std::filesystem::path& dir
 
 ApplyResult ApplyChange(Catalogue& catalogue, const PanelValues& panel, const std::filesystem::path& dir) {
     switch (catalogue.mode) {
-        case 1:
+        case kModeEdit:
             return ChangeCurrent(catalogue, panel);
-        case 2:
+        case kModeAdd:
             return AddBook(catalogue, panel, dir);
-        case 3:
+        case kModeDelete:
             return DeleteCurrent(catalogue, dir);
         default:
             return {};

@@ -9,16 +9,29 @@
 
 namespace tomewise {
 
-// What the active-record panel holds when Apply is pressed, with the texts
-// already converted to Windows-1251.
+// What Apply does, the values of Catalogue::mode.
+inline constexpr std::int32_t kModeEdit = 1;
+inline constexpr std::int32_t kModeAdd = 2;
+inline constexpr std::int32_t kModeDelete = 3;
+
+// The year list of the panel: position p holds the year 1900 + p, up to 2004.
+inline constexpr std::int32_t kFirstListedYear = 1900;
+inline constexpr std::int32_t kLastListedYear = 2004;
+
+// A drop-down list with no entry picked.
+inline constexpr std::int32_t kNonePicked = -1;
+
+// What the active-record panel holds when Apply is pressed: the texts
+// already converted to Windows-1251, and the picked position of each
+// drop-down list. The genre and shelf lists show the catalogue's tables in
+// order, so a position is an index into janrs or polkas and the names are
+// taken from there.
 struct PanelValues {
     std::string author;
     std::string title;
-    std::string yearText;          // text of the year list, empty when nothing is selected
-    std::int32_t genreIndex = -1;  // selected position in the genre list, -1 for none
-    std::string genreName;
-    std::int32_t shelfIndex = -1;
-    std::string shelfName;
+    std::int32_t yearPosition = kNonePicked;  // year 1900 + position
+    std::int32_t genrePosition = kNonePicked;
+    std::int32_t shelfPosition = kNonePicked;
     // The window could not convert the author or title to Windows-1251.
     bool hasUnencodableText = false;
 };
@@ -30,9 +43,10 @@ struct ApplyResult {
     LoadReport loadReport;  // what the reload found, when reloaded
 };
 
-// The data side of the Apply button for catalogue.mode: 1 changes books[curRec]
-// in place, 2 appends a book and saves and reloads, 3 deletes books[curRec]
-// and saves and reloads. Refusals change nothing and say why in the message.
+// The data side of the Apply button for catalogue.mode: kModeEdit changes
+// books[curRec] in place, kModeAdd appends a book and saves and reloads,
+// kModeDelete deletes books[curRec] and saves and reloads. Refusals change
+// nothing and say why in the message.
 ApplyResult ApplyChange(Catalogue& catalogue, const PanelValues& panel,
                         const std::filesystem::path& dir = ".");
 

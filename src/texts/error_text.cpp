@@ -11,9 +11,9 @@ std::string Reason(const Error& error) {
         case ErrorKind::System:
             return SystemReason(error.errnum);
         case ErrorKind::NotRegularFile:
-            return "это не обычный файл";
+            return "это не обычный файл, а папка, канал или устройство";
         case ErrorKind::FolderLocked:
-            return "каталог в этой папке уже открыт в другом окне Tomewise";
+            return "каталог в этой папке уже открыт другой программой Tomewise";
     }
     return "неизвестная ошибка";
 }

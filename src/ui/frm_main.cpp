@@ -11,6 +11,7 @@
 #include <QTreeView>
 #include <array>
 
+#include "ops/messages.h"
 #include "ops/ordering.h"
 #include "ops/record_changes.h"
 #include "ops/search.h"
@@ -26,12 +27,9 @@ namespace tomewise::ui {
 
 namespace {
 
-constexpr int kFirstListedYear = 1900;
-constexpr int kLastListedYear = 2004;
-
 // Selects position in the list, or nothing when the list has no such entry.
-void SelectEntry(QComboBox& list, int position) {
-    list.setCurrentIndex(position >= 0 && position < list.count() ? position : -1);
+void SelectEntry(QComboBox& list, std::int64_t position) {
+    list.setCurrentIndex(position >= 0 && position < list.count() ? static_cast<int>(position) : -1);
 }
 
 void FillPickList(QComboBox& list, const QStringList& entries) {
@@ -40,19 +38,17 @@ void FillPickList(QComboBox& list, const QStringList& entries) {
     list.setCurrentIndex(-1);
 }
 
-// The catalogue bytes of a panel text; unencodable marks the panel.
+// The catalogue bytes of a panel text. A character that Windows-1251 cannot
+// hold marks the panel and stands as '?' here, so that a field holding only
+// such characters is refused for them and not as an empty one.
 std::string PanelText(const QString& text, bool& unencodable) {
     if (std::optional<std::string> bytes = ToCp1251(text)) return *std::move(bytes);
     unencodable = true;
-    return {};
-}
-
-// The catalogue bytes of a drop-down list's picked entry, empty when none is
-// picked. The entries are years or names from the catalogue, so they always
-// have a form in Windows-1251.
-std::string PickedText(const QComboBox& list) {
-    if (list.currentIndex() < 0) return {};
-    return ToCp1251(list.currentText()).value_or(std::string());
+    std::string bytes;
+    for (const QChar character : text) {
+        bytes += ToCp1251(QString(character)).value_or(std::string(1, '?'));
+    }
+    return bytes;
 }
 
 }  // namespace
@@ -88,7 +84,7 @@ void TfrmMain::ConnectEvents() {
 }
 
 void TfrmMain::FormCreate() {
-    const LoadReport report = LoadBase(catalogue_, dataDir_);
+    const LoadReport report = model_->ResetAround([this] { return LoadBase(catalogue_, dataDir_); });
     reportedProblems_.Remember(report);
     loadProblems_ = LoadProblemsText(report);
     FillView();
@@ -122,7 +118,8 @@ void TfrmMain::ShowActive() {
     const cBook& book = catalogue_.activeBook;
     edtAVTOR->setText(FromCp1251(book.AVTOR));
     edtNAME->setText(FromCp1251(book.NAME));
-    SelectEntry(*cmbGOD, book.GOD - kFirstListedYear);
+    // Any year a file holds, down to the lowest 32-bit one, has a position.
+    SelectEntry(*cmbGOD, std::int64_t{book.GOD} - kFirstListedYear);
     SelectEntry(*cmbJANR, book.JANR.ID);
     SelectEntry(*cmbPOLKA, book.POLKA.ID);
     btnEdit->setEnabled(true);
@@ -143,7 +140,7 @@ void TfrmMain::EnterInput(const QString& applyCaption, const QString& status) {
 }
 
 void TfrmMain::btnEditClick() {
-    catalogue_.mode = 1;
+    catalogue_.mode = kModeEdit;
     EnterInput(FromUtf8("Применить"), FromUtf8("Измените поля записи и нажмите 'Применить'"));
     for (QLineEdit* editor : {edtAVTOR, edtNAME}) {
         editor->setEnabled(true);
@@ -153,7 +150,7 @@ void TfrmMain::btnEditClick() {
 }
 
 void TfrmMain::btnAddClick() {
-    catalogue_.mode = 2;
+    catalogue_.mode = kModeAdd;
     EnterInput(FromUtf8("Создать"), FromUtf8("Введите поля новой записи и нажмите 'Создать'"));
     for (QLineEdit* editor : {edtAVTOR, edtNAME}) {
         editor->setEnabled(true);
@@ -167,7 +164,7 @@ void TfrmMain::btnAddClick() {
 }
 
 void TfrmMain::btnDelClick() {
-    catalogue_.mode = 3;
+    catalogue_.mode = kModeDelete;
     if (!Ask(FromUtf8("Это удалит текущую запись, продолжить?"), /*yesIsDefault=*/true)) return;
     EnterInput(FromUtf8("Удалить"), FromUtf8("Проверьте поля записи и нажмите 'Удалить'"));
 }
@@ -187,14 +184,14 @@ void TfrmMain::btnGoClick() {
     PanelValues panel;
     panel.author = PanelText(edtAVTOR->text(), panel.hasUnencodableText);
     panel.title = PanelText(edtNAME->text(), panel.hasUnencodableText);
-    panel.yearText = PickedText(*cmbGOD);
-    panel.genreIndex = cmbJANR->currentIndex();
-    panel.genreName = PickedText(*cmbJANR);
-    panel.shelfIndex = cmbPOLKA->currentIndex();
-    panel.shelfName = PickedText(*cmbPOLKA);
+    // The lists show the years and the catalogue's tables in order, so the
+    // picked positions are what the core stores (-1 when none is picked).
+    panel.yearPosition = cmbGOD->currentIndex();
+    panel.genrePosition = cmbJANR->currentIndex();
+    panel.shelfPosition = cmbPOLKA->currentIndex();
 
     BusyCursor busy;
-    const ApplyResult result = ApplyChange(catalogue_, panel, dataDir_);
+    const ApplyResult result = model_->ResetAround([&] { return ApplyChange(catalogue_, panel, dataDir_); });
     ShowInfo(FromUtf8(result.message));
 
     ReturnToBrowse();
@@ -222,7 +219,6 @@ void TfrmMain::btnSearchClick() {
 }
 
 void TfrmMain::ShowReorderedList(std::int32_t followedSlot) {
-    model_->Refill();
     if (catalogue_.IsBookSlot(followedSlot)) {
         list_->SetItemIndex(followedSlot - 1);
         list_->SetFocusMark(followedSlot - 1);
@@ -240,7 +236,8 @@ void TfrmMain::btnSortClick() {
 
     // The current book stays current in its new place.
     const bool following = catalogue_.IsBookSlot(catalogue_.curRec);
-    catalogue_.curRec = SortBaseFollowing(catalogue_, key, catalogue_.curRec);
+    catalogue_.curRec =
+        model_->ResetAround([&] { return SortBaseFollowing(catalogue_, key, catalogue_.curRec); });
     FillView();
     lstB->viewport()->update();
     if (following) {
@@ -253,14 +250,16 @@ void TfrmMain::btnSortClick() {
 
 void TfrmMain::btnExitClick() {
     BusyCursor busy;
-    catalogue_.curRec = SortBaseFollowing(catalogue_, kSortById, catalogue_.curRec);
+    catalogue_.curRec =
+        model_->ResetAround([this] { return SortBaseFollowing(catalogue_, kSortById, catalogue_.curRec); });
     const SaveResult saved = SaveBase(catalogue_, dataDir_);
     busy.End();
     if (!saved.ok) {
-        ShowErrorBox(FromUtf8(saved.error));
+        // Behind the boxes, and when staying, the list shows the books in the
+        // number order they now have, with the current book still current.
+        ShowReorderedList(catalogue_.curRec);
+        ShowErrorBox(FromUtf8(kMsgSaveFailedPrefix) + FromUtf8(saved.error));
         if (!Ask(FromUtf8("Не удалось сохранить базу. Выйти без сохранения?"), /*yesIsDefault=*/false)) {
-            // Staying: the list shows the books in the number order they now have.
-            ShowReorderedList(catalogue_.curRec);
             return;
         }
     }

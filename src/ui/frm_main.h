@@ -78,9 +78,9 @@ class TfrmMain : public QWidget {
     void EnterInput(const QString& applyCaption, const QString& status);
     // The list and the command buttons that an input state disables.
     [[nodiscard]] std::array<QWidget*, 6> BrowseControls() const;
-    // After the books were reordered in memory: the list in its new order,
-    // with the book now in slot followedSlot (if any) as the only selected
-    // row holding the focus mark. The panel is not touched.
+    // After the model was reset around a reorder of the books: the book now
+    // in slot followedSlot (if any) becomes the only selected row and holds
+    // the focus mark. The panel is not touched.
     void ShowReorderedList(std::int32_t followedSlot);
     bool Ask(const QString& text, bool yesIsDefault);
 
