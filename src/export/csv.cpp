@@ -9,7 +9,13 @@ namespace tomewise {
 
 namespace {
 
-bool NeedsQuotes(std::string_view field) { return field.find_first_of(",\"\r\n") != std::string_view::npos; }
+// One look at each byte (find_first_of would search the four for every byte).
+bool NeedsQuotes(std::string_view field) {
+    for (char c : field) {
+        if (c == ',' || c == '"' || c == '\r' || c == '\n') return true;
+    }
+    return false;
+}
 
 // The UTF-8 form of every Windows-1251 byte: one to three bytes, kept in a
 // slot of four with the length in the last byte.
