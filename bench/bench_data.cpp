@@ -30,7 +30,18 @@ void Require(bool condition, const std::string& what) {
     if (!condition) throw std::runtime_error(what);
 }
 
+std::vector<std::int32_t>& SizeList() {
+    static std::vector<std::int32_t> sizes = {1000, 10000, 100000};
+    return sizes;
+}
+
 }  // namespace
+
+const std::vector<std::int32_t>& Sizes() { return SizeList(); }
+
+void WithMillion() {
+    if (SizeList().back() != 1000000) SizeList().push_back(1000000);
+}
 
 std::filesystem::path ScratchDir(std::string_view name) {
     std::filesystem::path dir = ScratchRoot() / name;

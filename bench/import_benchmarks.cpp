@@ -77,7 +77,7 @@ void BM_Import(benchmark::State& state, std::int32_t count) {
 }
 
 const bool registered = [] {
-    for (std::int32_t count : kSizes) Register(Named("import", count), BM_Import, count);
+    for (std::int32_t count : Sizes()) Register(Named("import", count), BM_Import, count);
     return true;
 }();
 

@@ -22,6 +22,7 @@
 #include "ops/ordering.h"
 #include "ops/record_changes.h"
 #include "ops/search.h"
+#include "plain_exchange_sort.h"
 #include "store/catalogue.h"
 #include "store/cp1251.h"
 #include "store/data_files.h"
@@ -73,47 +74,6 @@ void CheckShape(const Catalogue& catalogue) {
     Check(catalogue.bookCount >= 0, "negative bookCount");
     Check(catalogue.books.size() == static_cast<std::size_t>(catalogue.bookCount) + 2,
           "books does not have bookCount + 2 slots");
-}
-
-// The sort as the catalogue defines it, written the plain way.
-bool Greater(const cBook& a, const cBook& b, int key) {
-    switch (key) {
-        case tomewise::kSortById:
-            return a.ID > b.ID;
-        case tomewise::kSortByAuthor:
-            return a.AVTOR > b.AVTOR;  // char_traits<char> compares bytes as unsigned
-        case tomewise::kSortByTitle:
-            return a.NAME > b.NAME;
-        case tomewise::kSortByYear:
-            return a.GOD > b.GOD;
-        default:
-            return false;
-    }
-}
-
-// Returns where the book of each slot went: moved[from] = to.
-std::vector<std::int32_t> ReferenceSort(std::vector<cBook>& books, std::int32_t n, int key) {
-    std::vector<std::int32_t> at(static_cast<std::size_t>(n) + 1);  // at[slot] = original slot
-    for (std::int32_t i = 0; i <= n; ++i) at[static_cast<std::size_t>(i)] = i;
-    for (std::int32_t gap = n / 2; gap > 0; gap /= 2) {
-        bool swapped = true;
-        while (swapped) {
-            swapped = false;
-            for (std::int32_t i = 1; i <= n - gap; ++i) {
-                auto a = static_cast<std::size_t>(i);
-                auto b = static_cast<std::size_t>(i + gap);
-                if (Greater(books[a], books[b], key)) {
-                    std::swap(books[a], books[b]);
-                    std::swap(at[a], at[b]);
-                    swapped = true;
-                }
-            }
-        }
-    }
-    std::vector<std::int32_t> moved(static_cast<std::size_t>(n) + 1);
-    for (std::int32_t i = 0; i <= n; ++i)
-        moved[static_cast<std::size_t>(at[static_cast<std::size_t>(i)])] = i;
-    return moved;
 }
 
 std::vector<std::int32_t> ReferenceMatches(const Catalogue& catalogue, const std::string& query) {
@@ -270,7 +230,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             case 2: {
                 const int key = input.ConsumeIntegralInRange(0, 5);
                 Catalogue expected = catalogue;
-                ReferenceSort(expected.books, expected.bookCount, key);
+                tomewise::testing::PlainSortBooks(expected.books, expected.bookCount, key);
                 tomewise::SortBase(catalogue, key);
                 Check(SameBooks(expected, catalogue), "SortBase differs from the exchange sort");
                 break;
@@ -280,7 +240,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 const std::int32_t slot = input.ConsumeIntegralInRange(-1, catalogue.bookCount + 2);
                 Catalogue expected = catalogue;
                 const std::vector<std::int32_t> moved =
-                    ReferenceSort(expected.books, expected.bookCount, key);
+                    tomewise::testing::PlainSortBooks(expected.books, expected.bookCount, key);
                 const std::int32_t followed = tomewise::SortBaseFollowing(catalogue, key, slot);
                 Check(SameBooks(expected, catalogue), "SortBaseFollowing differs from the exchange sort");
                 if (catalogue.IsBookSlot(slot)) {

@@ -18,6 +18,7 @@
 #include "texts/error_text.h"
 #include "texts/load_problem_text.h"
 #include "ui/book_table_model.h"
+#include "ui/busy_cursor.h"
 #include "ui/clickable_widgets.h"
 #include "ui/error_box.h"
 #include "ui/list_selection.h"
@@ -201,6 +202,7 @@ void TfrmMain::btnGoClick() {
     panel.genrePosition = cmbJANR->currentIndex();
     panel.shelfPosition = cmbPOLKA->currentIndex();
 
+    BusyCursor busy;
     const ApplyResult result = model_->ResetAround([&] { return ApplyChange(catalogue_, panel, files_); });
     ShowInfo(FromUtf8(result.message) +
              (result.saveError ? FromUtf8(DescribeError(*result.saveError)) : QString()));
@@ -210,6 +212,7 @@ void TfrmMain::btnGoClick() {
     lstB->viewport()->update();
     list_->SetFocusMark(catalogue_.curRec - 1);
     ShowActive();
+    busy.End();
 
     if (result.reloaded && reportedProblems_.Remember(result.loadReport)) {
         ShowErrorBox(LoadProblemsText(result.loadReport));
@@ -217,6 +220,7 @@ void TfrmMain::btnGoClick() {
 }
 
 void TfrmMain::btnSearchClick() {
+    const BusyCursor busy;
     const QString query = edtSearch->text();
     std::vector<std::int32_t> hits;
     // A query that Windows-1251 cannot hold occurs in no book.
@@ -237,6 +241,7 @@ void TfrmMain::ShowReorderedList(std::int32_t followedSlot) {
 }
 
 void TfrmMain::btnSortClick() {
+    const BusyCursor busy;
     int key = 0;
     if (rbtnGOD->isChecked()) key = kSortByYear;
     if (rbtnAVTOR->isChecked()) key = kSortByAuthor;
@@ -268,7 +273,9 @@ void TfrmMain::CloseAsExit() {
 }
 
 void TfrmMain::btnExitClick() {
+    BusyCursor busy;
     const Expected<SaveOutcome> saved = SaveInNumberOrder();
+    busy.End();
     if (!saved) {
         // Behind the boxes, and when staying, the list shows the books in the
         // number order they now have, with the current book still current.

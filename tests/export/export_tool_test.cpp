@@ -142,6 +142,22 @@ TEST_F(ExportToolTest, WritesHeaderQuotedFieldsAndUtf8ForEveryBook) {
     EXPECT_EQ(ReadFile(csv), kExpectedCsv);
 }
 
+// Every byte of the upper half of Windows-1251, the unassigned 0x98 included
+// (kept as U+0098), comes out as its character in UTF-8.
+TEST_F(ExportToolTest, EveryUpperByteBecomesItsCharacter) {
+    std::string every;
+    for (int byte = 0x80; byte <= 0xFF; ++byte) every += static_cast<char>(byte);
+    WriteFile(dir_ / "bBook.tmw", "1\r\n1$" + every + "$t$2000$0$0\r\n");
+    WriteFile(dir_ / "bJanr.tmw", "0\r\n0$g\r\n");
+    WriteFile(dir_ / "bPolka.tmw", "0\r\n0$p\r\n");
+    const RunResult result = RunExport(dir_, {});
+    EXPECT_EQ(result.status, 0) << result.err;
+    const std::string expected =
+        "ЂЃ‚ѓ„…†‡€‰Љ‹ЊЌЋЏђ‘’“”•–—\u0098™љ›њќћџ\u00A0ЎўЈ¤Ґ¦§Ё©Є«¬\u00AD®Ї°±Ііґµ¶·ё№є»јЅѕїАБВГДЕЖЗИЙКЛМНОПРСТУФ"
+        "ХЦЧШЩЪЫЬЭЮЯабвгдежзийклмнопрстуфхцчшщъыьэюя";
+    EXPECT_EQ(result.out, kHeader + "1," + expected + ",t,2000,g,p\r\n");
+}
+
 TEST_F(ExportToolTest, MissingShelfFileFailsButExportsTheBooks) {
     WriteCatalogue();
     fs::remove(dir_ / "bPolka.tmw");

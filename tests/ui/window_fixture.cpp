@@ -7,6 +7,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "ui/list_selection.h"
 #include "ui/text_codec.h"
 
 namespace tomewise::ui::testing {
@@ -133,9 +134,12 @@ std::vector<int> WindowTest::ListedIds() const {
 }
 
 std::vector<int> WindowTest::SelectedRows() const {
+    // The list's selection, wherever it is kept: a search's hits are held by
+    // ListSelection, not by Qt's selection model.
+    const auto* selection = window->findChild<ListSelection*>();
     std::vector<int> rows;
     for (int row = 0; row < RowCount(); ++row) {
-        if (List()->selectionModel()->isRowSelected(row, QModelIndex())) rows.push_back(row);
+        if (selection->isRowSelected(row)) rows.push_back(row);
     }
     return rows;
 }
