@@ -191,7 +191,7 @@ BookRows ReadBookRows(const CsvTable& csv, const Catalogue& catalogue, bool addM
             return &record.fields[static_cast<std::size_t>(field)];
         };
         cBook book;
-        auto text = [&cell, &fault, &fieldOf](Column column, std::string& out) {
+        auto text = [&cell, &fault, &fieldOf](Column column, Text& out) {
             const std::string* value = cell(column);
             if (value == nullptr) {
                 return false;
@@ -203,7 +203,7 @@ BookRows ReadBookRows(const CsvTable& csv, const Catalogue& catalogue, bool addM
                                            : DescribeTextFault(*converted.fault, converted.character));
                 return false;
             }
-            out = std::move(converted.bytes);
+            out = converted.bytes;
             return true;
         };
         text(kAuthor, book.AVTOR);
@@ -216,7 +216,7 @@ BookRows ReadBookRows(const CsvTable& csv, const Catalogue& catalogue, bool addM
             }
         }
         auto reference = [&](Column column, NameIndex& index, std::vector<std::string>& added,
-                             const char* file, std::int32_t& id, std::string& name) {
+                             const char* file, std::int32_t& id, Text& name) {
             if (!text(column, name)) {
                 return;
             }

@@ -1,32 +1,36 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <vector>
+
+#include "store/text.h"
 
 namespace tomewise {
 
 // Text in the catalogue is held as Windows-1251 bytes, exactly as the data
-// files store it; the core never converts it.
+// files store it; the core never converts it. A load puts every text of a
+// file into one arena and a book's genre and shelf names are the table
+// entries' own bytes (see Text); texts are still values, so changing one
+// book never changes another.
 
 // One genre. In the table: ID is the number of the file's first column.
 // Inside a book: ID is the position of the genre in `janrs`.
 struct cJanr {
     std::int32_t ID = 0;
-    std::string NAME;
+    Text NAME;
 };
 
 // One shelf, laid out like a genre.
 struct cPolka {
     std::int32_t ID = 0;
-    std::string NAME;
+    Text NAME;
 };
 
 // One book.
 struct cBook {
     std::int32_t ID = 0;
-    std::string AVTOR;     // author or authors
-    std::string NAME;      // title
+    Text AVTOR;            // author or authors
+    Text NAME;             // title
     std::int32_t GOD = 0;  // year of publication
     cJanr JANR;
     cPolka POLKA;

@@ -263,14 +263,16 @@ void CheckCount(const Header& header, std::int64_t promised, std::size_t records
     problem.found = static_cast<std::int64_t>(records);
 }
 
-// A text field as the catalogue keeps it: at most kFieldLimit bytes.
-std::string TextField(const RecordReader::FieldBytes& field, Field which, int line, ProblemSink& problems) {
+// A text field as the catalogue keeps it: at most kFieldLimit bytes, put
+// beside the file's other texts.
+Text TextField(const RecordReader::FieldBytes& field, Field which, int line, ProblemSink& problems,
+               TextArena& arena) {
     if (field.length > kFieldLimit) {
         LoadProblem& problem = problems.Add(Kind::TextCut, line);
         problem.field = which;
         problem.found = static_cast<std::int64_t>(field.length);
     }
-    return field.kept;
+    return arena.Place(field.kept);
 }
 
 // A number field, read from its first kFieldLimit bytes; with `report`, a
@@ -296,6 +298,7 @@ std::int32_t NumberField(const RecordReader::FieldBytes& field, Field which, boo
 template <typename Entry>
 std::vector<Entry> LoadTable(const CatalogueFiles& files, const char* fileName, LoadReport& report) {
     ProblemSink problems(report, fileName);
+    TextArena arena;
     std::vector<Entry> table;
     DataFileReading file(files.PathOf(fileName), problems, kTableFieldCount);
     Header header;
@@ -316,7 +319,7 @@ std::vector<Entry> LoadTable(const CatalogueFiles& files, const char* fileName, 
             problem.found = 1;
             problem.expected = kTableFieldCount;
         } else {
-            entry.NAME = TextField(reader.Field(1), Field::Name, file.Line(), problems);
+            entry.NAME = TextField(reader.Field(1), Field::Name, file.Line(), problems, arena);
         }
     }
     if (file.ReadFailed()) {
@@ -351,6 +354,7 @@ struct BookFileLoad {
 std::vector<cBook> LoadBooks(const CatalogueFiles& files, const std::vector<cJanr>& janrs,
                              const std::vector<cPolka>& polkas, LoadReport& report, BookFileLoad& outcome) {
     ProblemSink problems(report, kBookFileName);
+    TextArena arena;
     // Slot 0 and the spare slot after the last book stay default.
     std::vector<cBook> books;
     DataFileReading file(files.PathOf(kBookFileName), problems, kBookFieldCount);
@@ -389,8 +393,8 @@ std::vector<cBook> LoadBooks(const CatalogueFiles& files, const std::vector<cJan
         };
         cBook& book = books.emplace_back();
         book.ID = number(0, Field::Number);
-        book.AVTOR = TextField(field(1), Field::Author, line, problems);
-        book.NAME = TextField(field(2), Field::Title, line, problems);
+        book.AVTOR = TextField(field(1), Field::Author, line, problems, arena);
+        book.NAME = TextField(field(2), Field::Title, line, problems, arena);
         book.GOD = number(3, Field::Year);
         book.JANR.ID = number(4, Field::Genre);
         book.POLKA.ID = number(5, Field::Shelf);

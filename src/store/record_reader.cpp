@@ -140,19 +140,38 @@ bool RecordReader::SkipUtf8ByteOrderMark() {
     return false;
 }
 
+void RecordReader::StartField(FieldBytes& field) {
+    field.spill.clear();
+    field.kept = {};
+    field.length = 0;
+    field.digitsOnlyPastKept = true;
+}
+
 void RecordReader::Append(std::string_view bytes) {
     FieldBytes& field = fields_[fieldCount_ - 1];
     field.length += bytes.size();
-    const std::size_t room = keep_ - std::min(keep_, field.kept.size());
+    const std::size_t room = keep_ - std::min(keep_, field.spill.size());
     const std::size_t taken = std::min(room, bytes.size());
-    field.kept.append(bytes.data(), taken);
+    field.spill.append(bytes.data(), taken);
+    field.kept = field.spill;
     if (field.digitsOnlyPastKept) {
         field.digitsOnlyPastKept =
             std::all_of(bytes.begin() + static_cast<std::ptrdiff_t>(taken), bytes.end(), IsDigit);
     }
 }
 
-void RecordReader::Feed(std::string_view bytes) {
+// The field's whole bytes at once, left where they are.
+void RecordReader::Take(std::string_view bytes) {
+    FieldBytes& field = fields_[fieldCount_ - 1];
+    field.length = bytes.size();
+    field.kept = bytes.substr(0, std::min(keep_, bytes.size()));
+    if (bytes.size() > keep_) {
+        field.digitsOnlyPastKept =
+            std::all_of(bytes.begin() + static_cast<std::ptrdiff_t>(keep_), bytes.end(), IsDigit);
+    }
+}
+
+void RecordReader::Feed(std::string_view bytes, bool whole) {
     if (bytes.empty()) {
         return;
     }
@@ -166,33 +185,36 @@ void RecordReader::Feed(std::string_view bytes) {
             break;
         }
         const auto at = static_cast<std::size_t>(static_cast<const char*>(found) - bytes.data());
-        Append(bytes.substr(0, at));
+        if (whole) {
+            Take(bytes.substr(0, at));
+        } else {
+            Append(bytes.substr(0, at));
+        }
         bytes.remove_prefix(at + 1);
         if (fields_.size() <= fieldCount_) {
             fields_.emplace_back();
-            fields_.back().kept.reserve(keep_);
+            fields_.back().spill.reserve(keep_);
         }
-        FieldBytes& next = fields_[fieldCount_++];
-        next.kept.clear();
-        next.length = 0;
-        next.digitsOnlyPastKept = true;
+        StartField(fields_[fieldCount_++]);
     }
     if (fieldCount_ == maxFields_) {
         separatorsInLast_ += static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '$'));
     }
-    Append(bytes);
+    if (whole) {
+        Take(bytes);
+    } else {
+        Append(bytes);
+    }
 }
 
 bool RecordReader::Next(std::size_t maxFields) {
     maxFields_ = std::max<std::size_t>(maxFields, 1);
     if (fields_.empty()) {
         fields_.emplace_back();
-        fields_.back().kept.reserve(keep_);
+        fields_.back().spill.reserve(keep_);
     }
     fieldCount_ = 1;
-    fields_[0].kept.clear();
-    fields_[0].length = 0;
-    fields_[0].digitsOnlyPastKept = true;
+    StartField(fields_[0]);
     separatorsInLast_ = 0;
     blank_ = true;
     lineHasBytes_ = false;
@@ -226,7 +248,7 @@ bool RecordReader::Next(std::size_t maxFields) {
                 line.remove_suffix(1);
                 lineEnd_ = LineEnd::CrLf;
             }
-            Feed(line);
+            Feed(line, /*whole=*/!lineHasBytes_);
             return true;
         }
         // The line goes on in the next block; a CR at the end of this one

@@ -22,10 +22,12 @@ namespace tomewise {
 // UTF-16.
 class RecordReader {
   public:
+    // Valid until the next call of Next().
     struct FieldBytes {
-        std::string kept;                // the first `keep` bytes
+        std::string_view kept;           // the first `keep` bytes
         std::size_t length = 0;          // the whole length
         bool digitsOnlyPastKept = true;  // every byte after `kept` is a decimal digit
+        std::string spill;               // holds `kept` when the line came in parts
     };
     enum class LineEnd { CrLf, Lf, None };
 
@@ -58,8 +60,12 @@ class RecordReader {
   private:
     bool Fill();
     void LookAt(std::string_view bytes);
-    void Feed(std::string_view bytes);
+    // `whole`: the bytes are the whole line, so fields can be views of the
+    // buffer.
+    void Feed(std::string_view bytes, bool whole = false);
     void Append(std::string_view bytes);
+    void Take(std::string_view bytes);
+    void StartField(FieldBytes& field);
 
     int fd_;
     std::size_t keep_;
