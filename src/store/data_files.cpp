@@ -275,11 +275,40 @@ Text TextField(const RecordReader::FieldBytes& field, Field which, int line, Pro
     return arena.Place(field.kept);
 }
 
+// The number a save writes, read in one pass: an optional minus sign and
+// at most nine digits without a leading zero (a lone "0" aside). False for
+// anything else, which may still be a number.
+bool ReadWrittenForm(std::string_view text, std::int32_t& value) {
+    const bool negative = !text.empty() && text[0] == '-';
+    const std::size_t first = negative ? 1 : 0;
+    const std::size_t digits = text.size() - first;
+    if (digits == 0 || digits > 9 || (text[first] == '0' && (digits > 1 || negative))) {
+        return false;
+    }
+    std::int32_t read = 0;
+    for (std::size_t i = first; i < text.size(); ++i) {
+        const auto digit = static_cast<unsigned>(text[i] - '0');
+        if (digit > 9) {
+            return false;
+        }
+        read = read * 10 + static_cast<std::int32_t>(digit);
+    }
+    value = negative ? -read : read;
+    return true;
+}
+
 // A number field, read from its first kFieldLimit bytes; with `report`, a
-// field that holds more than a number, or nothing, is told.
+// field that holds more than a number, or nothing, is told. `written` tells
+// whether the field is exactly what a save writes for its number.
 std::int32_t NumberField(const RecordReader::FieldBytes& field, Field which, bool report, int line,
-                         ProblemSink& problems) {
-    const std::int32_t value = ParseNumber(field.kept);
+                         ProblemSink& problems, bool& written) {
+    std::int32_t value = 0;
+    if (field.length == field.kept.size() && ReadWrittenForm(field.kept, value)) {
+        written = true;
+        return value;
+    }
+    value = ParseNumber(field.kept);
+    written = IsWrittenForm(field, value);
     if (!report) {
         return value;
     }
@@ -313,7 +342,8 @@ std::vector<Entry> LoadTable(const CatalogueFiles& files, const char* fileName, 
         const RecordReader& reader = file.Reader();
         Entry& entry = table.emplace_back();
         // The table's own number is kept and never used.
-        entry.ID = NumberField(reader.Field(0), Field::Number, false, file.Line(), problems);
+        bool written = false;
+        entry.ID = NumberField(reader.Field(0), Field::Number, false, file.Line(), problems, written);
         if (reader.FieldCount() < kTableFieldCount) {
             LoadProblem& problem = problems.Add(Kind::TooFewFields, file.Line());
             problem.found = 1;
@@ -388,8 +418,13 @@ std::vector<cBook> LoadBooks(const CatalogueFiles& files, const std::vector<cJan
         };
         // A missing field is told once as too few fields; the last one of too
         // many fields, as too many.
+        bool numbersWritten = true;
         auto number = [&](std::size_t i, Field which) {
-            return NumberField(field(i), which, i < count && !(tooMany && i + 1 == count), line, problems);
+            bool written = false;
+            const std::int32_t value = NumberField(field(i), which, i < count && !(tooMany && i + 1 == count),
+                                                   line, problems, written);
+            numbersWritten = numbersWritten && written;
+            return value;
         };
         cBook& book = books.emplace_back();
         book.ID = number(0, Field::Number);
@@ -403,9 +438,7 @@ std::vector<cBook> LoadBooks(const CatalogueFiles& files, const std::vector<cJan
 
         writtenForm = writtenForm && count == kBookFieldCount && !tooMany &&
                       reader.EndOfLine() == RecordReader::LineEnd::CrLf && field(1).length <= kFieldLimit &&
-                      field(2).length <= kFieldLimit && IsWrittenForm(field(0), book.ID) &&
-                      IsWrittenForm(field(3), book.GOD) && IsWrittenForm(field(4), book.JANR.ID) &&
-                      IsWrittenForm(field(5), book.POLKA.ID);
+                      field(2).length <= kFieldLimit && numbersWritten;
     }
     if (file.ReadFailed()) {
         outcome.clean = false;

@@ -2,7 +2,12 @@
 
 #include <unistd.h>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 
@@ -171,6 +176,46 @@ void RecordReader::Take(std::string_view bytes) {
     }
 }
 
+void RecordReader::NextField() {
+    if (fields_.size() <= fieldCount_) {
+        fields_.emplace_back();
+        fields_.back().spill.reserve(keep_);
+    }
+    StartField(fields_[fieldCount_++]);
+}
+
+void RecordReader::SplitWholeLine(std::string_view line) {
+    std::size_t start = 0;
+    auto separatorAt = [&](std::size_t at) {
+        if (fieldCount_ == maxFields_) {
+            ++separatorsInLast_;
+            return;
+        }
+        Take(line.substr(start, at - start));
+        start = at + 1;
+        NextField();
+    };
+    std::size_t pos = 0;
+#ifdef __SSE2__
+    // Sixteen bytes at a time: the places of "$" as the bits of a mask.
+    const __m128i dollar = _mm_set1_epi8('$');
+    for (; pos + 16 <= line.size(); pos += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + pos));
+        auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, dollar)));
+        while (mask != 0) {
+            separatorAt(pos + static_cast<std::size_t>(std::countr_zero(mask)));
+            mask &= mask - 1;
+        }
+    }
+#endif
+    for (; pos < line.size(); ++pos) {
+        if (line[pos] == '$') {
+            separatorAt(pos);
+        }
+    }
+    Take(line.substr(start));
+}
+
 void RecordReader::Feed(std::string_view bytes, bool whole) {
     if (bytes.empty()) {
         return;
@@ -179,32 +224,24 @@ void RecordReader::Feed(std::string_view bytes, bool whole) {
     if (blank_) {
         blank_ = std::all_of(bytes.begin(), bytes.end(), IsBlank);
     }
+    if (whole) {
+        SplitWholeLine(bytes);
+        return;
+    }
     while (fieldCount_ < maxFields_) {
         const void* found = std::memchr(bytes.data(), '$', bytes.size());
         if (found == nullptr) {
             break;
         }
         const auto at = static_cast<std::size_t>(static_cast<const char*>(found) - bytes.data());
-        if (whole) {
-            Take(bytes.substr(0, at));
-        } else {
-            Append(bytes.substr(0, at));
-        }
+        Append(bytes.substr(0, at));
         bytes.remove_prefix(at + 1);
-        if (fields_.size() <= fieldCount_) {
-            fields_.emplace_back();
-            fields_.back().spill.reserve(keep_);
-        }
-        StartField(fields_[fieldCount_++]);
+        NextField();
     }
     if (fieldCount_ == maxFields_) {
         separatorsInLast_ += static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '$'));
     }
-    if (whole) {
-        Take(bytes);
-    } else {
-        Append(bytes);
-    }
+    Append(bytes);
 }
 
 bool RecordReader::Next(std::size_t maxFields) {

@@ -65,6 +65,8 @@ class RecordReader {
     void Feed(std::string_view bytes, bool whole = false);
     void Append(std::string_view bytes);
     void Take(std::string_view bytes);
+    void SplitWholeLine(std::string_view line);
+    void NextField();
     void StartField(FieldBytes& field);
 
     int fd_;
