@@ -1,5 +1,7 @@
 // Tomewise: the catalogue of a home book collection. It reads no command line.
 
+#include <malloc.h>
+
 #include <memory>
 
 #include "store/catalogue.h"
@@ -17,6 +19,10 @@ tomewise::Catalogue* const kCatalogue = new tomewise::Catalogue;
 }  // namespace
 
 int main() {
+    // Blocks of a quarter megabyte and more are mapped on their own and go
+    // back to the system when freed, so that what a Sort, an Exit's save or
+    // a reload held for a moment does not stay in the resident set.
+    ::mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     const auto app = tomewise::ui::StartApplication();
     const int status =
         tomewise::ui::RunMainWindow([] { return std::make_unique<tomewise::ui::TfrmMain>(*kCatalogue); });

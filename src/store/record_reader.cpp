@@ -145,7 +145,7 @@ bool RecordReader::SkipUtf8ByteOrderMark() {
     return false;
 }
 
-void RecordReader::StartField(FieldBytes& field) {
+inline void RecordReader::StartField(FieldBytes& field) {
     field.spill.clear();
     field.kept = {};
     field.length = 0;
@@ -166,7 +166,7 @@ void RecordReader::Append(std::string_view bytes) {
 }
 
 // The field's whole bytes at once, left where they are.
-void RecordReader::Take(std::string_view bytes) {
+inline void RecordReader::Take(std::string_view bytes) {
     FieldBytes& field = fields_[fieldCount_ - 1];
     field.length = bytes.size();
     field.kept = bytes.substr(0, std::min(keep_, bytes.size()));
@@ -176,7 +176,7 @@ void RecordReader::Take(std::string_view bytes) {
     }
 }
 
-void RecordReader::NextField() {
+inline void RecordReader::NextField() {
     if (fields_.size() <= fieldCount_) {
         fields_.emplace_back();
         fields_.back().spill.reserve(keep_);
@@ -199,14 +199,21 @@ void RecordReader::SplitWholeLine(std::string_view line) {
 #ifdef __SSE2__
     // Sixteen bytes at a time: the places of "$" as the bits of a mask.
     const __m128i dollar = _mm_set1_epi8('$');
-    for (; pos + 16 <= line.size(); pos += 16) {
+    // The last sixteen may reach past the line, within the buffer; the bits
+    // past its end are dropped.
+    const std::size_t readable = static_cast<std::size_t>(buffer_.data() + buffer_.size() - line.data());
+    for (; pos < line.size() && pos + 16 <= readable; pos += 16) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + pos));
         auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, dollar)));
+        if (line.size() - pos < 16) {
+            mask &= (1U << (line.size() - pos)) - 1;
+        }
         while (mask != 0) {
             separatorAt(pos + static_cast<std::size_t>(std::countr_zero(mask)));
             mask &= mask - 1;
         }
     }
+    pos = std::min(pos, line.size());
 #endif
     for (; pos < line.size(); ++pos) {
         if (line[pos] == '$') {

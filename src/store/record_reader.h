@@ -64,10 +64,10 @@ class RecordReader {
     // buffer.
     void Feed(std::string_view bytes, bool whole = false);
     void Append(std::string_view bytes);
-    void Take(std::string_view bytes);
+    [[gnu::always_inline]] void Take(std::string_view bytes);
     void SplitWholeLine(std::string_view line);
-    void NextField();
-    void StartField(FieldBytes& field);
+    [[gnu::always_inline]] void NextField();
+    [[gnu::always_inline]] void StartField(FieldBytes& field);
 
     int fd_;
     std::size_t keep_;
