@@ -18,6 +18,13 @@ tomewise::Catalogue* const kCatalogue = new tomewise::Catalogue;
 
 }  // namespace
 
+#if defined(__SANITIZE_ADDRESS__)
+// A record holds the pointers of its texts at 4-byte alignment; the leak
+// checker must look at such words too, to see that the catalogue left to the
+// end of the process still refers to its texts.
+extern "C" const char* __lsan_default_options() { return "use_unaligned=1"; }
+#endif
+
 int main() {
     // Blocks of a quarter megabyte and more are mapped on their own and go
     // back to the system when freed, so that what a Sort, an Exit's save or
