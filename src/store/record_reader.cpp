@@ -201,7 +201,7 @@ void RecordReader::SplitWholeLine(std::string_view line) {
     const __m128i dollar = _mm_set1_epi8('$');
     // The last sixteen may reach past the line, within the buffer; the bits
     // past its end are dropped.
-    const std::size_t readable = static_cast<std::size_t>(buffer_.data() + buffer_.size() - line.data());
+    const auto readable = static_cast<std::size_t>(buffer_.data() + buffer_.size() - line.data());
     for (; pos < line.size() && pos + 16 <= readable; pos += 16) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + pos));
         auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, dollar)));

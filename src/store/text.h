@@ -40,6 +40,9 @@ class [[gnu::packed, gnu::aligned(4)]] Text {
         other.Forget();
     }
     Text& operator=(const Text& other) noexcept {
+        if (this == &other) {
+            return *this;
+        }
         other.Retain();
         Release();
         data_ = other.data_;
@@ -181,7 +184,7 @@ class TextArena {
         const auto offset = static_cast<std::uint32_t>(used_);
         used_ += bytes.size();
         ++block_->refs;
-        return Text(at, static_cast<std::uint32_t>(bytes.size()), offset);
+        return {at, static_cast<std::uint32_t>(bytes.size()), offset};
     }
 
   private:
