@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -517,40 +518,81 @@ LoadReport LoadBase(Catalogue& catalogue, CatalogueFiles& files) {
     return report;
 }
 
-std::string FormatBookFile(const Catalogue& catalogue) {
-    // Never reads past the array, whatever bookCount says.
-    auto last = static_cast<std::int32_t>(
+namespace {
+
+// The last book slot a save writes: never past the array, whatever
+// bookCount says.
+std::int32_t LastSavedSlot(const Catalogue& catalogue) {
+    return static_cast<std::int32_t>(
         std::min<std::size_t>(static_cast<std::size_t>(std::max(catalogue.bookCount, 0)),
                               catalogue.books.empty() ? 0 : catalogue.books.size() - 1));
-    // The whole file in one block of its exact size.
-    std::size_t size = DecimalDigits(last).size() + 2;
-    for (std::int32_t i = 1; i <= last; ++i) {
-        size += BookLineSize(catalogue.books[static_cast<std::size_t>(i)]);
-    }
-    std::string out(size, '\0');
-    char* at = out.data();
+}
+
+// Writes the line of `book` at `at`, which has room for BookLineSize(book)
+// bytes, and returns where it ends.
+char* PutBookLine(char* at, const cBook& book) {
     auto put = [&at](std::string_view text) {
         std::memcpy(at, text.data(), text.size());
         at += text.size();
     };
     auto putNumber = [&put](std::int32_t value) { put(DecimalDigits(value).view()); };
-    putNumber(last);  // bookCount, unless the array is short of it
+    putNumber(book.ID);
+    put("$");
+    put(book.AVTOR);
+    put("$");
+    put(book.NAME);
+    put("$");
+    putNumber(book.GOD);
+    put("$");
+    putNumber(book.JANR.ID);
+    put("$");
+    putNumber(book.POLKA.ID);
     put("\r\n");
+    return at;
+}
+
+// The book file's bytes in pieces of about a megabyte, each made in one
+// buffer that the next piece reuses.
+bool PutBookFile(const Catalogue& catalogue, const std::function<bool(std::string_view)>& put) {
+    constexpr std::size_t kPieceSize = std::size_t{1} << 20;
+    const std::int32_t last = LastSavedSlot(catalogue);
+    std::string piece(kPieceSize, '\0');
+    const DecimalDigits count(last);
+    std::size_t used = count.size() + 2;
+    std::memcpy(piece.data(), count.view().data(), count.size());
+    std::memcpy(piece.data() + count.size(), "\r\n", 2);
     for (std::int32_t i = 1; i <= last; ++i) {
         const cBook& book = catalogue.books[static_cast<std::size_t>(i)];
-        putNumber(book.ID);
-        put("$");
-        put(book.AVTOR);
-        put("$");
-        put(book.NAME);
-        put("$");
-        putNumber(book.GOD);
-        put("$");
-        putNumber(book.JANR.ID);
-        put("$");
-        putNumber(book.POLKA.ID);
-        put("\r\n");
+        const std::size_t size = BookLineSize(book);
+        if (used + size > piece.size()) {
+            if (!put(std::string_view(piece.data(), used))) {
+                return false;
+            }
+            used = 0;
+            if (size > piece.size()) {
+                piece.resize(size);
+            }
+        }
+        used = static_cast<std::size_t>(PutBookLine(piece.data() + used, book) - piece.data());
     }
+    return put(std::string_view(piece.data(), used));
+}
+
+}  // namespace
+
+std::string FormatBookFile(const Catalogue& catalogue) {
+    const std::int32_t last = LastSavedSlot(catalogue);
+    // The whole file in one block of its exact size.
+    std::size_t size = DecimalDigits(last).size() + 2;
+    for (std::int32_t i = 1; i <= last; ++i) {
+        size += BookLineSize(catalogue.books[static_cast<std::size_t>(i)]);
+    }
+    std::string out;
+    out.reserve(size);
+    PutBookFile(catalogue, [&out](std::string_view piece) {
+        out.append(piece);
+        return true;
+    });
     return out;
 }
 
@@ -575,7 +617,6 @@ Expected<SaveOutcome> SaveBase(const Catalogue& catalogue, CatalogueFiles& files
         }
         ::close(fd);
     }
-    const std::string bytes = FormatBookFile(catalogue);
 
     bool noNewFiles = false;
     Error cannotCreate;
@@ -602,7 +643,13 @@ Expected<SaveOutcome> SaveBase(const Catalogue& catalogue, CatalogueFiles& files
         }
     }
     if (!noNewFiles) {
-        Expected<void> written = WriteFileAtomically(target, bytes, mode);
+        // The bytes go out as they are made, never held whole.
+        Expected<void> written = WriteFileAtomically(
+            target,
+            [&catalogue](const std::function<bool(std::string_view)>& put) {
+                return PutBookFile(catalogue, put);
+            },
+            mode);
         if (written) {
             return SaveOutcome{};
         }
@@ -617,7 +664,8 @@ Expected<SaveOutcome> SaveBase(const Catalogue& catalogue, CatalogueFiles& files
     if (SameFile(bookFile, backup) || (::stat(bookFile.c_str(), &now) == 0 && now.st_nlink > 1)) {
         return cannotCreate;
     }
-    if (Expected<void> rewritten = RewriteInPlace(bookFile, bytes); !rewritten) {
+    // In place, the bytes are made in full before the first one is written.
+    if (Expected<void> rewritten = RewriteInPlace(bookFile, FormatBookFile(catalogue)); !rewritten) {
         Error error = rewritten.error();
         error.file = kBookFileName;
         return error;

@@ -118,7 +118,7 @@ int MoveInto(const std::filesystem::path& from, const std::filesystem::path& to,
 }
 
 // Writes `bytes` to a temporary file beside `file` and moves it to `file`.
-Expected<void> WriteThroughTemporary(const std::filesystem::path& file, std::string_view bytes, mode_t mode,
+Expected<void> WriteThroughTemporary(const std::filesystem::path& file, const BytePieces& pieces, mode_t mode,
                                      bool replace) {
     RemoveAbandonedTemporaries(file);
     std::string pattern = file.string() + std::string(kTemporaryInfix) + std::string(kTemporarySuffix, 'X');
@@ -141,7 +141,7 @@ Expected<void> WriteThroughTemporary(const std::filesystem::path& file, std::str
     if (::fchmod(temp.get(), mode) != 0) {
         return fail(errno);
     }
-    if (!WriteAll(temp.get(), bytes)) {
+    if (!pieces([&temp](std::string_view piece) { return WriteAll(temp.get(), piece); })) {
         return fail(errno);
     }
     if (::fsync(temp.get()) != 0) {
@@ -267,11 +267,17 @@ Expected<void> SyncDirectory(const std::filesystem::path& dir, const std::string
 }
 
 Expected<void> WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes, mode_t mode) {
+    return WriteFileAtomically(
+        target, [bytes](const std::function<bool(std::string_view)>& put) { return put(bytes); }, mode);
+}
+
+Expected<void> WriteFileAtomically(const std::filesystem::path& target, const BytePieces& pieces,
+                                   mode_t mode) {
     const std::filesystem::path file = FileBehindLinks(target);
     if (Expected<void> replaceable = CheckReplaceable(file, target.filename().string()); !replaceable) {
         return replaceable;
     }
-    Expected<void> written = WriteThroughTemporary(file, bytes, mode, /*replace=*/true);
+    Expected<void> written = WriteThroughTemporary(file, pieces, mode, /*replace=*/true);
     if (!written) {
         Error error = written.error();
         error.file = target.filename().string();
@@ -339,7 +345,10 @@ Expected<void> KeepCopy(const std::filesystem::path& existing, const std::filesy
     }
     struct stat status {};
     const mode_t mode = ::stat(existing.c_str(), &status) == 0 ? (status.st_mode & 07777) : 0644;
-    Expected<void> written = WriteThroughTemporary(copy, bytes.value(), mode, replace);
+    const std::string& whole = bytes.value();
+    Expected<void> written = WriteThroughTemporary(
+        copy, [&whole](const std::function<bool(std::string_view)>& put) { return put(whole); }, mode,
+        replace);
     if (!written) {
         Error error = written.error();
         error.file = name;

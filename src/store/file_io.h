@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -69,6 +70,15 @@ Expected<void> SyncDirectory(const std::filesystem::path& dir, const std::string
 // is as it was, except for ErrorKind::FolderNotSynced: then the new file is
 // in place but may not survive a crash.
 Expected<void> WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes, mode_t mode);
+
+// Bytes handed over piece by piece: the function gives `put` every piece in
+// order, and stops with false as soon as `put` returns false.
+using BytePieces = std::function<bool(const std::function<bool(std::string_view)>& put)>;
+
+// WriteFileAtomically for bytes that come in pieces, so that they need
+// never be held whole.
+Expected<void> WriteFileAtomically(const std::filesystem::path& target, const BytePieces& pieces,
+                                   mode_t mode);
 
 // Rewrites the regular file `target` (links followed) in place, for a folder
 // where no new file can be made: the bytes, made in full before, go in with

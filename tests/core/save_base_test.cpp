@@ -163,5 +163,29 @@ TEST(SaveBaseTest, ABackupThatIsAlreadyTheFileLeavesNoTemporaryName) {
     EXPECT_EQ(dir.Read(kBookFileName), "1\r\n1$New$Title$2000$0$0\r\n");
 }
 
+// A file of several megabytes is written in pieces; wherever a piece ends,
+// the saved bytes are the loaded ones.
+TEST(SaveBaseTest, LargeCatalogueSavesToTheSameBytes) {
+    TempCatalogueDir dir;
+    dir.Write(kJanrFileName, "0\r\n0$G\r\n");
+    dir.Write(kPolkaFileName, "0\r\n0$P\r\n");
+    constexpr int kCount = 30000;
+    std::string original = std::to_string(kCount) + "\r\n";
+    for (int i = 1; i <= kCount; ++i) {
+        original += std::to_string(i * 7 % 100003) + "$" +
+                    std::string(static_cast<std::size_t>(i % 180), 'a') + "$" +
+                    std::string(static_cast<std::size_t>(i * 13 % 180), '\xC0') + "$" + std::to_string(-i) +
+                    "$0$0\r\n";
+    }
+    ASSERT_GT(original.size(), std::size_t{4} << 20);
+    dir.Write(kBookFileName, original);
+    Catalogue catalogue;
+    CatalogueFiles files(dir.path());
+    ASSERT_TRUE(LoadBase(catalogue, files).ok());
+    ASSERT_TRUE(SaveBase(catalogue, files).ok());
+    EXPECT_TRUE(dir.Read(kBookFileName) == original);
+    EXPECT_TRUE(FormatBookFile(catalogue) == original);
+}
+
 }  // namespace
 }  // namespace tomewise
