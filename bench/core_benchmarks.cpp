@@ -113,8 +113,8 @@ void BM_ReadAndCount(benchmark::State& state, std::int32_t count) {
 
 // Only building the records that LoadBase builds, from fields already
 // split: the part of a load that the record types themselves cost (slots of
-// 160 bytes, a heap block for every text longer than the string's own
-// buffer, the genre and shelf names copied into every book).
+// 80 bytes, the texts copied side by side into one arena, the genre and
+// shelf names shared with the tables).
 void BM_MakeRecords(benchmark::State& state, std::int32_t count) {
     const SizeData& data = DataFor(count);
     const Catalogue& source = data.shuffled;
@@ -125,13 +125,14 @@ void BM_MakeRecords(benchmark::State& state, std::int32_t count) {
         ::malloc_trim(0);  // fresh memory, as for LoadBase
         state.ResumeTiming();
         books->reserve(static_cast<std::size_t>(count) + 2);
+        TextArena arena;
         books->emplace_back();
         for (std::int32_t i = 1; i <= count; ++i) {
             const cBook& from = source.books[static_cast<std::size_t>(i)];
             cBook& book = books->emplace_back();
             book.ID = from.ID;
-            book.AVTOR.assign(from.AVTOR.data(), from.AVTOR.size());
-            book.NAME.assign(from.NAME.data(), from.NAME.size());
+            book.AVTOR = arena.Place(from.AVTOR);
+            book.NAME = arena.Place(from.NAME);
             book.GOD = from.GOD;
             book.JANR.ID = from.JANR.ID;
             book.JANR.NAME = source.janrs[static_cast<std::size_t>(from.JANR.ID)].NAME;
