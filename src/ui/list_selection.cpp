@@ -14,6 +14,7 @@ ListSelection::ListSelection(QAbstractItemView& view, QObject* parent) : QObject
             &ListSelection::OnSelectionChanged);
     connect(view_.selectionModel(), &QItemSelectionModel::currentChanged, this,
             &ListSelection::OnFocusMarkMoved);
+    connect(view_.model(), &QAbstractItemModel::modelReset, this, &ListSelection::selectionReplaced);
 }
 
 int ListSelection::rowCount() const { return view_.model()->rowCount(); }
@@ -27,6 +28,20 @@ int ListSelection::itemIndex() const {
         if (range.isValid() && !range.isEmpty()) first = std::min(first, range.top());
     }
     return first == INT_MAX ? -1 : first;
+}
+
+bool ListSelection::isRowSelected(int row) const {
+    const QAbstractItemModel& model = *view_.model();
+    if (row < 0 || row >= model.rowCount()) return false;
+    return view_.selectionModel()->isRowSelected(row, QModelIndex());
+}
+
+int ListSelection::selectedRowCount() const {
+    int count = 0;
+    for (const QItemSelectionRange& range : view_.selectionModel()->selection()) {
+        if (range.isValid() && !range.isEmpty() && range.left() == 0) count += range.height();
+    }
+    return count;
 }
 
 void ListSelection::setItemIndex(int row) { selectRows({row}); }
@@ -75,6 +90,7 @@ void ListSelection::selectRows(const std::vector<std::int32_t>& rows) {
         selection.clearSelection();
         if (!wanted.isEmpty()) selection.select(wanted, QItemSelectionModel::Select);
     });
+    emit selectionReplaced();
 }
 
 void ListSelection::OnSelectionChanged() {

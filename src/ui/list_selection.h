@@ -28,6 +28,8 @@ class ListSelection : public QObject {
 
     // First selected row, -1 when no row is selected.
     int itemIndex() const;
+    bool isRowSelected(int row) const;
+    int selectedRowCount() const;
     // Makes row the only selected row (-1 or a row outside the list clears
     // the selection); the focus mark stays where it is.
     void setItemIndex(int row);
@@ -44,6 +46,9 @@ class ListSelection : public QObject {
 
   signals:
     void changed();
+    // Once after the selection was replaced as a whole (selectRows, and the
+    // list refilled), not for the user's clicks and keys.
+    void selectionReplaced();
 
   private:
     void OnSelectionChanged();

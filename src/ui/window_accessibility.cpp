@@ -1,0 +1,269 @@
+// The main window as assistive technology sees it: roles, names, values and
+// the announcements a screen reader speaks.
+
+#include "ui/window_accessibility.h"
+
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QAccessibleObject>
+#include <QAccessibleWidget>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <memory>
+#include <utility>
+
+#include "ui/book_list_accessibility.h"
+
+namespace tomewise::ui {
+
+namespace {
+
+// The message now on the status line, as a notification inside the status
+// bar. Screen readers speak a notification when it is shown, so each new
+// message shows it again. It has no look of its own.
+class StatusAnnouncement : public QObject {
+    Q_OBJECT
+  public:
+    explicit StatusAnnouncement(QLabel& statusLine) : QObject(&statusLine), statusLine_(statusLine) {
+        statusLine.window()->installEventFilter(this);
+    }
+    QLabel& statusLine() const { return statusLine_; }
+
+    // A message written before the window is on screen is announced when
+    // the window first becomes active.
+    void Announce() {
+        if (!statusLine_.window()->isVisible()) {
+            pending_ = true;
+            return;
+        }
+        pending_ = false;
+        if (!QAccessible::isActive()) return;
+        QAccessibleEvent shown(this, QAccessible::ObjectShow);
+        QAccessible::updateAccessibility(&shown);
+    }
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::WindowActivate && pending_) {
+            QTimer::singleShot(0, this, [this] {
+                if (pending_) Announce();
+            });
+        }
+        return false;
+    }
+
+  private:
+    QLabel& statusLine_;
+    bool pending_ = false;
+};
+
+class StatusAnnouncementAccessible : public QAccessibleObject {
+  public:
+    explicit StatusAnnouncementAccessible(StatusAnnouncement* announcement)
+        : QAccessibleObject(announcement) {}
+
+    QAccessibleInterface* parent() const override {
+        return QAccessible::queryAccessibleInterface(&announcement().statusLine());
+    }
+    int childCount() const override { return 0; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QString text(QAccessible::Text t) const override {
+        return t == QAccessible::Name ? announcement().statusLine().text() : QString();
+    }
+    QAccessible::Role role() const override { return QAccessible::Notification; }
+    QAccessible::State state() const override {
+        QAccessible::State state;
+        state.readOnly = true;
+        state.invisible = !announcement().statusLine().isVisible();
+        return state;
+    }
+    QRect rect() const override {
+        const QLabel& line = announcement().statusLine();
+        return QRect(line.mapToGlobal(QPoint(0, 0)), line.size());
+    }
+    QWindow* window() const override { return announcement().statusLine().window()->windowHandle(); }
+
+  private:
+    StatusAnnouncement& announcement() const { return *static_cast<StatusAnnouncement*>(object()); }
+};
+
+// The status line: a status bar named by its message, holding the
+// announcement.
+class StatusLineAccessible : public QAccessibleWidget {
+  public:
+    explicit StatusLineAccessible(QLabel* line) : QAccessibleWidget(line, QAccessible::StatusBar) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name) return label().text();
+        return QAccessibleWidget::text(t);
+    }
+    int childCount() const override { return announcement() != nullptr ? 1 : 0; }
+    QAccessibleInterface* child(int index) const override {
+        if (index != 0 || announcement() == nullptr) return nullptr;
+        return QAccessible::queryAccessibleInterface(announcement());
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return child != nullptr && announcement() != nullptr && child->object() == announcement() ? 0 : -1;
+    }
+
+  private:
+    QLabel& label() const { return *static_cast<QLabel*>(widget()); }
+    StatusAnnouncement* announcement() const {
+        return label().findChild<StatusAnnouncement*>(QString(), Qt::FindDirectChildrenOnly);
+    }
+};
+
+// A pick-only drop-down list: named by its field, with its value as its
+// text, so that a screen reader says both.
+class PickListAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+  public:
+    explicit PickListAccessible(QComboBox* list) : QAccessibleWidget(list, QAccessible::ComboBox) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value) return value();
+        return QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.expandable = true;
+        state.expanded = list().view() != nullptr && list().view()->isVisible();
+        state.hasPopup = true;
+        return state;
+    }
+
+    // The value read as a text that cannot be edited, wholly selected as a
+    // picked entry is: a screen reader speaks a new value that comes
+    // selected as the answer to the key that changed it.
+    void selection(int, int* startOffset, int* endOffset) const override {
+        *startOffset = 0;
+        *endOffset = characterCount();
+    }
+    int selectionCount() const override { return value().isEmpty() ? 0 : 1; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QString text(int startOffset, int endOffset) const override {
+        return value().mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return static_cast<int>(value().size()); }
+    QRect characterRect(int) const override { return QRect(); }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int* startOffset, int* endOffset) const override {
+        *startOffset = 0;
+        *endOffset = characterCount();
+        return QString();
+    }
+
+  private:
+    QComboBox& list() const { return *static_cast<QComboBox*>(widget()); }
+    QString value() const { return list().currentText(); }
+};
+
+// While assistive technology listens, the editor handles taking the focus
+// only after the focus was reported: its caret and selection, which it reports
+// as it takes the focus, would otherwise come first, and a screen reader takes
+// them for the focus move and says nothing of the editor.
+class FocusFirstFilter : public QObject {
+  public:
+    using QObject::QObject;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::FocusIn || redelivering_ || !QAccessible::isActive()) return false;
+        auto* editor = static_cast<QWidget*>(watched);
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        QTimer::singleShot(0, editor, [this, editor, reason] {
+            if (!editor->hasFocus()) return;
+            redelivering_ = true;
+            QFocusEvent focusIn(QEvent::FocusIn, reason);
+            QCoreApplication::sendEvent(editor, &focusIn);
+            redelivering_ = false;
+        });
+        return true;
+    }
+
+  private:
+    bool redelivering_ = false;
+};
+
+bool IsNamed(QObject* object, const char* name) { return object->objectName() == QLatin1String(name); }
+
+QAccessibleInterface* WindowInterfaces(const QString& className, QObject* object) {
+    if (object == nullptr) return nullptr;
+    if (auto* announcement = qobject_cast<StatusAnnouncement*>(object)) {
+        return new StatusAnnouncementAccessible(announcement);
+    }
+    if (!object->isWidgetType()) return nullptr;
+    auto* widget = static_cast<QWidget*>(object);
+    if (className == QLatin1String("tomewise::ui::TfrmMain"))
+        return new QAccessibleWidget(widget, QAccessible::Window);
+    if (className == QLatin1String("tomewise::ui::BookListView")) return NewBookListAccessible(widget);
+    if (className == QLatin1String("tomewise::ui::ClickableLabel") && IsNamed(object, "lblInfo")) {
+        return new StatusLineAccessible(static_cast<QLabel*>(widget));
+    }
+    if (className == QLatin1String("QComboBox") &&
+        (IsNamed(object, "cmbGOD") || IsNamed(object, "cmbJANR") || IsNamed(object, "cmbPOLKA"))) {
+        return new PickListAccessible(static_cast<QComboBox*>(widget));
+    }
+    // The group around the list is only its frame: its caption is the
+    // list's name, which is said once, with the list.
+    if (className == QLatin1String("QGroupBox") && IsNamed(object, "GroupBox1")) {
+        return new QAccessibleWidget(widget, QAccessible::Client);
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void InstallWindowAccessibility() {
+    static const bool installed = [] {
+        QAccessible::installFactory(&WindowInterfaces);
+        return true;
+    }();
+    (void)installed;
+}
+
+void AnnounceStatus(QLabel& statusLine) {
+    auto* announcement = statusLine.findChild<StatusAnnouncement*>(QString(), Qt::FindDirectChildrenOnly);
+    if (announcement == nullptr) announcement = new StatusAnnouncement(statusLine);
+    announcement->Announce();
+}
+
+void RenewAccessibleInterface(QWidget& control) {
+    QAccessible::deleteAccessibleInterface(
+        QAccessible::uniqueId(QAccessible::queryAccessibleInterface(&control)));
+}
+
+void ExposePickList(QComboBox& list) {
+    auto shownValue = std::make_shared<QString>(list.currentText());
+    QObject::connect(&list, &QComboBox::currentIndexChanged, &list, [&list, shownValue] {
+        const QString value = list.currentText();
+        if (value == *shownValue) return;
+        const QString before = std::exchange(*shownValue, value);
+        if (!QAccessible::isActive()) return;
+        QAccessibleTextUpdateEvent update(&list, 0, before, value);
+        QAccessible::updateAccessibility(&update);
+    });
+}
+
+void AnnounceFocusFirst(QLineEdit& editor) { editor.installEventFilter(new FocusFirstFilter(&editor)); }
+
+}  // namespace tomewise::ui
+
+#include "window_accessibility.moc"
