@@ -39,7 +39,7 @@ class BookListLink : public QObject {
     // One event for the whole change, on the first selected row: a search
     // that selects tens of thousands of rows reports no row by row.
     void AnnounceSelection() {
-        if (!QAccessible::isActive() || selection_ == nullptr) return;
+        if (selection_ == nullptr) return;
         const int first = selection_->itemIndex();
         if (first < 0) return;
         QAccessibleEvent changed(&view_, QAccessible::Selection);
@@ -47,7 +47,7 @@ class BookListLink : public QObject {
         QAccessible::updateAccessibility(&changed);
     }
     void AnnounceFocusRow() {
-        if (!QAccessible::isActive() || !view_.hasFocus() || selection_ == nullptr) return;
+        if (!view_.hasFocus() || selection_ == nullptr) return;
         const int row = selection_->focusMark();
         if (row < 0) return;
         const QModelIndex current = view_.currentIndex();

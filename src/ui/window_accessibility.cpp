@@ -45,7 +45,6 @@ class StatusAnnouncement : public QObject {
             return;
         }
         pending_ = false;
-        if (!QAccessible::isActive()) return;
         QAccessibleEvent shown(this, QAccessible::ObjectShow);
         QAccessible::updateAccessibility(&shown);
     }
@@ -256,7 +255,6 @@ void ExposePickList(QComboBox& list) {
         const QString value = list.currentText();
         if (value == *shownValue) return;
         const QString before = std::exchange(*shownValue, value);
-        if (!QAccessible::isActive()) return;
         QAccessibleTextUpdateEvent update(&list, 0, before, value);
         QAccessible::updateAccessibility(&update);
     });
