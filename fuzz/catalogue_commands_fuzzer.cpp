@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "catalogue_comparison.h"
 #include "fuzz_support.h"
 #include "ops/ordering.h"
 #include "ops/record_changes.h"
@@ -38,6 +39,8 @@ using tomewise::cBook;
 using tomewise::fuzz::Check;
 using tomewise::fuzz::Fail;
 using tomewise::fuzz::ScratchDir;
+using tomewise::testing::SameBook;
+using tomewise::testing::SameBooks;
 
 // Genres and shelves: Windows-1251 names in both cases, for the search.
 const char* const kJanrNames[] = {"\xD0\xEE\xEC\xE0\xED", "\xEF\xEE\xFD\xE7\xE8\xFF", "Sci-Fi \xB8\xA8"};
@@ -64,21 +67,6 @@ std::string StorableText(FuzzedDataProvider& input) {
         if (c == '$' || c == '\n' || c == '\r') c = '.';
     }
     return text;
-}
-
-bool SameBook(const cBook& x, const cBook& y) {
-    return x.ID == y.ID && x.AVTOR == y.AVTOR && x.NAME == y.NAME && x.GOD == y.GOD &&
-           x.JANR.ID == y.JANR.ID && x.JANR.NAME == y.JANR.NAME && x.POLKA.ID == y.POLKA.ID &&
-           x.POLKA.NAME == y.POLKA.NAME;
-}
-
-bool SameBooks(const Catalogue& a, const Catalogue& b) {
-    if (a.bookCount != b.bookCount) return false;
-    for (std::int32_t i = 1; i <= a.bookCount; ++i) {
-        if (!SameBook(a.books[static_cast<std::size_t>(i)], b.books[static_cast<std::size_t>(i)]))
-            return false;
-    }
-    return true;
 }
 
 void CheckShape(const Catalogue& catalogue) {

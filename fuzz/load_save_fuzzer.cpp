@@ -26,6 +26,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "catalogue_comparison.h"
 #include "fuzz_support.h"
 #include "store/catalogue.h"
 #include "store/data_files.h"
@@ -47,6 +48,8 @@ constexpr std::string_view kFileSeparator = "--8<--\n";
 using tomewise::fuzz::Check;
 using tomewise::fuzz::Fail;
 using tomewise::fuzz::ScratchDir;
+using tomewise::testing::SameBooks;
+using tomewise::testing::TablesDifference;
 
 void PutFile(const char* name, std::optional<std::string_view> bytes) {
     const std::filesystem::path path = ScratchDir() / name;
@@ -125,29 +128,6 @@ void CheckReport(const LoadReport& report) {
         Check(problem.line >= 0, "a problem with a negative line");
         Check(!tomewise::DescribeProblem(problem).empty(), "a problem without a description");
     }
-}
-
-bool SameBooks(const Catalogue& a, const Catalogue& b) {
-    if (a.bookCount != b.bookCount) return false;
-    for (std::int32_t slot = 1; slot <= a.bookCount; ++slot) {
-        const tomewise::cBook& x = a.books[static_cast<std::size_t>(slot)];
-        const tomewise::cBook& y = b.books[static_cast<std::size_t>(slot)];
-        if (x.ID != y.ID || x.AVTOR != y.AVTOR || x.NAME != y.NAME || x.GOD != y.GOD ||
-            x.JANR.ID != y.JANR.ID || x.JANR.NAME != y.JANR.NAME || x.POLKA.ID != y.POLKA.ID ||
-            x.POLKA.NAME != y.POLKA.NAME) {
-            return false;
-        }
-    }
-    return true;
-}
-
-template <typename Entry>
-bool SameTable(const std::vector<Entry>& a, const std::vector<Entry>& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (a[i].ID != b[i].ID || a[i].NAME != b[i].NAME) return false;
-    }
-    return true;
 }
 
 // Problems of the tables, which the save never touches.
@@ -295,8 +275,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckShape(first, LineCount(bookFile), LineCount(janrFile), LineCount(polkaFile));
     const Catalogue plain = PlainLoad(bookFile, janrFile, polkaFile);
     Check(SameBooks(plain, first), "the books differ from a plain reading of the file");
-    Check(SameTable(plain.janrs, first.janrs) && SameTable(plain.polkas, first.polkas),
-          "the tables differ from a plain reading of the files");
+    Check(TablesDifference(plain, first).empty(), "the tables differ from a plain reading of the files");
 
     const tomewise::SaveResult saved = tomewise::SaveBase(first, ScratchDir());
     if (!saved.ok) Fail(("save failed: " + saved.error).c_str());
@@ -315,8 +294,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckReport(secondReport);
     CheckShape(second, LineCount(written.bytes), LineCount(janrFile), LineCount(polkaFile));
     Check(SameBooks(first, second), "the saved books read back differently");
-    Check(SameTable(first.janrs, second.janrs) && SameTable(first.polkas, second.polkas),
-          "the tables read back differently");
+    Check(TablesDifference(first, second).empty(), "the tables read back differently");
     Check(TableProblems(firstReport) == TableProblems(secondReport), "the tables' problems changed");
     // A file the program wrote is well formed: the only problems left are the
     // genre and shelf positions outside the tables, which are kept on purpose.

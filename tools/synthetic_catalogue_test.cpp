@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue_comparison.h"
 #include "ops/search.h"
 #include "store/data_files.h"
 
@@ -46,16 +47,7 @@ TEST_F(SyntheticCatalogueTest, WrittenFilesLoadCleanlyAndGiveBackTheSameBooks) {
     ASSERT_EQ(loaded.bookCount, kCount);
     EXPECT_EQ(loaded.janrMax, kGenreCount - 1);
     EXPECT_EQ(loaded.polkaMax, kShelfCount - 1);
-    for (std::int32_t i = 1; i <= kCount; ++i) {
-        const cBook& a = made.books[static_cast<std::size_t>(i)];
-        const cBook& b = loaded.books[static_cast<std::size_t>(i)];
-        ASSERT_EQ(a.ID, b.ID);
-        ASSERT_EQ(a.AVTOR, b.AVTOR);
-        ASSERT_EQ(a.NAME, b.NAME);
-        ASSERT_EQ(a.GOD, b.GOD);
-        ASSERT_EQ(a.JANR.NAME, b.JANR.NAME);
-        ASSERT_EQ(a.POLKA.NAME, b.POLKA.NAME);
-    }
+    ASSERT_EQ(tomewise::testing::BooksDifference(made, loaded), "");
     // Every line ends with CR LF.
     const DataFiles files = FormatDataFiles(made);
     for (const std::string* file : {&files.book, &files.janr, &files.polka}) {

@@ -6,7 +6,7 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 cd "$root"
 
-scripts/deps.sh build package
+scripts/deps.sh build package package-checks screenshot
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
 
@@ -21,12 +21,18 @@ debs=("$build"/tomewise_*.deb)
 [ "${#debs[@]}" -eq 1 ] && [ -f "${debs[0]}" ] || { echo "FAIL: expected one tomewise_*.deb in $build"; exit 1; }
 deb="${debs[0]}"
 
-# The dependencies come from the libraries the programs link.
+# The dependencies come from the libraries the programs link, and from what
+# the window loads at run time: the X11 platform plugin, Qt's Russian
+# translation and its font. The Wayland platform plugin is recommended.
 depends="$(dpkg-deb -f "$deb" Depends)"
+recommends="$(dpkg-deb -f "$deb" Recommends)"
 echo "Depends: $depends"
-for lib in libc6 libstdc++6 libqt6widgets6; do
-  case "$depends" in *"$lib"*) ;; *) echo "FAIL: Depends lacks $lib"; exit 1 ;; esac
+echo "Recommends: $recommends"
+for dependency in libc6 libstdc++6 libqt6widgets6 qt6-qpa-plugins qt6-translations-l10n fonts-dejavu-extra; do
+  case ", $depends," in *", $dependency"[\ ,]*) ;; *) echo "FAIL: Depends lacks $dependency"; exit 1 ;; esac
 done
+case ", $recommends," in *", qt6-wayland"[\ ,]*) ;; *) echo "FAIL: Recommends lacks qt6-wayland"; exit 1 ;; esac
+echo "Installed-Size: $(dpkg-deb -f "$deb" Installed-Size) KiB"
 
 # Leave the machine as it was: remove the package afterwards unless it was
 # installed before this check.
@@ -47,7 +53,8 @@ DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "./$deb"
 
 for file in /usr/bin/tomewise /usr/bin/tomewise-export \
             /usr/share/applications/tomewise.desktop \
-            /usr/share/icons/hicolor/scalable/apps/tomewise.svg; do
+            /usr/share/icons/hicolor/scalable/apps/tomewise.svg \
+            /usr/share/doc/tomewise/copyright /usr/share/doc/tomewise/changelog.gz; do
   [ -e "$file" ] || { echo "FAIL: $file is not installed"; exit 1; }
 done
 desktop-file-validate /usr/share/applications/tomewise.desktop
@@ -76,7 +83,9 @@ books="$(head -n 1 "$workdir/bBook.tmw" | tr -d '\r')"
 for check in scripts/ci.d/package.d/*.sh; do
   [ -e "$check" ] || continue
   echo "== $check"
+  started=$SECONDS
   DEB="$deb" bash "$check"
+  echo "   ($((SECONDS - started)) s)"
 done
 
 echo "package: $(basename "$deb") installs, tomewise starts, tomewise-export exports $rows books, desktop entry valid"

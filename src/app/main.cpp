@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
     tomewise::ui::TfrmMain frmMain;
     frmMain.show();
     // What the load found wrong is told once, over the shown window.
-    if (const QString problems = frmMain.loadProblems(); !problems.isEmpty()) {
+    if (const QString problems = frmMain.LoadProblems(); !problems.isEmpty()) {
         QTimer::singleShot(0, &frmMain, [problems] { tomewise::ui::ShowErrorBox(problems); });
     }
     app.exec();

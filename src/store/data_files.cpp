@@ -92,7 +92,7 @@ class LineReader {
         while (end_ - begin_ < count && !atEnd_) {
             Fill();
         }
-        return std::string_view(buffer_.data() + begin_, std::min(count, end_ - begin_));
+        return {buffer_.data() + begin_, std::min(count, end_ - begin_)};
     }
     void Skip(std::size_t count) { begin_ += std::min(count, end_ - begin_); }
 

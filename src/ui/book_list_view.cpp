@@ -8,8 +8,9 @@ namespace tomewise::ui {
 
 void BookListView::focusInEvent(QFocusEvent* event) {
     // The item view would make the first row current here; the list keeps its
-    // focus mark where it was, none included.
-    QAbstractScrollArea::focusInEvent(event);
+    // focus mark where it was, none included. So the item view's own handler
+    // is passed over on purpose.
+    QAbstractScrollArea::focusInEvent(event);  // NOLINT(bugprone-parent-virtual-call)
     viewport()->update();
 }
 

@@ -17,7 +17,7 @@ class BookListView : public QTreeView {
     // meet the rows on screen are measured. QTreeView measures every range,
     // which takes long after a search has selected tens of thousands of
     // scattered rows.
-    QRegion visualRegionForSelection(const QItemSelection& selection) const override;
+    [[nodiscard]] QRegion visualRegionForSelection(const QItemSelection& selection) const override;
 };
 
 }  // namespace tomewise::ui

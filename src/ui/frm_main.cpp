@@ -71,7 +71,7 @@ TfrmMain::TfrmMain(Catalogue& catalogue, std::filesystem::path dataDir, QWidget*
 
 TfrmMain::~TfrmMain() = default;
 
-void TfrmMain::setQuestion(YesNoQuestion question) { question_ = std::move(question); }
+void TfrmMain::SetQuestion(YesNoQuestion question) { question_ = std::move(question); }
 
 bool TfrmMain::Ask(const QString& text, bool yesIsDefault) { return question_(text, yesIsDefault); }
 
@@ -104,7 +104,7 @@ void TfrmMain::ShowInfo(const QString& text) {
 void TfrmMain::FillView() {
     model_->Refill();
     // An empty catalogue has no row to select.
-    if (list_->rowCount() > 0) list_->setItemIndex(0);
+    if (list_->RowCount() > 0) list_->SetItemIndex(0);
 
     QStringList genres;
     for (const cJanr& janr : catalogue_.janrs) genres << FromCp1251(janr.NAME);
@@ -120,8 +120,8 @@ void TfrmMain::FillView() {
 }
 
 void TfrmMain::ShowActive() {
-    if (!list_->hasFocusMark()) return;
-    catalogue_.curRec = list_->itemIndex() + 1;
+    if (!list_->HasFocusMark()) return;
+    catalogue_.curRec = list_->ItemIndex() + 1;
     catalogue_.activeBook = catalogue_.books[static_cast<std::size_t>(catalogue_.curRec)];
     const cBook& book = catalogue_.activeBook;
     edtAVTOR->setText(FromCp1251(book.AVTOR));
@@ -207,7 +207,7 @@ void TfrmMain::btnGoClick() {
     ReturnToBrowse();
     FillView();
     lstB->viewport()->update();
-    list_->setFocusMark(catalogue_.curRec - 1);
+    list_->SetFocusMark(catalogue_.curRec - 1);
     ShowActive();
     lstB->setFocus(Qt::OtherFocusReason);
 
@@ -221,7 +221,7 @@ void TfrmMain::btnSearchClick() {
     std::vector<std::int32_t> hits;
     // A query that Windows-1251 cannot hold occurs in no book.
     if (const std::optional<std::string> bytes = ToCp1251(query)) hits = FindMatches(catalogue_, *bytes);
-    list_->selectRows(hits);
+    list_->SelectRows(hits);
     ShowInfo(FromUtf8("по вашему запросу '") + query + FromUtf8("' найдено ") +
              QString::number(static_cast<qulonglong>(hits.size())) +
              FromUtf8(" книг(и). Продолжайте работу."));
@@ -230,10 +230,10 @@ void TfrmMain::btnSearchClick() {
 void TfrmMain::ShowReorderedList(std::int32_t followedSlot) {
     model_->Refill();
     if (catalogue_.IsBookSlot(followedSlot)) {
-        list_->setItemIndex(followedSlot - 1);
-        list_->setFocusMark(followedSlot - 1);
-    } else if (list_->rowCount() > 0) {
-        list_->setItemIndex(0);
+        list_->SetItemIndex(followedSlot - 1);
+        list_->SetFocusMark(followedSlot - 1);
+    } else if (list_->RowCount() > 0) {
+        list_->SetItemIndex(0);
     }
 }
 
@@ -250,8 +250,8 @@ void TfrmMain::btnSortClick() {
     lstB->viewport()->update();
     if (following) {
         const int row = catalogue_.curRec - 1;
-        list_->setItemIndex(row);
-        list_->setFocusMark(row);
+        list_->SetItemIndex(row);
+        list_->SetFocusMark(row);
         ShowActive();
     }
 }

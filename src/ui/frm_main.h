@@ -38,10 +38,10 @@ class TfrmMain : public QWidget {
 
     // What the start-up load found wrong, one problem a line; empty when the
     // files were read cleanly.
-    QString loadProblems() const { return loadProblems_; }
+    [[nodiscard]] QString LoadProblems() const { return loadProblems_; }
 
     // Replaces the Yes/No question box (tests answer it this way).
-    void setQuestion(YesNoQuestion question);
+    void SetQuestion(YesNoQuestion question);
 
     // Creation and refresh.
     void FormCreate();
@@ -77,7 +77,7 @@ class TfrmMain : public QWidget {
     // Disables the list and the command buttons (start of Edit, Add, Delete).
     void EnterInput(const QString& applyCaption, const QString& status);
     // The list and the command buttons that an input state disables.
-    std::array<QWidget*, 6> BrowseControls() const;
+    [[nodiscard]] std::array<QWidget*, 6> BrowseControls() const;
     // After the books were reordered in memory: the list in its new order,
     // with the book now in slot followedSlot (if any) as the only selected
     // row holding the focus mark. The panel is not touched.

@@ -17,9 +17,9 @@ ListSelection::ListSelection(QAbstractItemView& view, QObject* parent) : QObject
     connect(view_.model(), &QAbstractItemModel::modelReset, this, &ListSelection::selectionReplaced);
 }
 
-int ListSelection::rowCount() const { return view_.model()->rowCount(); }
+int ListSelection::RowCount() const { return view_.model()->rowCount(); }
 
-int ListSelection::itemIndex() const {
+int ListSelection::ItemIndex() const {
     // The selection is kept as ranges; their lowest top row is the first
     // selected row. Never walks the rows themselves.
     const QItemSelection selection = view_.selectionModel()->selection();
@@ -30,13 +30,13 @@ int ListSelection::itemIndex() const {
     return first == INT_MAX ? -1 : first;
 }
 
-bool ListSelection::isRowSelected(int row) const {
+bool ListSelection::IsRowSelected(int row) const {
     const QAbstractItemModel& model = *view_.model();
     if (row < 0 || row >= model.rowCount()) return false;
     return view_.selectionModel()->isRowSelected(row, QModelIndex());
 }
 
-int ListSelection::selectedRowCount() const {
+int ListSelection::SelectedRowCount() const {
     int count = 0;
     for (const QItemSelectionRange& range : view_.selectionModel()->selection()) {
         if (range.isValid() && !range.isEmpty() && range.left() == 0) count += range.height();
@@ -44,16 +44,16 @@ int ListSelection::selectedRowCount() const {
     return count;
 }
 
-void ListSelection::setItemIndex(int row) { selectRows({row}); }
+void ListSelection::SetItemIndex(int row) { SelectRows({row}); }
 
-bool ListSelection::hasFocusMark() const { return view_.selectionModel()->currentIndex().isValid(); }
+bool ListSelection::HasFocusMark() const { return view_.selectionModel()->currentIndex().isValid(); }
 
-int ListSelection::focusMark() const {
+int ListSelection::FocusMark() const {
     const QModelIndex current = view_.selectionModel()->currentIndex();
     return current.isValid() ? current.row() : -1;
 }
 
-void ListSelection::setFocusMark(int row) {
+void ListSelection::SetFocusMark(int row) {
     const QAbstractItemModel& model = *view_.model();
     const QModelIndex index = (row >= 0 && row < model.rowCount()) ? model.index(row, 0) : QModelIndex();
     settingFocusMark_ = true;
@@ -61,7 +61,7 @@ void ListSelection::setFocusMark(int row) {
     settingFocusMark_ = false;
 }
 
-void ListSelection::selectRows(const std::vector<std::int32_t>& rows) {
+void ListSelection::SelectRows(const std::vector<std::int32_t>& rows) {
     const QAbstractItemModel& model = *view_.model();
     const int lastRow = model.rowCount() - 1;
     const int lastColumn = model.columnCount() - 1;

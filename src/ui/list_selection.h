@@ -17,36 +17,36 @@ namespace tomewise::ui {
 // changed() signal; a batch of rows selected at once gives one signal. A
 // click or key that only moves the focus mark (a click on the row that is
 // already the selected one) signals too, so that the row it lands on is shown;
-// the program's own setFocusMark does not.
+// the program's own SetFocusMark does not.
 class ListSelection : public QObject {
     Q_OBJECT
   public:
     // The view must already have its model.
     explicit ListSelection(QAbstractItemView& view, QObject* parent = nullptr);
 
-    int rowCount() const;
+    [[nodiscard]] int RowCount() const;
 
     // First selected row, -1 when no row is selected.
-    int itemIndex() const;
-    bool isRowSelected(int row) const;
-    int selectedRowCount() const;
+    [[nodiscard]] int ItemIndex() const;
+    [[nodiscard]] bool IsRowSelected(int row) const;
+    [[nodiscard]] int SelectedRowCount() const;
     // Makes row the only selected row (-1 or a row outside the list clears
     // the selection); the focus mark stays where it is.
-    void setItemIndex(int row);
+    void SetItemIndex(int row);
 
-    bool hasFocusMark() const;
-    int focusMark() const;  // -1 when no row has it
+    [[nodiscard]] bool HasFocusMark() const;
+    [[nodiscard]] int FocusMark() const;  // -1 when no row has it
     // Puts the focus mark on row without selecting anything; a row outside
     // the list takes the mark away.
-    void setFocusMark(int row);
+    void SetFocusMark(int row);
 
     // Selects exactly these rows (rising order) and deselects all others, as
     // one change.
-    void selectRows(const std::vector<std::int32_t>& rows);
+    void SelectRows(const std::vector<std::int32_t>& rows);
 
   signals:
     void changed();
-    // Once after the selection was replaced as a whole (selectRows, and the
+    // Once after the selection was replaced as a whole (SelectRows, and the
     // list refilled), not for the user's clicks and keys.
     void selectionReplaced();
 

@@ -10,7 +10,7 @@ class PickListItemDelegate : public QStyledItemDelegate {
   public:
     PickListItemDelegate(int itemHeight, QObject* parent);
 
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    [[nodiscard]] QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
   private:
     int itemHeight_;

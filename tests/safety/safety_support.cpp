@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "catalogue_comparison.h"
 #include "store/data_files.h"
 #include "store/file_io.h"
 
@@ -60,35 +61,12 @@ Catalogue MakeCatalogue(std::int32_t count, std::string_view tag) {
 }
 
 ::testing::AssertionResult SameCatalogue(const Catalogue& expected, const Catalogue& actual) {
-    if (expected.bookCount != actual.bookCount) {
-        return ::testing::AssertionFailure()
-               << "bookCount " << actual.bookCount << ", expected " << expected.bookCount;
+    std::string difference = tomewise::testing::BooksDifference(expected, actual);
+    if (difference.empty() && actual.books.size() != static_cast<std::size_t>(actual.bookCount) + 2) {
+        difference = std::to_string(actual.books.size()) + " book slots";
     }
-    if (actual.books.size() != static_cast<std::size_t>(actual.bookCount) + 2) {
-        return ::testing::AssertionFailure() << actual.books.size() << " book slots";
-    }
-    for (std::int32_t i = 1; i <= expected.bookCount; ++i) {
-        const cBook& x = expected.books[static_cast<std::size_t>(i)];
-        const cBook& y = actual.books[static_cast<std::size_t>(i)];
-        if (x.ID != y.ID || x.AVTOR != y.AVTOR || x.NAME != y.NAME || x.GOD != y.GOD ||
-            x.JANR.ID != y.JANR.ID || x.JANR.NAME != y.JANR.NAME || x.POLKA.ID != y.POLKA.ID ||
-            x.POLKA.NAME != y.POLKA.NAME) {
-            return ::testing::AssertionFailure() << "book in slot " << i << " differs";
-        }
-    }
-    auto sameTable = [](const auto& a, const auto& b) {
-        if (a.size() != b.size()) return false;
-        for (std::size_t i = 0; i < a.size(); ++i) {
-            if (a[i].ID != b[i].ID || a[i].NAME != b[i].NAME) return false;
-        }
-        return true;
-    };
-    if (expected.janrMax != actual.janrMax || !sameTable(expected.janrs, actual.janrs)) {
-        return ::testing::AssertionFailure() << "genre tables differ";
-    }
-    if (expected.polkaMax != actual.polkaMax || !sameTable(expected.polkas, actual.polkas)) {
-        return ::testing::AssertionFailure() << "shelf tables differ";
-    }
+    if (difference.empty()) difference = tomewise::testing::TablesDifference(expected, actual);
+    if (!difference.empty()) return ::testing::AssertionFailure() << difference;
     return ::testing::AssertionSuccess();
 }
 

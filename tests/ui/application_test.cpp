@@ -9,19 +9,13 @@
 namespace tomewise::ui::testing {
 namespace {
 
-class ApplicationTest : public WindowTest {
-  protected:
-    void SetUp() override {
-        WriteStandardCatalogue();
-        Open();
-    }
-};
+class ApplicationTest : public StandardWindowTest {};
 
 // Qt's widget code has no exception cleanups, so an error unwinding through a
-// click skips a few of Qt's own releases; main.cpp tells the leak checker of
-// the sanitizer build about them.
+// click skips a few of Qt's own releases; leak_suppressions.cpp tells the
+// leak checker of the sanitizer build about them.
 TEST_F(ApplicationTest, ErrorInAHandlerIsShownAndTheRestOfTheHandlerDoesNotRun) {
-    window->setQuestion([](const QString&, bool) -> bool { throw std::runtime_error("сбой вопроса"); });
+    window->SetQuestion([](const QString&, bool) -> bool { throw std::runtime_error("сбой вопроса"); });
     Click("btnDel");
     ASSERT_EQ(errorBoxes.size(), 1u);
     EXPECT_EQ(errorBoxes[0], U("сбой вопроса"));
@@ -37,7 +31,7 @@ TEST_F(ApplicationTest, ErrorInAHandlerIsShownAndTheRestOfTheHandlerDoesNotRun) 
 }
 
 TEST_F(ApplicationTest, ErrorOfAnotherKindIsShownWithAnEmptyMessage) {
-    window->setQuestion([](const QString&, bool) -> bool { throw 42; });
+    window->SetQuestion([](const QString&, bool) -> bool { throw 42; });
     Click("btnDel");
     ASSERT_EQ(errorBoxes.size(), 1u);
     EXPECT_TRUE(errorBoxes[0].isEmpty());

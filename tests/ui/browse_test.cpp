@@ -7,13 +7,7 @@
 namespace tomewise::ui::testing {
 namespace {
 
-class BrowseTest : public WindowTest {
-  protected:
-    void SetUp() override {
-        WriteStandardCatalogue();
-        Open();
-    }
-};
+class BrowseTest : public StandardWindowTest {};
 
 TEST_F(BrowseTest, ClickedRowBecomesTheCurrentRecordInThePanel) {
     ClickRow(1);

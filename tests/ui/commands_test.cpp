@@ -11,13 +11,7 @@
 namespace tomewise::ui::testing {
 namespace {
 
-class CommandsTest : public WindowTest {
-  protected:
-    void SetUp() override {
-        WriteStandardCatalogue();
-        Open();
-    }
-};
+class CommandsTest : public StandardWindowTest {};
 
 // What each command does to each control. "-" means untouched; "on"/"off"
 // enabled or disabled; editors "editable" (enabled, not read-only), with

@@ -9,12 +9,8 @@
 namespace tomewise::ui::testing {
 namespace {
 
-class ExitTest : public WindowTest {
+class ExitTest : public StandardWindowTest {
   protected:
-    void SetUp() override {
-        WriteStandardCatalogue();
-        Open();
-    }
     // Makes the book file impossible to replace: a directory takes its name.
     void BreakBookFile() {
         const std::filesystem::path book = DataPath("bBook.tmw");

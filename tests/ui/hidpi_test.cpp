@@ -1,11 +1,14 @@
 // Nothing of the window is cut off: every control lies inside its parent and
-// every caption fits its control. CTest runs these once more with
-// QT_SCALE_FACTOR=2, where the window is drawn at twice its size.
+// every caption fits its control. The window keeps its size in logical
+// pixels at any scale and is drawn in the screen's device pixels: CTest runs
+// that check once more with QT_SCALE_FACTOR=2, where the window is drawn at
+// twice its size.
 
 #include <QAbstractButton>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QImage>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QStyle>
@@ -16,13 +19,8 @@
 namespace tomewise::ui::testing {
 namespace {
 
-class HiDpiTest : public WindowTest {
+class HiDpiTest : public StandardWindowTest {
   protected:
-    void SetUp() override {
-        WriteStandardCatalogue();
-        Open();
-    }
-
     [[nodiscard]] std::vector<QWidget*> Controls() const {
         const QRegularExpression controlName(
             QStringLiteral("^(lst|mem|edt|cmb|btn|lbl|rbtn|GroupBox|Label)"));
@@ -31,10 +29,30 @@ class HiDpiTest : public WindowTest {
     }
 };
 
-TEST_F(HiDpiTest, RunsAtTheScaleItWasGiven) {
-    const QString scale = qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1"));
-    EXPECT_DOUBLE_EQ(window->devicePixelRatioF(), scale.toDouble());
+TEST_F(HiDpiTest, IsDrawnInTheDevicePixelsOfItsScale) {
+    const int scale = qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")).toInt();
+    ASSERT_GE(scale, 1);
+    EXPECT_DOUBLE_EQ(window->devicePixelRatioF(), scale);
     EXPECT_EQ(window->size(), QSize(714, 351));
+
+    const QImage picture = window->grab().toImage();
+    EXPECT_DOUBLE_EQ(picture.devicePixelRatio(), scale);
+    ASSERT_EQ(picture.size(), QSize(714, 351) * scale);
+    if (scale == 1) return;
+    // Drawn at the full resolution, not a scale-1 picture magnified: in a
+    // magnified one every scale x scale block of device pixels is one colour.
+    int detailedBlocks = 0;
+    for (int top = 0; top < picture.height(); top += scale) {
+        for (int left = 0; left < picture.width(); left += scale) {
+            const QRgb corner = picture.pixel(left, top);
+            bool uniform = true;
+            for (int y = top; y < top + scale && uniform; ++y) {
+                for (int x = left; x < left + scale && uniform; ++x) uniform = picture.pixel(x, y) == corner;
+            }
+            if (!uniform) ++detailedBlocks;
+        }
+    }
+    EXPECT_GT(detailedBlocks, 0);
 }
 
 TEST_F(HiDpiTest, EveryControlLiesInsideItsParent) {

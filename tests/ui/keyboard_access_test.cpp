@@ -14,11 +14,10 @@
 namespace tomewise::ui::testing {
 namespace {
 
-class KeyboardTest : public WindowTest {
+class KeyboardTest : public StandardWindowTest {
   protected:
     void SetUp() override {
-        WriteStandardCatalogue();
-        Open();
+        StandardWindowTest::SetUp();
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     }

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QPlainTextEdit>
@@ -12,13 +13,7 @@
 namespace tomewise::ui::testing {
 namespace {
 
-class LayoutTest : public WindowTest {
-  protected:
-    void SetUp() override {
-        WriteStandardCatalogue();
-        Open();
-    }
-};
+class LayoutTest : public StandardWindowTest {};
 
 struct Placement {
     const char* name;
@@ -100,6 +95,26 @@ TEST_F(LayoutTest, ControlsHaveTheirParentsPlacesAndCaptions) {
     EXPECT_FALSE(PickList("cmbGOD")->isEditable());
 }
 
+// The fixed geometry holds only in the family the window asks for (the
+// package depends on fonts-dejavu-extra for it): when that font is missing,
+// Qt quietly draws a wider one and the captions are cut.
+TEST_F(LayoutTest, EveryControlIsDrawnInTheFamilyItAsksFor) {
+    EXPECT_EQ(window->font().family(), U("DejaVu Sans Condensed"));
+    QList<QWidget*> widgets = window->findChildren<QWidget*>();
+    widgets.prepend(window.get());
+    std::vector<std::string> fallbacks;  // "widget: asked for -> drawn in"
+    for (const QWidget* widget : widgets) {
+        const QFont& font = widget->font();
+        const QString resolved = QFontInfo(font).family();
+        if (resolved != font.family()) {
+            fallbacks.push_back(std::string(widget->metaObject()->className()) + " " +
+                                widget->objectName().toStdString() + ": " + font.family().toStdString() +
+                                " -> " + resolved.toStdString());
+        }
+    }
+    EXPECT_EQ(fallbacks, std::vector<std::string>{});
+}
+
 TEST_F(LayoutTest, TabOrderFollowsTheGroups) {
     const std::vector<const char*> expected = {"lstB",      "memAbout", "edtAVTOR",  "edtNAME",   "cmbGOD",
                                                "cmbJANR",   "cmbPOLKA", "btnGo",     "lblInfo",   "btnEdit",
@@ -123,7 +138,7 @@ TEST_F(LayoutTest, TabOrderFollowsTheGroups) {
 TEST_F(LayoutTest, StartsBrowsingWithTheFirstRowSelectedAndNoCurrentRecord) {
     EXPECT_EQ(Status(), U("База загружена. Выберите действие/запись-действие."));
     EXPECT_TRUE(errorBoxes.empty());
-    EXPECT_TRUE(window->loadProblems().isEmpty());
+    EXPECT_TRUE(window->LoadProblems().isEmpty());
 
     EXPECT_EQ(ListedIds(), (std::vector<int>{1, 2, 3, 4, 5}));
     EXPECT_EQ(Cell(1, 1), U("Азимов А."));
@@ -203,7 +218,7 @@ TEST_F(StartUpTest, LoadProblemsAreReportedAndTheRestIsShown) {
     WriteFile("bBook.tmw", DataFile(kBookLines));
     WriteFile("bPolka.tmw", DataFile(kPolkaLines));  // no genre file
     Open();
-    EXPECT_TRUE(window->loadProblems().contains(U("bJanr.tmw"))) << window->loadProblems().toStdString();
+    EXPECT_TRUE(window->LoadProblems().contains(U("bJanr.tmw"))) << window->LoadProblems().toStdString();
     EXPECT_EQ(RowCount(), 5);
     EXPECT_EQ(Status(), U("База загружена. Выберите действие/запись-действие."));
 }
@@ -216,7 +231,7 @@ TEST_F(StartUpTest, ALongLoadReportIsCutToFitTheErrorBox) {
     WriteFile("bBook.tmw", book);
     WriteFile("bPolka.tmw", DataFile(kPolkaLines));  // no genre file: every book's genre is unknown
     Open();
-    const QStringList shown = window->loadProblems().split(QLatin1Char('\n'));
+    const QStringList shown = window->LoadProblems().split(QLatin1Char('\n'));
     ASSERT_EQ(shown.size(), 11);
     EXPECT_TRUE(shown[0].contains(U("bJanr.tmw")));
     EXPECT_TRUE(shown[10].startsWith(U("... и ещё "))) << shown[10].toStdString();
@@ -229,7 +244,7 @@ TEST_F(StartUpTest, AReloadShowsOnlyProblemsNotReportedBefore) {
     WriteFile("bJanr.tmw", "\xEF\xBB\xBF" + DataFile(kJanrLines));  // a UTF-8 byte-order mark
     WriteFile("bPolka.tmw", DataFile(kPolkaLines));
     Open();
-    ASSERT_TRUE(window->loadProblems().contains(U("bJanr.tmw"))) << window->loadProblems().toStdString();
+    ASSERT_TRUE(window->LoadProblems().contains(U("bJanr.tmw"))) << window->LoadProblems().toStdString();
 
     // The reload after the add meets the same mark again: no box this time.
     Click("btnAdd");

@@ -1,22 +1,9 @@
+// The main of the window test programs: the tests run inside the program's
+// own application object.
+
 #include <gtest/gtest.h>
 
 #include "ui/tomewise_application.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-// Qt's widget code is built without exception cleanups: an error that
-// unwinds from a click handler through it (the error-box tests) skips the
-// release of the mouse event's copy and point data and of the button's guard
-// pointer. These are Qt's bytes, left once per such error; the leak checker
-// of the sanitizer build is told about them, with full stacks so that the
-// names match.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:QSinglePointEvent::QSinglePointEvent\n"
-           "leak:QMutableEventPoint::detach\n"
-           "leak:QEventPoint::QEventPoint\n"
-           "leak:QtSharedPointer::ExternalRefCountData::getAndRef\n";
-}
-extern "C" const char* __lsan_default_options() { return "fast_unwind_on_malloc=0"; }
-#endif
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);

@@ -12,9 +12,9 @@
 #include <sstream>
 #include <string>
 
+#include "catalogue_comparison.h"
 #include "ops/messages.h"
 #include "store/data_files.h"
-#include "ui/tomewise_application.h"
 #include "window_fixture.h"
 
 namespace tomewise::ui::testing {
@@ -92,8 +92,8 @@ class MonkeyTest : public WindowTest, public ::testing::WithParamInterface<Monke
         WriteFile(kJanrFileName, DataFile(kJanrLines));
         WriteFile(kPolkaFileName, DataFile(kPolkaLines));
         Open();
-        ASSERT_TRUE(window->loadProblems().isEmpty()) << window->loadProblems().toStdString();
-        window->setQuestion([this](const QString&, bool) {
+        ASSERT_TRUE(window->LoadProblems().isEmpty()) << window->LoadProblems().toStdString();
+        window->SetQuestion([this](const QString&, bool) {
             ++questionsAnswered;
             return random() % 2 == 0;
         });
@@ -247,22 +247,12 @@ TEST_P(MonkeyTest, RandomUseKeepsTheCatalogueSoundAndExitSavesIt) {
     Catalogue saved;
     const LoadReport report = LoadBase(saved, dir.path().toStdString());
     EXPECT_TRUE(report.ok()) << DescribeProblem(report.problems.front());
-    ASSERT_EQ(saved.bookCount, catalogue.bookCount);
+    EXPECT_EQ(tomewise::testing::BooksDifference(catalogue, saved), "");
     EXPECT_EQ(saved.bookCount, booksAtTheEnd);
-    for (std::int32_t slot = 1; slot <= catalogue.bookCount; ++slot) {
-        const cBook& inMemory = catalogue.books[static_cast<std::size_t>(slot)];
-        const cBook& inFile = saved.books[static_cast<std::size_t>(slot)];
-        EXPECT_EQ(inFile.ID, inMemory.ID) << slot;
-        EXPECT_EQ(inFile.AVTOR, inMemory.AVTOR) << slot;
-        EXPECT_EQ(inFile.NAME, inMemory.NAME) << slot;
-        EXPECT_EQ(inFile.GOD, inMemory.GOD) << slot;
-        EXPECT_EQ(inFile.JANR.ID, inMemory.JANR.ID) << slot;
-        EXPECT_EQ(inFile.JANR.NAME, inMemory.JANR.NAME) << slot;
-        EXPECT_EQ(inFile.POLKA.ID, inMemory.POLKA.ID) << slot;
-        EXPECT_EQ(inFile.POLKA.NAME, inMemory.POLKA.NAME) << slot;
-        if (slot > 1) {
-            EXPECT_LE(catalogue.books[static_cast<std::size_t>(slot) - 1].ID, inMemory.ID) << slot;
-        }
+    for (std::int32_t slot = 2; slot <= catalogue.bookCount; ++slot) {
+        EXPECT_LE(catalogue.books[static_cast<std::size_t>(slot) - 1].ID,
+                  catalogue.books[static_cast<std::size_t>(slot)].ID)
+            << slot;
     }
     std::cout << "[ figures  ] " << kSteps << " monkey steps (" << GetParam().name << ", seed " << seed
               << "): " << clicks << " clicks, " << keys << " key presses, " << selections
@@ -280,10 +270,3 @@ INSTANTIATE_TEST_SUITE_P(Catalogues, MonkeyTest,
 
 }  // namespace
 }  // namespace tomewise::ui::testing
-
-int main(int argc, char** argv) {
-    ::testing::InitGoogleTest(&argc, argv);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    tomewise::ui::TomewiseApplication app(argc, argv);
-    return RUN_ALL_TESTS();
-}

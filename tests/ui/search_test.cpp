@@ -10,12 +10,8 @@
 namespace tomewise::ui::testing {
 namespace {
 
-class SearchTest : public WindowTest {
+class SearchTest : public StandardWindowTest {
   protected:
-    void SetUp() override {
-        WriteStandardCatalogue();
-        Open();
-    }
     void Find(const QString& query) {
         TypeInto("edtSearch", query);
         Click("btnSearch");

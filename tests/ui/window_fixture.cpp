@@ -63,7 +63,7 @@ void WindowTest::WriteStandardCatalogue() {
 void WindowTest::Open() {
     ASSERT_TRUE(dir.isValid());
     window = std::make_unique<TfrmMain>(catalogue, dir.path().toStdString());
-    window->setQuestion([this](const QString& text, bool yesIsDefault) {
+    window->SetQuestion([this](const QString& text, bool yesIsDefault) {
         questions.push_back({text, yesIsDefault});
         EXPECT_FALSE(answers.empty()) << "unexpected question: " << text.toStdString();
         if (answers.empty()) return false;

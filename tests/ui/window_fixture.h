@@ -89,4 +89,13 @@ class WindowTest : public ::testing::Test {
     ErrorBox previousErrorBox_;
 };
 
+// The window open on the standard catalogue.
+class StandardWindowTest : public WindowTest {
+  protected:
+    void SetUp() override {
+        WriteStandardCatalogue();
+        Open();
+    }
+};
+
 }  // namespace tomewise::ui::testing

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Every program of the installed package is built hardened: position
+# independent, stack protector, read-only relocations bound at start-up.
+# Checked buffer functions (_FORTIFY_SOURCE) only show in a program that makes
+# a call the compiler can check, so that test is left to one such program.
+set -euo pipefail
+: "${DEB:?the package file}"
+
+programs=()
+while IFS= read -r file; do
+  [ -f "$file" ] && [ ! -L "$file" ] || continue
+  if [ "$(head -c 4 "$file" | od -An -tx1 | tr -d ' \n')" = 7f454c46 ]; then programs+=("$file"); fi
+done < <(dpkg -L "$(dpkg-deb -f "$DEB" Package)")
+[ "${#programs[@]}" -gt 0 ] || { echo "FAIL: no programs in the package"; exit 1; }
+
+failed=0
+for program in "${programs[@]}"; do
+  # Control-flow protection is not among the flags Debian 12 builds with
+  # (nor stack clash protection, which this hardening-check only reports).
+  hardening-check --nofortify --nocfprotection "$program" || failed=1
+done
+fortified=no
+for program in "${programs[@]}"; do
+  report="$(hardening-check --verbose "$program" || true)"
+  if grep -q 'Fortify Source functions: yes' <<<"$report"; then fortified=yes; fi
+done
+if [ "$fortified" = no ]; then
+  echo "FAIL: no program of the package calls a checked (_FORTIFY_SOURCE) function"
+  failed=1
+fi
+exit "$failed"

@@ -1,0 +1,34 @@
+# Run by CTest as a script: cmake -DSOURCE_DIR=<src> -P qt_free_core.cmake
+#
+# The core (store, ops and texts) is plain C++: none of its sources may
+# include a Qt header, nor a header of the window or the programs above it.
+# Fails naming every such line.
+
+if(NOT SOURCE_DIR)
+  message(FATAL_ERROR "SOURCE_DIR (the src folder) is not set")
+endif()
+
+# <QString>, <QtCore/qstring.h>, <qglobal.h>, "QLabel"; and anything of the
+# layers above the core.
+set(forbidden_include
+    "^[ \t]*#[ \t]*include[ \t]*[<\"]((Qt[A-Za-z]*/)|(Q[A-Za-z]+[>\"])|(q[a-z0-9_]*\\.h[>\"])|((ui|app|export|tools)/))")
+
+set(offending "")
+foreach(layer store ops texts)
+  file(GLOB_RECURSE sources "${SOURCE_DIR}/${layer}/*.h" "${SOURCE_DIR}/${layer}/*.cpp")
+  if(NOT sources)
+    message(FATAL_ERROR "no sources found in ${SOURCE_DIR}/${layer}")
+  endif()
+  foreach(source IN LISTS sources)
+    file(STRINGS "${source}" includes REGEX "${forbidden_include}")
+    foreach(line IN LISTS includes)
+      file(RELATIVE_PATH name "${SOURCE_DIR}" "${source}")
+      list(APPEND offending "src/${name}: ${line}")
+    endforeach()
+  endforeach()
+endforeach()
+
+if(offending)
+  list(JOIN offending "\n  " report)
+  message(FATAL_ERROR "The core includes what it must not:\n  ${report}")
+endif()
