@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Tomewise developers
 # Runs the window under the Orca screen reader, without a speech server, and
 # prints what Orca would say through a fixed sequence of keys: start, Tab
 # through all controls, walk the list, a Find and the rows it selected, an

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tomewise developers
 #include "ui/book_list_accessibility.h"
 
 #include <QAbstractItemView>
@@ -18,14 +20,13 @@ namespace {
 
 // Ties the view to the selection it shows, for its table interface.
 class BookListLink : public QObject {
-    Q_OBJECT
   public:
     BookListLink(QAbstractItemView& view, ListSelection& selection)
         : QObject(&view), view_(view), selection_(&selection) {
         connect(&selection, &ListSelection::selectionReplaced, this, &BookListLink::AnnounceSelection);
         view.installEventFilter(this);
     }
-    ListSelection* selection() const { return selection_; }
+    [[nodiscard]] ListSelection* selection() const { return selection_; }
 
   protected:
     bool eventFilter(QObject*, QEvent* event) override {
@@ -40,7 +41,7 @@ class BookListLink : public QObject {
     // that selects tens of thousands of rows reports no row by row.
     void AnnounceSelection() {
         if (selection_ == nullptr) return;
-        const int first = selection_->itemIndex();
+        const int first = selection_->ItemIndex();
         if (first < 0) return;
         QAccessibleEvent changed(&view_, QAccessible::Selection);
         changed.setChild((first + 1) * view_.model()->columnCount());
@@ -48,7 +49,7 @@ class BookListLink : public QObject {
     }
     void AnnounceFocusRow() {
         if (!view_.hasFocus() || selection_ == nullptr) return;
-        const int row = selection_->focusMark();
+        const int row = selection_->FocusMark();
         if (row < 0) return;
         const QModelIndex current = view_.currentIndex();
         const int columns = view_.model()->columnCount();
@@ -76,34 +77,37 @@ class BookCellAccessible : public QAccessibleInterface, public QAccessibleTableC
         return nullptr;
     }
 
-    bool isValid() const override {
+    [[nodiscard]] bool isValid() const override {
         return view_ != nullptr && column_ < view_->model()->columnCount() &&
                row_ < view_->model()->rowCount();
     }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return view_->window()->windowHandle(); }
-    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(view_); }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    int childCount() const override { return 0; }
+    [[nodiscard]] QObject* object() const override { return nullptr; }
+    [[nodiscard]] QWindow* window() const override { return view_->window()->windowHandle(); }
+    [[nodiscard]] QAccessibleInterface* parent() const override {
+        return QAccessible::queryAccessibleInterface(view_);
+    }
+    [[nodiscard]] QAccessibleInterface* child(int) const override { return nullptr; }
+    [[nodiscard]] QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    [[nodiscard]] int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     void setText(QAccessible::Text, const QString&) override {}
 
-    QString text(QAccessible::Text t) const override {
+    [[nodiscard]] QString text(QAccessible::Text t) const override {
         // A screen reader says which rows are not selected only of lists it
         // can ask for their selected children, which this toolkit's bridge
         // does not offer; the cells of such rows say it themselves.
         if (t == QAccessible::Description) {
-            return row_ >= 0 && !isSelected() ? QString::fromUtf8("не выбрана") : QString();
+            if (row_ >= 0 && !isSelected()) return QString::fromUtf8("не выбрана");
+            return {};
         }
-        if (t != QAccessible::Name) return QString();
+        if (t != QAccessible::Name) return {};
         if (row_ < 0) return view_->model()->headerData(column_, Qt::Horizontal).toString();
         return view_->model()->index(row_, column_).data().toString();
     }
-    QAccessible::Role role() const override {
+    [[nodiscard]] QAccessible::Role role() const override {
         return row_ < 0 ? QAccessible::ColumnHeader : QAccessible::Cell;
     }
-    QAccessible::State state() const override {
+    [[nodiscard]] QAccessible::State state() const override {
         QAccessible::State state;
         state.readOnly = true;
         if (row_ < 0) return state;
@@ -118,34 +122,34 @@ class BookCellAccessible : public QAccessibleInterface, public QAccessibleTableC
         state.offscreen = !view_->viewport()->rect().intersects(area);
         return state;
     }
-    QRect rect() const override {
+    [[nodiscard]] QRect rect() const override {
         if (row_ < 0) {
             auto* tree = qobject_cast<QTreeView*>(view_);
-            if (tree == nullptr) return QRect();
+            if (tree == nullptr) return {};
             QHeaderView* header = tree->header();
             const QRect area(header->sectionViewportPosition(column_), 0, header->sectionSize(column_),
                              header->height());
-            return QRect(header->viewport()->mapToGlobal(area.topLeft()), area.size());
+            return {header->viewport()->mapToGlobal(area.topLeft()), area.size()};
         }
         const QRect area = cellRect();
-        return QRect(view_->viewport()->mapToGlobal(area.topLeft()), area.size());
+        return {view_->viewport()->mapToGlobal(area.topLeft()), area.size()};
     }
 
     // Table cell.
-    bool isSelected() const override;
-    QList<QAccessibleInterface*> columnHeaderCells() const override;
-    QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
-    int columnIndex() const override { return column_; }
-    int rowIndex() const override { return row_; }
-    int columnExtent() const override { return 1; }
-    int rowExtent() const override { return 1; }
-    QAccessibleInterface* table() const override { return parent(); }
+    [[nodiscard]] bool isSelected() const override;
+    [[nodiscard]] QList<QAccessibleInterface*> columnHeaderCells() const override;
+    [[nodiscard]] QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
+    [[nodiscard]] int columnIndex() const override { return column_; }
+    [[nodiscard]] int rowIndex() const override { return row_; }
+    [[nodiscard]] int columnExtent() const override { return 1; }
+    [[nodiscard]] int rowExtent() const override { return 1; }
+    [[nodiscard]] QAccessibleInterface* table() const override { return parent(); }
 
-    int row() const { return row_; }
-    int column() const { return column_; }
+    [[nodiscard]] int row() const { return row_; }
+    [[nodiscard]] int column() const { return column_; }
 
   private:
-    QRect cellRect() const { return view_->visualRect(view_->model()->index(row_, column_)); }
+    [[nodiscard]] QRect cellRect() const { return view_->visualRect(view_->model()->index(row_, column_)); }
 
     QPointer<QAbstractItemView> view_;
     int row_;
@@ -176,8 +180,9 @@ class BookListAccessible : public QAccessibleWidget, public QAccessibleTableInte
         return Cell(index / columns - 1, index % columns);
     }
     int indexOfChild(const QAccessibleInterface* child) const override {
-        if (child == nullptr || child->parent() == nullptr || child->parent()->object() != object())
+        if (child == nullptr || child->parent() == nullptr || child->parent()->object() != object()) {
             return -1;
+        }
         const auto* cell = static_cast<const BookCellAccessible*>(child);
         return (cell->row() + 1) * columnCount() + cell->column();
     }
@@ -209,11 +214,11 @@ class BookListAccessible : public QAccessibleWidget, public QAccessibleTableInte
     QString columnDescription(int column) const override {
         return view().model()->headerData(column, Qt::Horizontal).toString();
     }
-    QString rowDescription(int) const override { return QString(); }
+    QString rowDescription(int) const override { return {}; }
     int selectedColumnCount() const override { return 0; }
     int selectedRowCount() const override {
         const ListSelection* selection = Selection();
-        return selection != nullptr ? selection->selectedRowCount() : 0;
+        return selection != nullptr ? selection->SelectedRowCount() : 0;
     }
     int columnCount() const override { return view().model()->columnCount(); }
     int rowCount() const override { return view().model()->rowCount(); }
@@ -221,16 +226,16 @@ class BookListAccessible : public QAccessibleWidget, public QAccessibleTableInte
     QList<int> selectedRows() const override {
         QList<int> rows;
         const ListSelection* selection = Selection();
-        if (selection == nullptr || selection->selectedRowCount() == 0) return rows;
+        if (selection == nullptr || selection->SelectedRowCount() == 0) return rows;
         for (int row = 0, count = rowCount(); row < count; ++row) {
-            if (selection->isRowSelected(row)) rows.append(row);
+            if (selection->IsRowSelected(row)) rows.append(row);
         }
         return rows;
     }
     bool isColumnSelected(int) const override { return false; }
     bool isRowSelected(int row) const override {
         const ListSelection* selection = Selection();
-        return selection != nullptr && selection->isRowSelected(row);
+        return selection != nullptr && selection->IsRowSelected(row);
     }
     // Assistive technology reads the selection; the user makes it.
     bool selectRow(int) override { return false; }
@@ -242,8 +247,10 @@ class BookListAccessible : public QAccessibleWidget, public QAccessibleTableInte
   private:
     QAbstractItemView& view() const { return *static_cast<QAbstractItemView*>(widget()); }
     const ListSelection* Selection() const {
-        const auto* link = view().findChild<BookListLink*>(QString(), Qt::FindDirectChildrenOnly);
-        return link != nullptr ? link->selection() : nullptr;
+        for (const QObject* child : view().children()) {
+            if (const auto* link = dynamic_cast<const BookListLink*>(child)) return link->selection();
+        }
+        return nullptr;
     }
 
     QAccessibleInterface* Cell(int row, int column) const {
@@ -287,5 +294,3 @@ QAccessibleInterface* NewBookListAccessible(QWidget* view) {
 void ExposeBookList(QAbstractItemView& view, ListSelection& selection) { new BookListLink(view, selection); }
 
 }  // namespace tomewise::ui
-
-#include "book_list_accessibility.moc"

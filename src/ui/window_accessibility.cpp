@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tomewise developers
 // The main window as assistive technology sees it: roles, names, values and
 // the announcements a screen reader speaks.
 
@@ -30,12 +32,11 @@ namespace {
 // bar. Screen readers speak a notification when it is shown, so each new
 // message shows it again. It has no look of its own.
 class StatusAnnouncement : public QObject {
-    Q_OBJECT
   public:
     explicit StatusAnnouncement(QLabel& statusLine) : QObject(&statusLine), statusLine_(statusLine) {
         statusLine.window()->installEventFilter(this);
     }
-    QLabel& statusLine() const { return statusLine_; }
+    [[nodiscard]] QLabel& statusLine() const { return statusLine_; }
 
     // A message written before the window is on screen is announced when
     // the window first becomes active.
@@ -64,35 +65,46 @@ class StatusAnnouncement : public QObject {
     bool pending_ = false;
 };
 
+StatusAnnouncement* FindAnnouncement(const QLabel& statusLine) {
+    for (QObject* child : statusLine.children()) {
+        if (auto* announcement = dynamic_cast<StatusAnnouncement*>(child)) return announcement;
+    }
+    return nullptr;
+}
+
 class StatusAnnouncementAccessible : public QAccessibleObject {
   public:
     explicit StatusAnnouncementAccessible(StatusAnnouncement* announcement)
         : QAccessibleObject(announcement) {}
 
-    QAccessibleInterface* parent() const override {
+    [[nodiscard]] QAccessibleInterface* parent() const override {
         return QAccessible::queryAccessibleInterface(&announcement().statusLine());
     }
-    int childCount() const override { return 0; }
-    QAccessibleInterface* child(int) const override { return nullptr; }
+    [[nodiscard]] int childCount() const override { return 0; }
+    [[nodiscard]] QAccessibleInterface* child(int) const override { return nullptr; }
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QString text(QAccessible::Text t) const override {
+    [[nodiscard]] QString text(QAccessible::Text t) const override {
         return t == QAccessible::Name ? announcement().statusLine().text() : QString();
     }
-    QAccessible::Role role() const override { return QAccessible::Notification; }
-    QAccessible::State state() const override {
+    [[nodiscard]] QAccessible::Role role() const override { return QAccessible::Notification; }
+    [[nodiscard]] QAccessible::State state() const override {
         QAccessible::State state;
         state.readOnly = true;
         state.invisible = !announcement().statusLine().isVisible();
         return state;
     }
-    QRect rect() const override {
+    [[nodiscard]] QRect rect() const override {
         const QLabel& line = announcement().statusLine();
-        return QRect(line.mapToGlobal(QPoint(0, 0)), line.size());
+        return {line.mapToGlobal(QPoint(0, 0)), line.size()};
     }
-    QWindow* window() const override { return announcement().statusLine().window()->windowHandle(); }
+    [[nodiscard]] QWindow* window() const override {
+        return announcement().statusLine().window()->windowHandle();
+    }
 
   private:
-    StatusAnnouncement& announcement() const { return *static_cast<StatusAnnouncement*>(object()); }
+    [[nodiscard]] StatusAnnouncement& announcement() const {
+        return *static_cast<StatusAnnouncement*>(object());
+    }
 };
 
 // The status line: a status bar named by its message, holding the
@@ -101,12 +113,12 @@ class StatusLineAccessible : public QAccessibleWidget {
   public:
     explicit StatusLineAccessible(QLabel* line) : QAccessibleWidget(line, QAccessible::StatusBar) {}
 
-    QString text(QAccessible::Text t) const override {
+    [[nodiscard]] QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name) return label().text();
         return QAccessibleWidget::text(t);
     }
-    int childCount() const override { return announcement() != nullptr ? 1 : 0; }
-    QAccessibleInterface* child(int index) const override {
+    [[nodiscard]] int childCount() const override { return announcement() != nullptr ? 1 : 0; }
+    [[nodiscard]] QAccessibleInterface* child(int index) const override {
         if (index != 0 || announcement() == nullptr) return nullptr;
         return QAccessible::queryAccessibleInterface(announcement());
     }
@@ -115,10 +127,8 @@ class StatusLineAccessible : public QAccessibleWidget {
     }
 
   private:
-    QLabel& label() const { return *static_cast<QLabel*>(widget()); }
-    StatusAnnouncement* announcement() const {
-        return label().findChild<StatusAnnouncement*>(QString(), Qt::FindDirectChildrenOnly);
-    }
+    [[nodiscard]] QLabel& label() const { return *static_cast<QLabel*>(widget()); }
+    [[nodiscard]] StatusAnnouncement* announcement() const { return FindAnnouncement(label()); }
 };
 
 // A pick-only drop-down list: named by its field, with its value as its
@@ -131,11 +141,11 @@ class PickListAccessible : public QAccessibleWidget, public QAccessibleTextInter
         if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
         return QAccessibleWidget::interface_cast(type);
     }
-    QString text(QAccessible::Text t) const override {
+    [[nodiscard]] QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Value) return value();
         return QAccessibleWidget::text(t);
     }
-    QAccessible::State state() const override {
+    [[nodiscard]] QAccessible::State state() const override {
         QAccessible::State state = QAccessibleWidget::state();
         state.expandable = true;
         state.expanded = list().view() != nullptr && list().view()->isVisible();
@@ -150,28 +160,28 @@ class PickListAccessible : public QAccessibleWidget, public QAccessibleTextInter
         *startOffset = 0;
         *endOffset = characterCount();
     }
-    int selectionCount() const override { return value().isEmpty() ? 0 : 1; }
+    [[nodiscard]] int selectionCount() const override { return value().isEmpty() ? 0 : 1; }
     void addSelection(int, int) override {}
     void removeSelection(int) override {}
     void setSelection(int, int, int) override {}
-    int cursorPosition() const override { return 0; }
+    [[nodiscard]] int cursorPosition() const override { return 0; }
     void setCursorPosition(int) override {}
-    QString text(int startOffset, int endOffset) const override {
+    [[nodiscard]] QString text(int startOffset, int endOffset) const override {
         return value().mid(startOffset, endOffset - startOffset);
     }
-    int characterCount() const override { return static_cast<int>(value().size()); }
-    QRect characterRect(int) const override { return QRect(); }
-    int offsetAtPoint(const QPoint&) const override { return -1; }
+    [[nodiscard]] int characterCount() const override { return static_cast<int>(value().size()); }
+    [[nodiscard]] QRect characterRect(int) const override { return {}; }
+    [[nodiscard]] int offsetAtPoint(const QPoint&) const override { return -1; }
     void scrollToSubstring(int, int) override {}
     QString attributes(int, int* startOffset, int* endOffset) const override {
         *startOffset = 0;
         *endOffset = characterCount();
-        return QString();
+        return {};
     }
 
   private:
-    QComboBox& list() const { return *static_cast<QComboBox*>(widget()); }
-    QString value() const { return list().currentText(); }
+    [[nodiscard]] QComboBox& list() const { return *static_cast<QComboBox*>(widget()); }
+    [[nodiscard]] QString value() const { return list().currentText(); }
 };
 
 // While assistive technology listens, the editor handles taking the focus
@@ -205,13 +215,14 @@ bool IsNamed(QObject* object, const char* name) { return object->objectName() ==
 
 QAccessibleInterface* WindowInterfaces(const QString& className, QObject* object) {
     if (object == nullptr) return nullptr;
-    if (auto* announcement = qobject_cast<StatusAnnouncement*>(object)) {
+    if (auto* announcement = dynamic_cast<StatusAnnouncement*>(object)) {
         return new StatusAnnouncementAccessible(announcement);
     }
     if (!object->isWidgetType()) return nullptr;
     auto* widget = static_cast<QWidget*>(object);
-    if (className == QLatin1String("tomewise::ui::TfrmMain"))
+    if (className == QLatin1String("tomewise::ui::TfrmMain")) {
         return new QAccessibleWidget(widget, QAccessible::Window);
+    }
     if (className == QLatin1String("tomewise::ui::BookListView")) return NewBookListAccessible(widget);
     if (className == QLatin1String("tomewise::ui::ClickableLabel") && IsNamed(object, "lblInfo")) {
         return new StatusLineAccessible(static_cast<QLabel*>(widget));
@@ -239,7 +250,7 @@ void InstallWindowAccessibility() {
 }
 
 void AnnounceStatus(QLabel& statusLine) {
-    auto* announcement = statusLine.findChild<StatusAnnouncement*>(QString(), Qt::FindDirectChildrenOnly);
+    StatusAnnouncement* announcement = FindAnnouncement(statusLine);
     if (announcement == nullptr) announcement = new StatusAnnouncement(statusLine);
     announcement->Announce();
 }
@@ -263,5 +274,3 @@ void ExposePickList(QComboBox& list) {
 void AnnounceFocusFirst(QLineEdit& editor) { editor.installEventFilter(new FocusFirstFilter(&editor)); }
 
 }  // namespace tomewise::ui
-
-#include "window_accessibility.moc"

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Tomewise developers
 # Runs a command inside a private desktop for assistive technology: its own
 # X server (Xvfb), its own D-Bus session and its own AT-SPI bus, all ended
 # when the command ends.

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Tomewise developers
 """Typing into the window under test as a user does: real key presses
 through the X server, which the screen reader hears as well."""
 

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Tomewise developers
 # The window's AT-SPI test in a private desktop of its own.
 # Usage: run-window-test.sh PROGRAM SAMPLE_DIR
 set -euo pipefail

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Tomewise developers
 """The window as a screen reader meets it over the AT-SPI bus: the real
 program on a copy of the sample catalogue, driven with real key presses,
 watched through the accessibility tree and its events.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tomewise developers
 // The window as a screen reader sees it, asked in-process: the focus after
 // each command, the roles and values of the controls. The events that make
 // a reader speak reach only a real assistive-technology bus: the
