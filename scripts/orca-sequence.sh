@@ -22,8 +22,10 @@ cp "$root"/data/sample/*.tmw "$work/"
 cat >"$work/sequence.sh" <<'INNER'
 set -euo pipefail
 work="$1" program="$2" keys="$3"
-orca --disable speech --disable braille --disable main-window --disable splash-window \
-  -u "$work/orca-prefs" --debug-file "$work/orca.log" >"$work/orca.out" 2>&1 &
+# Speech stays on, so that every phrase is logged, but no speech server is
+# reached: the address names no socket and keeps one from being started.
+SPEECHD_ADDRESS="unix_socket:$work/no-speech-server" \
+  orca --disable braille -u "$work/orca-prefs" --debug-file "$work/orca.log" >"$work/orca.out" 2>&1 &
 orca_pid=$!
 trap 'kill "$orca_pid" "${app_pid:-}" 2>/dev/null || true' EXIT
 sleep 6
@@ -34,9 +36,15 @@ xdotool search --sync --name '^Tomewise$' windowfocus --sync >/dev/null
 sleep 4
 PYTHONPATH="$keys" /usr/bin/python3 - "$work/steps.txt" <<'PY'
 import datetime
+import subprocess
 import sys
 import time
 from keys import press, type_text
+
+
+def activate_window():
+    # What a window manager does when the question box closes.
+    subprocess.run(["xdotool", "search", "--name", "^Tomewise$", "windowfocus"], check=True)
 
 steps = open(sys.argv[1], "w")
 
@@ -59,10 +67,12 @@ step("Add", *(["Tab"] * 3), "Return")
 step("Add: Apply empty", *(["Tab"] * 5), "Return")
 step("Delete, answered No", *(["Tab"] * 4), "Return")
 step("Delete: No", "Tab", "space")
+activate_window()
 step("Delete, answered Yes", "Return")
 step("Delete: Yes", "Return")
+activate_window()
 step("Delete: Apply", "Return")
-time.sleep(2)
+time.sleep(10)
 PY
 INNER
 A11Y_WORK="$work" "$root/tests/a11y/a11y-session.sh" bash "$work/sequence.sh" "$work" "$program" \

@@ -20,7 +20,6 @@
 #include <QTimer>
 #include <QWidget>
 #include <memory>
-#include <utility>
 
 #include "ui/book_list_accessibility.h"
 
@@ -38,29 +37,34 @@ class StatusAnnouncement : public QObject {
     }
     [[nodiscard]] QLabel& statusLine() const { return statusLine_; }
 
-    // A message written before the window is on screen is announced when
-    // the window first becomes active.
+    // A message is announced once the command that wrote it is done, after
+    // the focus has moved and the controls have been refilled: a screen
+    // reader that finds many events waiting drops all but the focus moves.
+    // A message written before the window is on screen waits until the
+    // window first becomes active.
     void Announce() {
         if (!statusLine_.window()->isVisible()) {
             pending_ = true;
             return;
         }
-        pending_ = false;
-        QAccessibleEvent shown(this, QAccessible::ObjectShow);
-        QAccessible::updateAccessibility(&shown);
+        QTimer::singleShot(0, this, &StatusAnnouncement::Show);
     }
 
   protected:
-    bool eventFilter(QObject*, QEvent* event) override {
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
         if (event->type() == QEvent::WindowActivate && pending_) {
-            QTimer::singleShot(0, this, [this] {
-                if (pending_) Announce();
-            });
+            pending_ = false;
+            QTimer::singleShot(0, this, &StatusAnnouncement::Show);
         }
         return false;
     }
 
   private:
+    void Show() {
+        QAccessibleEvent shown(this, QAccessible::ObjectShow);
+        QAccessible::updateAccessibility(&shown);
+    }
+
     QLabel& statusLine_;
     bool pending_ = false;
 };
@@ -264,10 +268,17 @@ void ExposePickList(QComboBox& list) {
     auto shownValue = std::make_shared<QString>(list.currentText());
     QObject::connect(&list, &QComboBox::currentIndexChanged, &list, [&list, shownValue] {
         const QString value = list.currentText();
-        if (value == *shownValue) return;
-        const QString before = std::exchange(*shownValue, value);
-        QAccessibleTextUpdateEvent update(&list, 0, before, value);
-        QAccessible::updateAccessibility(&update);
+        // Refilling the lists changes them many times over; only the list in
+        // the user's hands has its value read out.
+        if (value == *shownValue || !list.hasFocus()) {
+            *shownValue = value;
+            return;
+        }
+        *shownValue = value;
+        // Reported as the new text coming in selected, without the old one
+        // going, which a screen reader would call a deleted selection.
+        QAccessibleTextInsertEvent inserted(&list, 0, value);
+        QAccessible::updateAccessibility(&inserted);
     });
 }
 

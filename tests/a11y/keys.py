@@ -16,5 +16,5 @@ def press(*keys, pause=0.3):
 
 
 def type_text(text, pause=0.3):
-    subprocess.run(["xdotool", "type", "--delay", "30", text], check=True)
+    subprocess.run(["xdotool", "type", "--delay", "120", text], check=True)
     time.sleep(pause)

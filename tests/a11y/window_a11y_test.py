@@ -17,7 +17,7 @@ import time
 import pyatspi
 from gi.repository import GLib
 
-from keys import press, type_text
+from keys import press
 
 STARTUP = "База загружена. Выберите действие/запись-действие."
 FIND_ALL = "по вашему запросу 'Полка' найдено 42 книг(и). Продолжайте работу."
@@ -173,7 +173,7 @@ def run(app_process):
     # named "Полка ..."), and the hits selected.
     search = descendant(frame, pyatspi.ROLE_TEXT, "Текст для поиска")
     take_focus(search)
-    type_text("Полка")
+    search.queryEditableText().setTextContents("Полка")
     start = len(events)
     press("Return")
     check("Find's result is announced", announced(FIND_ALL), announcements()[-3:])
@@ -183,8 +183,7 @@ def run(app_process):
           changes)
     check("the table reports every row selected", len(grid.getSelectedRows()) == 42, len(grid.getSelectedRows()))
     take_focus(search)
-    press("ctrl+a")
-    type_text("Пушкин")
+    search.queryEditableText().setTextContents("Пушкин")
     press("Return")
     check("Find's result is announced", announced(FIND), announcements()[-3:])
     pump(0.5)
