@@ -72,7 +72,9 @@ step("Delete, answered Yes", "Return")
 step("Delete: Yes", "Return")
 activate_window()
 step("Delete: Apply", "Return")
-time.sleep(10)
+# Orca may still be catching up (it and the program can wait on each
+# other's calls for a while).
+time.sleep(30)
 PY
 INNER
 A11Y_WORK="$work" "$root/tests/a11y/a11y-session.sh" bash "$work/sequence.sh" "$work" "$program" \
@@ -80,7 +82,7 @@ A11Y_WORK="$work" "$root/tests/a11y/a11y-session.sh" bash "$work/sequence.sh" "$
 # What Orca would have spoken, in order, under the step that made it speak.
 {
   grep -a -E "^[0-9:.]+ - SPEECH OUTPUT: '" "$work/orca.log" |
-    sed -E "s/^([0-9:.]+) - SPEECH OUTPUT: '/\1 /; s/'( voice=[a-z]+)? ?\{.*$//" || true
+    sed -E "s/^([0-9:.]+) - SPEECH OUTPUT: '/\1 /; s/'( voice=[a-z]+)? ?\[?\{.*$//" || true
   cat "$work/steps.txt" 2>/dev/null || true
 } | sort -s -k1,1 | cut -d' ' -f2- >"$work/spoken.txt"
 if ! grep -qv '^== ' "$work/spoken.txt"; then

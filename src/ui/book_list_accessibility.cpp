@@ -26,7 +26,7 @@ class BookListLink : public QObject {
         connect(&selection, &ListSelection::selectionReplaced, this, &BookListLink::AnnounceSelection);
         view.installEventFilter(this);
     }
-    [[nodiscard]] ListSelection* selection() const { return selection_; }
+    [[nodiscard]] ListSelection* Selection() const { return selection_; }
 
   protected:
     bool eventFilter(QObject*, QEvent* event) override {
@@ -117,7 +117,7 @@ class BookCellAccessible : public QAccessibleInterface, public QAccessibleTableC
         const QModelIndex current = view_->currentIndex();
         state.focused =
             view_->hasFocus() && current.isValid() && current.row() == row_ && current.column() == column_;
-        const QRect area = cellRect();
+        const QRect area = CellRect();
         state.invisible = area.isEmpty();
         state.offscreen = !view_->viewport()->rect().intersects(area);
         return state;
@@ -131,7 +131,7 @@ class BookCellAccessible : public QAccessibleInterface, public QAccessibleTableC
                              header->height());
             return {header->viewport()->mapToGlobal(area.topLeft()), area.size()};
         }
-        const QRect area = cellRect();
+        const QRect area = CellRect();
         return {view_->viewport()->mapToGlobal(area.topLeft()), area.size()};
     }
 
@@ -145,11 +145,11 @@ class BookCellAccessible : public QAccessibleInterface, public QAccessibleTableC
     [[nodiscard]] int rowExtent() const override { return 1; }
     [[nodiscard]] QAccessibleInterface* table() const override { return parent(); }
 
-    [[nodiscard]] int row() const { return row_; }
-    [[nodiscard]] int column() const { return column_; }
+    [[nodiscard]] int Row() const { return row_; }
+    [[nodiscard]] int Column() const { return column_; }
 
   private:
-    [[nodiscard]] QRect cellRect() const { return view_->visualRect(view_->model()->index(row_, column_)); }
+    [[nodiscard]] QRect CellRect() const { return view_->visualRect(view_->model()->index(row_, column_)); }
 
     QPointer<QAbstractItemView> view_;
     int row_;
@@ -184,15 +184,15 @@ class BookListAccessible : public QAccessibleWidget, public QAccessibleTableInte
             return -1;
         }
         const auto* cell = static_cast<const BookCellAccessible*>(child);
-        return (cell->row() + 1) * columnCount() + cell->column();
+        return (cell->Row() + 1) * columnCount() + cell->Column();
     }
     QAccessibleInterface* childAt(int x, int y) const override {
-        const QModelIndex index = view().indexAt(view().viewport()->mapFromGlobal(QPoint(x, y)));
+        const QModelIndex index = View().indexAt(View().viewport()->mapFromGlobal(QPoint(x, y)));
         return index.isValid() ? Cell(index.row(), index.column()) : nullptr;
     }
     QAccessibleInterface* focusChild() const override {
-        const QModelIndex current = view().currentIndex();
-        if (!view().hasFocus() || !current.isValid()) return nullptr;
+        const QModelIndex current = View().currentIndex();
+        if (!View().hasFocus() || !current.isValid()) return nullptr;
         return Cell(current.row(), current.column());
     }
 
@@ -212,7 +212,7 @@ class BookListAccessible : public QAccessibleWidget, public QAccessibleTableInte
         return cells;
     }
     QString columnDescription(int column) const override {
-        return view().model()->headerData(column, Qt::Horizontal).toString();
+        return View().model()->headerData(column, Qt::Horizontal).toString();
     }
     QString rowDescription(int) const override { return {}; }
     int selectedColumnCount() const override { return 0; }
@@ -220,8 +220,8 @@ class BookListAccessible : public QAccessibleWidget, public QAccessibleTableInte
         const ListSelection* selection = Selection();
         return selection != nullptr ? selection->SelectedRowCount() : 0;
     }
-    int columnCount() const override { return view().model()->columnCount(); }
-    int rowCount() const override { return view().model()->rowCount(); }
+    int columnCount() const override { return View().model()->columnCount(); }
+    int rowCount() const override { return View().model()->rowCount(); }
     QList<int> selectedColumns() const override { return {}; }
     QList<int> selectedRows() const override {
         QList<int> rows;
@@ -245,10 +245,10 @@ class BookListAccessible : public QAccessibleWidget, public QAccessibleTableInte
     void modelChange(QAccessibleTableModelChangeEvent*) override { ForgetCells(); }
 
   private:
-    QAbstractItemView& view() const { return *static_cast<QAbstractItemView*>(widget()); }
+    QAbstractItemView& View() const { return *static_cast<QAbstractItemView*>(widget()); }
     const ListSelection* Selection() const {
-        for (const QObject* child : view().children()) {
-            if (const auto* link = dynamic_cast<const BookListLink*>(child)) return link->selection();
+        for (const QObject* child : View().children()) {
+            if (const auto* link = dynamic_cast<const BookListLink*>(child)) return link->Selection();
         }
         return nullptr;
     }
@@ -258,7 +258,7 @@ class BookListAccessible : public QAccessibleWidget, public QAccessibleTableInte
         if (const auto found = cells_.constFind(key); found != cells_.constEnd()) {
             return QAccessible::accessibleInterface(found.value());
         }
-        auto* cell = new BookCellAccessible(&view(), row, column);
+        auto* cell = new BookCellAccessible(&View(), row, column);
         cells_.insert(key, QAccessible::registerAccessibleInterface(cell));
         return cell;
     }

@@ -35,11 +35,12 @@ class StatusAnnouncement : public QObject {
     explicit StatusAnnouncement(QLabel& statusLine) : QObject(&statusLine), statusLine_(statusLine) {
         statusLine.window()->installEventFilter(this);
     }
-    [[nodiscard]] QLabel& statusLine() const { return statusLine_; }
+    [[nodiscard]] QLabel& StatusLine() const { return statusLine_; }
 
-    // A message is announced once the command that wrote it is done, after
-    // the focus has moved and the controls have been refilled: a screen
-    // reader that finds many events waiting drops all but the focus moves.
+    // A message is announced shortly after the command that wrote it is
+    // done, after the focus has moved and the controls have been refilled:
+    // a screen reader that finds many events waiting when the focus moves
+    // drops all but the focus moves.
     // A message written before the window is on screen waits until the
     // window first becomes active.
     void Announce() {
@@ -47,7 +48,7 @@ class StatusAnnouncement : public QObject {
             pending_ = true;
             return;
         }
-        QTimer::singleShot(0, this, &StatusAnnouncement::Show);
+        QTimer::singleShot(kSettleMs, this, &StatusAnnouncement::Show);
     }
 
   protected:
@@ -60,6 +61,8 @@ class StatusAnnouncement : public QObject {
     }
 
   private:
+    static constexpr int kSettleMs = 100;
+
     void Show() {
         QAccessibleEvent shown(this, QAccessible::ObjectShow);
         QAccessible::updateAccessibility(&shown);
@@ -82,31 +85,31 @@ class StatusAnnouncementAccessible : public QAccessibleObject {
         : QAccessibleObject(announcement) {}
 
     [[nodiscard]] QAccessibleInterface* parent() const override {
-        return QAccessible::queryAccessibleInterface(&announcement().statusLine());
+        return QAccessible::queryAccessibleInterface(&Announcement().StatusLine());
     }
     [[nodiscard]] int childCount() const override { return 0; }
     [[nodiscard]] QAccessibleInterface* child(int) const override { return nullptr; }
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     [[nodiscard]] QString text(QAccessible::Text t) const override {
-        return t == QAccessible::Name ? announcement().statusLine().text() : QString();
+        return t == QAccessible::Name ? Announcement().StatusLine().text() : QString();
     }
     [[nodiscard]] QAccessible::Role role() const override { return QAccessible::Notification; }
     [[nodiscard]] QAccessible::State state() const override {
         QAccessible::State state;
         state.readOnly = true;
-        state.invisible = !announcement().statusLine().isVisible();
+        state.invisible = !Announcement().StatusLine().isVisible();
         return state;
     }
     [[nodiscard]] QRect rect() const override {
-        const QLabel& line = announcement().statusLine();
+        const QLabel& line = Announcement().StatusLine();
         return {line.mapToGlobal(QPoint(0, 0)), line.size()};
     }
     [[nodiscard]] QWindow* window() const override {
-        return announcement().statusLine().window()->windowHandle();
+        return Announcement().StatusLine().window()->windowHandle();
     }
 
   private:
-    [[nodiscard]] StatusAnnouncement& announcement() const {
+    [[nodiscard]] StatusAnnouncement& Announcement() const {
         return *static_cast<StatusAnnouncement*>(object());
     }
 };
@@ -118,21 +121,21 @@ class StatusLineAccessible : public QAccessibleWidget {
     explicit StatusLineAccessible(QLabel* line) : QAccessibleWidget(line, QAccessible::StatusBar) {}
 
     [[nodiscard]] QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Name) return label().text();
+        if (t == QAccessible::Name) return Label().text();
         return QAccessibleWidget::text(t);
     }
-    [[nodiscard]] int childCount() const override { return announcement() != nullptr ? 1 : 0; }
+    [[nodiscard]] int childCount() const override { return Announcement() != nullptr ? 1 : 0; }
     [[nodiscard]] QAccessibleInterface* child(int index) const override {
-        if (index != 0 || announcement() == nullptr) return nullptr;
-        return QAccessible::queryAccessibleInterface(announcement());
+        if (index != 0 || Announcement() == nullptr) return nullptr;
+        return QAccessible::queryAccessibleInterface(Announcement());
     }
     int indexOfChild(const QAccessibleInterface* child) const override {
-        return child != nullptr && announcement() != nullptr && child->object() == announcement() ? 0 : -1;
+        return child != nullptr && Announcement() != nullptr && child->object() == Announcement() ? 0 : -1;
     }
 
   private:
-    [[nodiscard]] QLabel& label() const { return *static_cast<QLabel*>(widget()); }
-    [[nodiscard]] StatusAnnouncement* announcement() const { return FindAnnouncement(label()); }
+    [[nodiscard]] QLabel& Label() const { return *static_cast<QLabel*>(widget()); }
+    [[nodiscard]] StatusAnnouncement* Announcement() const { return FindAnnouncement(Label()); }
 };
 
 // A pick-only drop-down list: named by its field, with its value as its
@@ -146,13 +149,13 @@ class PickListAccessible : public QAccessibleWidget, public QAccessibleTextInter
         return QAccessibleWidget::interface_cast(type);
     }
     [[nodiscard]] QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Value) return value();
+        if (t == QAccessible::Value) return Value();
         return QAccessibleWidget::text(t);
     }
     [[nodiscard]] QAccessible::State state() const override {
         QAccessible::State state = QAccessibleWidget::state();
         state.expandable = true;
-        state.expanded = list().view() != nullptr && list().view()->isVisible();
+        state.expanded = List().view() != nullptr && List().view()->isVisible();
         state.hasPopup = true;
         return state;
     }
@@ -164,16 +167,16 @@ class PickListAccessible : public QAccessibleWidget, public QAccessibleTextInter
         *startOffset = 0;
         *endOffset = characterCount();
     }
-    [[nodiscard]] int selectionCount() const override { return value().isEmpty() ? 0 : 1; }
+    [[nodiscard]] int selectionCount() const override { return Value().isEmpty() ? 0 : 1; }
     void addSelection(int, int) override {}
     void removeSelection(int) override {}
     void setSelection(int, int, int) override {}
     [[nodiscard]] int cursorPosition() const override { return 0; }
     void setCursorPosition(int) override {}
     [[nodiscard]] QString text(int startOffset, int endOffset) const override {
-        return value().mid(startOffset, endOffset - startOffset);
+        return Value().mid(startOffset, endOffset - startOffset);
     }
-    [[nodiscard]] int characterCount() const override { return static_cast<int>(value().size()); }
+    [[nodiscard]] int characterCount() const override { return static_cast<int>(Value().size()); }
     [[nodiscard]] QRect characterRect(int) const override { return {}; }
     [[nodiscard]] int offsetAtPoint(const QPoint&) const override { return -1; }
     void scrollToSubstring(int, int) override {}
@@ -184,8 +187,8 @@ class PickListAccessible : public QAccessibleWidget, public QAccessibleTextInter
     }
 
   private:
-    [[nodiscard]] QComboBox& list() const { return *static_cast<QComboBox*>(widget()); }
-    [[nodiscard]] QString value() const { return list().currentText(); }
+    [[nodiscard]] QComboBox& List() const { return *static_cast<QComboBox*>(widget()); }
+    [[nodiscard]] QString Value() const { return List().currentText(); }
 };
 
 // While assistive technology listens, the editor handles taking the focus
