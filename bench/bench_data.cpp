@@ -30,7 +30,18 @@ void Require(bool condition, const std::string& what) {
     if (!condition) throw std::runtime_error(what);
 }
 
+std::vector<std::int32_t>& SizeList() {
+    static std::vector<std::int32_t> sizes = {1000, 10000, 100000};
+    return sizes;
+}
+
 }  // namespace
+
+const std::vector<std::int32_t>& Sizes() { return SizeList(); }
+
+void WithMillion() {
+    if (SizeList().back() != 1000000) SizeList().push_back(1000000);
+}
 
 std::filesystem::path ScratchDir(std::string_view name) {
     std::filesystem::path dir = ScratchRoot() / name;
@@ -66,9 +77,12 @@ const SizeData& DataFor(std::int32_t count) {
     data->dir = ScratchDir("data-" + std::to_string(count));
     std::string error = synthetic::WriteDataFiles(synthetic::MakeCatalogue(count), data->dir);
     Require(error.empty(), error);
-    data->bookFile = ReadWholeFile(data->dir / kBookFileName).bytes;
+    Expected<std::string> bookFile = ReadWholeFile(data->dir / kBookFileName);
+    Require(bookFile.ok(), "the synthetic book file cannot be read");
+    data->bookFile = std::move(bookFile.value());
 
-    LoadReport report = LoadBase(data->shuffled, data->dir);
+    CatalogueFiles files(data->dir);
+    LoadReport report = LoadBase(data->shuffled, files);
     Require(report.ok() && data->shuffled.bookCount == count,
             "the synthetic catalogue does not load cleanly");
     data->ordered = data->shuffled;

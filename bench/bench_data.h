@@ -10,8 +10,11 @@
 
 namespace tomewise::bench {
 
-// The catalogue sizes every benchmark runs at.
-inline constexpr std::int32_t kSizes[] = {1000, 10000, 100000};
+// The catalogue sizes every benchmark runs at: 1 000, 10 000 and 100 000
+// books, and 1 000 000 as well once WithMillion() was called (the flag
+// --tomewise_million), since a million books make a run take minutes.
+const std::vector<std::int32_t>& Sizes();
+void WithMillion();
 
 // One synthetic catalogue of a given size, made once per run and shared by
 // the benchmarks of that size. Nothing here is changed by a benchmark.

@@ -1,13 +1,14 @@
 // tomewise_bench: the core and, in builds with the window, the real main
-// window on Qt's offscreen platform, at 1 000, 10 000 and 100 000 books.
-// Every data file is generated into a scratch directory that is removed at
-// the end.
+// window on Qt's offscreen platform, at 1 000, 10 000 and 100 000 books, and
+// with --tomewise_million at 1 000 000 as well. Every data file is generated into a scratch directory that is
+// removed at the end.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <string_view>
 
 #include "bench/bench_data.h"
 #include "bench/registration.h"
@@ -22,6 +23,16 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
     QApplication application(argc, argv);
 #endif
+    // Our own flag, taken out before Google Benchmark reads the rest.
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) == "--tomewise_million") {
+            tomewise::bench::WithMillion();
+        } else {
+            argv[kept++] = argv[i];
+        }
+    }
+    argc = kept;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
 

@@ -2,7 +2,8 @@
 // same work:
 //   LoadBase   - reading the book file's bytes and counting its lines;
 //   SaveBase   - writing the same bytes with one write and the same syncs;
-//   SortBase   - std::sort of the same records on the same key;
+//   SortBase   - std::sort of the same records on the same key, and the
+//                exchanges themselves on a bare int32 array of the keys' ranks;
 //   FindMatches - upper-casing the same search lines with the same table and
 //                 a memmem over each.
 
@@ -54,7 +55,8 @@ void BM_LoadBase(benchmark::State& state, std::int32_t count) {
         catalogue = std::make_unique<Catalogue>();
         ::malloc_trim(0);
         state.ResumeTiming();
-        LoadReport report = LoadBase(*catalogue, data.dir);
+        CatalogueFiles files(data.dir);
+        LoadReport report = LoadBase(*catalogue, files);
         benchmark::DoNotOptimize(report);
     }
     if (catalogue->bookCount != count) state.SkipWithError("LoadBase did not read every book");
@@ -149,9 +151,10 @@ void BM_SaveBase(benchmark::State& state, std::int32_t count) {
     Catalogue catalogue = data.shuffled;
     // The first save of a run also keeps the old file as a backup; the
     // benchmark measures the saves after it.
-    if (!SaveBase(catalogue, dir).ok) state.SkipWithError("SaveBase failed");
+    CatalogueFiles files(dir);
+    if (!SaveBase(catalogue, files).ok()) state.SkipWithError("SaveBase failed");
     for (auto _ : state) {
-        SaveResult result = SaveBase(catalogue, dir);
+        Expected<SaveOutcome> result = SaveBase(catalogue, files);
         benchmark::DoNotOptimize(result);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.bookFile.size()));
@@ -230,6 +233,48 @@ void BM_StdSort(benchmark::State& state, std::int32_t count, int key, bool order
     if (!SortedOn(catalogue, key)) state.SkipWithError("std::sort left books out of order");
 }
 
+// The diminishing-gap exchange sort written the plain way on a bare int32
+// array of the keys' ranks, with nothing carried along: the least any
+// simulation of those exchanges must cost. The ranks are made untimed.
+void BM_BareExchange(benchmark::State& state, std::int32_t count, int key, bool ordered) {
+    const SizeData& data = DataFor(count);
+    const Catalogue& source = ordered ? data.ordered : data.shuffled;
+    std::vector<std::int32_t> slots(static_cast<std::size_t>(count));
+    for (std::int32_t i = 0; i < count; ++i) slots[static_cast<std::size_t>(i)] = i + 1;
+    auto greater = [&source, key](std::int32_t a, std::int32_t b) { return NeedSwap(source, key, a, b); };
+    std::sort(slots.begin(), slots.end(),
+              [&greater](std::int32_t a, std::int32_t b) { return greater(b, a); });
+    std::vector<std::int32_t> ranks(static_cast<std::size_t>(count) + 1);
+    std::int32_t rank = 0;
+    for (std::size_t k = 0; k < slots.size(); ++k) {
+        if (k > 0 && greater(slots[k], slots[k - 1])) ++rank;
+        ranks[static_cast<std::size_t>(slots[k])] = rank;
+    }
+    std::vector<std::int32_t> keys;
+    for (auto _ : state) {
+        state.PauseTiming();
+        keys = ranks;
+        state.ResumeTiming();
+        std::int32_t* k = keys.data();
+        const std::int32_t n = count;
+        for (std::int32_t gap = n / 2; gap > 0; gap /= 2) {
+            bool swapped = true;
+            while (swapped) {
+                swapped = false;
+                for (std::int32_t i = 1; i <= n - gap; ++i) {
+                    if (k[i] > k[i + gap]) {
+                        std::swap(k[i], k[i + gap]);
+                        swapped = true;
+                    }
+                }
+            }
+        }
+        benchmark::DoNotOptimize(k);
+    }
+    if (!std::is_sorted(keys.begin() + 1, keys.end()))
+        state.SkipWithError("the bare exchanges left keys out of order");
+}
+
 // ---- search
 
 void BM_Search(benchmark::State& state, std::int32_t count, Query query) {
@@ -303,7 +348,7 @@ void BM_FoldAndMemmem(benchmark::State& state, std::int32_t count, Query query) 
 }  // namespace
 
 void RegisterCoreBenchmarks() {
-    for (std::int32_t count : kSizes) {
+    for (std::int32_t count : Sizes()) {
         Register(Named("core/LoadBase", count), BM_LoadBase, count);
         Register(Named("base/ReadAndCount", count), BM_ReadAndCount, count);
         Register(Named("base/MakeRecords", count), BM_MakeRecords, count);
@@ -314,6 +359,8 @@ void RegisterCoreBenchmarks() {
                 const std::string suffix = std::string(key.name) + (ordered ? "/ordered" : "/shuffled");
                 Register(Named("core/SortBase/" + suffix, count), BM_SortBase, count, key.key, ordered);
                 Register(Named("base/StdSort/" + suffix, count), BM_StdSort, count, key.key, ordered);
+                Register(Named("base/BareExchange/" + suffix, count), BM_BareExchange, count, key.key,
+                         ordered);
             }
         }
         for (const NamedQuery& query : kQueries) {

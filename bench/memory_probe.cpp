@@ -70,7 +70,8 @@ int main(int argc, char** argv) {
 #endif
     tomewise::Catalogue& catalogue = tomewise::ProgramCatalogue();
     if (coreOnly) {
-        tomewise::LoadBase(catalogue, dir);
+        tomewise::CatalogueFiles files(dir);
+        tomewise::LoadBase(catalogue, files);
         Print("core: LoadBase", catalogue, dir);
         return 0;
     }

@@ -5,7 +5,9 @@ usage: report.py RESULTS.json [MEMORY.json] [--markdown] [--size N]
 
 RESULTS.json is Google Benchmark's JSON output of tomewise_bench; MEMORY.json
 holds one JSON object per line from tomewise_memory (and the real program).
-Targets apply at the largest size; the other sizes show the ratios only.
+Targets apply from 100 000 books up (the time limits at 100 000 only); the
+smaller sizes show the ratios only. tomewise_bench --tomewise_million adds
+1 000 000 books.
 """
 import json
 import sys
@@ -58,6 +60,8 @@ def rows(times, errors, size):
         for key in KEYS:
             add(f"SortBase {key}, {order}", t(f"core/SortBase/{key}/{order}"), "std::sort, same key",
                 t(f"base/StdSort/{key}/{order}"), None, SORT_LIMIT_MS)
+            add(f"SortBase {key}, {order}", t(f"core/SortBase/{key}/{order}"), "bare int32 exchanges",
+                t(f"base/BareExchange/{key}/{order}"), 1.3)
     for q in QUERIES:
         add(f"search {q}", t(f"core/Search/{q}"), "fold + memmem", t(f"base/FoldAndMemmem/{q}"), 1.5)
     for q in ["nohit", "half", "all"]:
@@ -83,9 +87,11 @@ def ms(value):
 
 
 def verdict(size, figure, base, target, limit_ms):
-    if size != TARGET_SIZE or figure is None:
+    if size < TARGET_SIZE or figure is None:
         return ""
     if limit_ms is not None:
+        if size != TARGET_SIZE:
+            return ""
         return "ok" if figure <= limit_ms else f"MISSED (> {limit_ms:.0f} ms)"
     if target is None or base is None:
         return ""

@@ -25,6 +25,7 @@
 #include "store/data_files.h"
 #include "tools/synthetic_catalogue.h"
 #include "ui/frm_main.h"
+#include "ui/list_selection.h"
 
 namespace tomewise::bench {
 
@@ -102,7 +103,6 @@ void BM_Find(benchmark::State& state, std::int32_t count, Query query) {
     TfrmMain& window = *shown.window;
     Find<QLineEdit>(window, "edtSearch").setText(Unicode(synthetic::QueryText(query)));
     auto& search = Find<QPushButton>(window, "btnSearch");
-    auto& list = Find<QTreeView>(window, "lstB");
     for (auto _ : state) {
         state.PauseTiming();
         SelectFirstRow(window);
@@ -110,12 +110,8 @@ void BM_Find(benchmark::State& state, std::int32_t count, Query query) {
         search.click();
         Settle();
     }
-    // Rows counted range by range: selectedRows() takes a time quadratic in
-    // the number of ranges.
-    qsizetype selected = 0;
-    for (const QItemSelectionRange& range : list.selectionModel()->selection()) {
-        selected += range.height();
-    }
+    const auto* selection = window.findChild<ui::ListSelection*>();
+    const qsizetype selected = selection ? selection->selectedRowCount() : -1;
     if (selected != synthetic::ExpectedHits(query, count)) state.SkipWithError("Find selected other rows");
     state.counters["hits"] = static_cast<double>(selected);
 }
@@ -166,7 +162,8 @@ void BM_AddApply(benchmark::State& state, std::int32_t count) {
     auto& title = Find<QLineEdit>(window, "edtNAME");
     auto prepare = [&] {
         RestoreFile(dir / kBookFileName, data.bookFile);
-        LoadBase(*shown.catalogue, dir);
+        CatalogueFiles files(dir);
+        LoadBase(*shown.catalogue, files);
         window.FillView();
         add.click();
         author.setText(QString::fromUtf8("Новиков А. Б."));
@@ -191,7 +188,7 @@ void BM_AddApply(benchmark::State& state, std::int32_t count) {
 
 void RegisterWindowBenchmarks() {
     Register("ui/StartupEmpty", [](benchmark::State& state) { BM_StartupEmpty(state); });
-    for (std::int32_t count : kSizes) {
+    for (std::int32_t count : Sizes()) {
         Register(Named("ui/Startup", count), BM_Startup, count);
         Register(Named("ui/FillView", count), BM_FillView, count);
         for (auto [query, name] : {std::pair{Query::NoHit, "nohit"}, std::pair{Query::Half, "half"},

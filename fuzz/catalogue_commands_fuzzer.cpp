@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "ops/ordering.h"
 #include "ops/record_changes.h"
 #include "ops/search.h"
+#include "plain_exchange_sort.h"
 #include "store/catalogue.h"
 #include "store/cp1251.h"
 #include "store/data_files.h"
@@ -47,8 +49,7 @@ const char* const kJanrNames[] = {"\xD0\xEE\xEC\xE0\xED", "\xEF\xEE\xFD\xE7\xE8\
 const char* const kPolkaNames[] = {"\xCF\xEE\xEB\xEA\xE0 1", "shelf 2"};
 
 void WriteFile(const char* name, const std::string& bytes) {
-    std::string error = tomewise::WriteFileAtomically(ScratchDir() / name, bytes, 0644);
-    if (!error.empty()) Fail(error.c_str());
+    if (!tomewise::WriteFileAtomically(ScratchDir() / name, bytes, 0644)) Fail("cannot write a data file");
 }
 
 void WriteTables() {
@@ -75,47 +76,6 @@ void CheckShape(const Catalogue& catalogue) {
           "books does not have bookCount + 2 slots");
 }
 
-// The sort as the catalogue defines it, written the plain way.
-bool Greater(const cBook& a, const cBook& b, int key) {
-    switch (key) {
-        case tomewise::kSortById:
-            return a.ID > b.ID;
-        case tomewise::kSortByAuthor:
-            return a.AVTOR > b.AVTOR;  // char_traits<char> compares bytes as unsigned
-        case tomewise::kSortByTitle:
-            return a.NAME > b.NAME;
-        case tomewise::kSortByYear:
-            return a.GOD > b.GOD;
-        default:
-            return false;
-    }
-}
-
-// Returns where the book of each slot went: moved[from] = to.
-std::vector<std::int32_t> ReferenceSort(std::vector<cBook>& books, std::int32_t n, int key) {
-    std::vector<std::int32_t> at(static_cast<std::size_t>(n) + 1);  // at[slot] = original slot
-    for (std::int32_t i = 0; i <= n; ++i) at[static_cast<std::size_t>(i)] = i;
-    for (std::int32_t gap = n / 2; gap > 0; gap /= 2) {
-        bool swapped = true;
-        while (swapped) {
-            swapped = false;
-            for (std::int32_t i = 1; i <= n - gap; ++i) {
-                auto a = static_cast<std::size_t>(i);
-                auto b = static_cast<std::size_t>(i + gap);
-                if (Greater(books[a], books[b], key)) {
-                    std::swap(books[a], books[b]);
-                    std::swap(at[a], at[b]);
-                    swapped = true;
-                }
-            }
-        }
-    }
-    std::vector<std::int32_t> moved(static_cast<std::size_t>(n) + 1);
-    for (std::int32_t i = 0; i <= n; ++i)
-        moved[static_cast<std::size_t>(at[static_cast<std::size_t>(i)])] = i;
-    return moved;
-}
-
 std::vector<std::int32_t> ReferenceMatches(const Catalogue& catalogue, const std::string& query) {
     std::vector<std::int32_t> rows;
     if (query.empty()) return rows;
@@ -131,25 +91,22 @@ std::vector<std::int32_t> ReferenceMatches(const Catalogue& catalogue, const std
     return rows;
 }
 
+// The year a panel's year position stands for, independently of the core.
+std::optional<std::int32_t> PickedYear(const tomewise::PanelValues& panel) {
+    if (panel.yearPosition < 0 || panel.yearPosition > 104) return std::nullopt;
+    return 1900 + panel.yearPosition;
+}
+
 tomewise::PanelValues RandomPanel(FuzzedDataProvider& input) {
     tomewise::PanelValues panel;
     // Mostly what the window can hand over, sometimes anything.
     const bool storable = input.ConsumeIntegralInRange(0, 3) != 0;
     panel.author = storable ? StorableText(input) : input.ConsumeRandomLengthString(24);
     panel.title = storable ? StorableText(input) : input.ConsumeRandomLengthString(24);
-    switch (input.ConsumeIntegralInRange(0, 3)) {
-        case 0:
-            break;  // no year picked
-        case 1:
-            panel.yearText = input.ConsumeRandomLengthString(8);
-            break;
-        default:
-            panel.yearText = std::to_string(input.ConsumeIntegralInRange(1900, 2004));
-    }
-    panel.genreIndex = input.ConsumeIntegralInRange(-2, 4);
-    panel.genreName = panel.genreIndex >= 0 && panel.genreIndex <= 2 ? kJanrNames[panel.genreIndex] : "";
-    panel.shelfIndex = input.ConsumeIntegralInRange(-2, 3);
-    panel.shelfName = panel.shelfIndex >= 0 && panel.shelfIndex <= 1 ? kPolkaNames[panel.shelfIndex] : "";
+    // Positions of the year list (0 .. 104), none picked, or past either end.
+    panel.yearPosition = input.ConsumeIntegralInRange(-2, 106);
+    panel.genrePosition = input.ConsumeIntegralInRange(-2, 4);
+    panel.shelfPosition = input.ConsumeIntegralInRange(-2, 3);
     panel.hasUnencodableText = input.ConsumeIntegralInRange(0, 15) == 0;
     return panel;
 }
@@ -176,10 +133,12 @@ void CheckApply(const Catalogue& before, const Catalogue& after, const tomewise:
             const cBook& edited = after.books[slot];
             Check(edited.ID == before.books[slot].ID, "an edit changed the number");
             Check(edited.AVTOR == panel.author && edited.NAME == panel.title, "an edit lost the texts");
-            Check(edited.JANR.ID == panel.genreIndex && edited.POLKA.ID == panel.shelfIndex,
+            Check(edited.JANR.ID == panel.genrePosition && edited.POLKA.ID == panel.shelfPosition,
                   "an edit lost genre or shelf");
-            Check(edited.GOD == (panel.yearText.empty() ? before.books[slot].GOD
-                                                        : tomewise::ParseNumber(panel.yearText)),
+            Check(edited.JANR.NAME == kJanrNames[panel.genrePosition] &&
+                      edited.POLKA.NAME == kPolkaNames[panel.shelfPosition],
+                  "an edited book's names are not the tables'");
+            Check(edited.GOD == PickedYear(panel).value_or(before.books[slot].GOD),
                   "an edit stored the wrong year");
             break;
         }
@@ -193,11 +152,11 @@ void CheckApply(const Catalogue& before, const Catalogue& after, const tomewise:
             const cBook& added = after.books[static_cast<std::size_t>(after.bookCount)];
             Check(added.ID == after.bookCount, "an added book has the wrong number");
             Check(added.AVTOR == panel.author && added.NAME == panel.title, "an add lost the texts");
-            Check(added.JANR.ID == panel.genreIndex && added.POLKA.ID == panel.shelfIndex,
+            Check(added.JANR.ID == panel.genrePosition && added.POLKA.ID == panel.shelfPosition,
                   "an add lost genre or shelf");
-            Check(added.GOD == tomewise::ParseNumber(panel.yearText), "an add stored the wrong year");
-            Check(added.JANR.NAME == kJanrNames[panel.genreIndex] &&
-                      added.POLKA.NAME == kPolkaNames[panel.shelfIndex],
+            Check(added.GOD == PickedYear(panel).value_or(0), "an add stored the wrong year");
+            Check(added.JANR.NAME == kJanrNames[panel.genrePosition] &&
+                      added.POLKA.NAME == kPolkaNames[panel.shelfPosition],
                   "an added book's names are not the tables'");
             break;
         }
@@ -217,8 +176,10 @@ void CheckApply(const Catalogue& before, const Catalogue& after, const tomewise:
             Fail("Apply changed the books without a command");
     }
     if (result.reloaded) {
-        const tomewise::FileContents file = tomewise::ReadWholeFile(ScratchDir() / tomewise::kBookFileName);
-        Check(file.bytes == tomewise::FormatBookFile(after), "the reloaded books differ from the file");
+        const tomewise::Expected<std::string> file =
+            tomewise::ReadWholeFile(ScratchDir() / tomewise::kBookFileName);
+        Check(file.ok() && file.value() == tomewise::FormatBookFile(after),
+              "the reloaded books differ from the file");
     }
 }
 
@@ -245,8 +206,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     WriteFile(tomewise::kBookFileName, bookFile);
     Catalogue catalogue;
-    tomewise::LoadBase(catalogue, ScratchDir());
+    tomewise::CatalogueFiles files(ScratchDir());
+    tomewise::LoadBase(catalogue, files);
     Check(catalogue.bookCount == count, "a well-formed book file lost books");
+    Check(files.PendingOriginalCopy().empty(),
+          "a book file the program could have written is taken as damaged");
 
     while (input.remaining_bytes() > 0) {
         CheckShape(catalogue);
@@ -258,7 +222,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 catalogue.mode = input.ConsumeIntegralInRange(0, 4);
                 const tomewise::PanelValues panel = RandomPanel(input);
                 const Catalogue before = catalogue;
-                const tomewise::ApplyResult result = tomewise::ApplyChange(catalogue, panel, ScratchDir());
+                const tomewise::ApplyResult result = tomewise::ApplyChange(catalogue, panel, files);
                 CheckShape(catalogue);
                 CheckApply(before, catalogue, panel, result);
                 break;
@@ -266,7 +230,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             case 2: {
                 const int key = input.ConsumeIntegralInRange(0, 5);
                 Catalogue expected = catalogue;
-                ReferenceSort(expected.books, expected.bookCount, key);
+                tomewise::testing::PlainSortBooks(expected.books, expected.bookCount, key);
                 tomewise::SortBase(catalogue, key);
                 Check(SameBooks(expected, catalogue), "SortBase differs from the exchange sort");
                 break;
@@ -276,7 +240,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 const std::int32_t slot = input.ConsumeIntegralInRange(-1, catalogue.bookCount + 2);
                 Catalogue expected = catalogue;
                 const std::vector<std::int32_t> moved =
-                    ReferenceSort(expected.books, expected.bookCount, key);
+                    tomewise::testing::PlainSortBooks(expected.books, expected.bookCount, key);
                 const std::int32_t followed = tomewise::SortBaseFollowing(catalogue, key, slot);
                 Check(SameBooks(expected, catalogue), "SortBaseFollowing differs from the exchange sort");
                 if (catalogue.IsBookSlot(slot)) {
@@ -301,10 +265,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     // What is in memory is what a save and a load give back.
-    const tomewise::SaveResult saved = tomewise::SaveBase(catalogue, ScratchDir());
-    if (!saved.ok) Fail(saved.error.c_str());
+    if (!tomewise::SaveBase(catalogue, files)) Fail("the save failed");
     Catalogue reloaded;
-    tomewise::LoadBase(reloaded, ScratchDir());
+    tomewise::CatalogueFiles reloading(ScratchDir());
+    tomewise::LoadBase(reloaded, reloading);
     Check(SameBooks(catalogue, reloaded), "the saved books read back differently");
     return 0;
 }

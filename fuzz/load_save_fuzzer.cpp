@@ -15,6 +15,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -32,6 +33,7 @@
 #include "store/data_files.h"
 #include "store/file_io.h"
 #include "store/numbers.h"
+#include "texts/load_problem_text.h"
 
 namespace tomewise::fuzz {
 const char* const kFuzzerName = "load_save_fuzzer";
@@ -141,7 +143,8 @@ std::vector<std::string> TableProblems(const LoadReport& report) {
 
 // The data files as the loader defines them, read the plain way: the whole
 // file split at LF (a CR before the LF belongs to the line end), a UTF-8
-// byte-order mark in front of the header left out, empty lines skipped,
+// byte-order mark in front of the header left out, empty lines and lines of
+// only spaces and tabs skipped,
 // fields split at "$" with the last one taking the rest, texts cut to the
 // field limit and numbers read from the field's first kFieldLimit bytes.
 std::vector<std::string_view> PlainRecordLines(std::optional<std::string_view> file) {
@@ -155,7 +158,8 @@ std::vector<std::string_view> PlainRecordLines(std::optional<std::string_view> f
         std::string_view line = bytes.substr(0, end);
         if (end != std::string_view::npos && line.ends_with('\r')) line.remove_suffix(1);
         bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
-        if (!header && !line.empty()) records.push_back(line);
+        const bool blank = line.find_first_not_of(" \t") == std::string_view::npos;
+        if (!header && !blank) records.push_back(line);
         header = false;
     }
     return records;
@@ -267,43 +271,69 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     PutFile(tomewise::kJanrFileName, janrFile);
     PutFile(tomewise::kPolkaFileName, polkaFile);
     std::error_code error;
-    std::filesystem::remove(ScratchDir() / tomewise::kBookBackupFileName, error);
+    for (const auto& entry : std::filesystem::directory_iterator(ScratchDir())) {
+        if (entry.path().filename().string().starts_with(std::string(tomewise::kBookFileName) + ".")) {
+            std::filesystem::remove(entry.path(), error);
+        }
+    }
 
     Catalogue first;
-    const LoadReport firstReport = tomewise::LoadBase(first, ScratchDir());
+    tomewise::CatalogueFiles files(ScratchDir());
+    const LoadReport firstReport = tomewise::LoadBase(first, files);
     CheckReport(firstReport);
     CheckShape(first, LineCount(bookFile), LineCount(janrFile), LineCount(polkaFile));
     const Catalogue plain = PlainLoad(bookFile, janrFile, polkaFile);
     Check(SameBooks(plain, first), "the books differ from a plain reading of the file");
     Check(TablesDifference(plain, first).empty(), "the tables differ from a plain reading of the files");
 
-    const tomewise::SaveResult saved = tomewise::SaveBase(first, ScratchDir());
-    if (!saved.ok) Fail(("save failed: " + saved.error).c_str());
-    const tomewise::FileContents written = tomewise::ReadWholeFile(ScratchDir() / tomewise::kBookFileName);
-    Check(written.status == tomewise::FileContents::Status::Read, "saved file cannot be read");
-    Check(written.bytes == tomewise::FormatBookFile(first), "saved file differs from its formatting");
+    // A book file that loaded with problems and would not be written back as
+    // it is must have its original kept; one that would, or an empty one,
+    // must not.
+    const bool bookProblems =
+        std::any_of(firstReport.problems.begin(), firstReport.problems.end(),
+                    [](const LoadProblem& p) { return p.file == tomewise::kBookFileName; });
+    const bool writtenBack = bookFile && tomewise::FormatBookFile(first) == *bookFile;
+    Check(files.PendingOriginalCopy().empty() ==
+              (!bookFile || bookFile->empty() || !bookProblems || writtenBack),
+          "a damaged book file is not told from a sound one");
+    const std::string originalCopy = files.PendingOriginalCopy();
+
+    const tomewise::Expected<tomewise::SaveOutcome> saved = tomewise::SaveBase(first, files);
+    if (!saved) Fail("save failed");
+    const tomewise::Expected<std::string> written =
+        tomewise::ReadWholeFile(ScratchDir() / tomewise::kBookFileName);
+    Check(written.ok(), "saved file cannot be read");
+    Check(written.value() == tomewise::FormatBookFile(first), "saved file differs from its formatting");
     if (bookFile) {
-        const tomewise::FileContents backup =
+        const tomewise::Expected<std::string> backup =
             tomewise::ReadWholeFile(ScratchDir() / tomewise::kBookBackupFileName);
-        Check(backup.status == tomewise::FileContents::Status::Read && backup.bytes == *bookFile,
-              "backup differs from the file it replaced");
+        Check(backup.ok() && backup.value() == *bookFile, "backup differs from the file it replaced");
+    }
+    if (!originalCopy.empty()) {
+        const tomewise::Expected<std::string> kept = tomewise::ReadWholeFile(ScratchDir() / originalCopy);
+        Check(kept.ok() && kept.value() == *bookFile, "the original of a damaged file was not kept");
     }
 
     Catalogue second;
-    const LoadReport secondReport = tomewise::LoadBase(second, ScratchDir());
+    tomewise::CatalogueFiles nextRun(ScratchDir());
+    const LoadReport secondReport = tomewise::LoadBase(second, nextRun);
     CheckReport(secondReport);
-    CheckShape(second, LineCount(written.bytes), LineCount(janrFile), LineCount(polkaFile));
+    CheckShape(second, LineCount(written.value()), LineCount(janrFile), LineCount(polkaFile));
     Check(SameBooks(first, second), "the saved books read back differently");
     Check(TablesDifference(first, second).empty(), "the tables read back differently");
     Check(TableProblems(firstReport) == TableProblems(secondReport), "the tables' problems changed");
     // A file the program wrote is well formed: the only problems left are the
-    // genre and shelf positions outside the tables, which are kept on purpose.
+    // genre and shelf positions outside the tables and the look of texts in
+    // another encoding, which are kept on purpose.
     for (const LoadProblem& problem : secondReport.problems) {
         if (problem.file != tomewise::kBookFileName) continue;
         Check(problem.kind == LoadProblem::Kind::GenreOutOfRange ||
-                  problem.kind == LoadProblem::Kind::ShelfOutOfRange,
+                  problem.kind == LoadProblem::Kind::ShelfOutOfRange ||
+                  problem.kind == LoadProblem::Kind::LooksLikeUtf8 ||
+                  problem.kind == LoadProblem::Kind::LooksLikeUtf16,
               "the saved book file is not well formed");
     }
-    Check(tomewise::FormatBookFile(second) == written.bytes, "a second save would differ");
+    Check(nextRun.PendingOriginalCopy().empty(), "a file the program wrote is taken as damaged");
+    Check(tomewise::FormatBookFile(second) == written.value(), "a second save would differ");
     return 0;
 }

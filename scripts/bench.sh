@@ -2,7 +2,7 @@
 # Builds Tomewise in Release, runs tomewise_bench and the memory probe, and
 # prints every figure beside its baseline as a ratio.
 #
-# Usage: scripts/bench.sh [--markdown] [benchmark flags ...]
+# Usage: scripts/bench.sh [--markdown] [--tomewise_million] [benchmark flags ...]
 #   e.g. scripts/bench.sh --benchmark_filter=/100000 --benchmark_min_time=1
 # The build goes to build/bench (BUILD_DIR overrides it); the raw results are
 # left in it as bench-results.json and memory.json. Catalogues are generated

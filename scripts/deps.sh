@@ -23,8 +23,22 @@ if [ "${#missing[@]}" -eq 0 ]; then
   exit 0
 fi
 
+# Tells what is missing and the one command that installs it, then fails.
+ask_administrator() {
+  echo "Missing Debian packages: ${missing[*]}" >&2
+  echo "They could not be installed from this account. An administrator installs them with:" >&2
+  echo "  sudo apt-get update && sudo apt-get install --no-install-recommends ${missing[*]}" >&2
+  exit 1
+}
+
 echo "Installing: ${missing[*]}"
 sudo_cmd=()
-if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
-"${sudo_cmd[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if [ "$(id -u)" -ne 0 ]; then
+  # sudo must be there, and either needs no password or can ask for one here.
+  command -v sudo >/dev/null 2>&1 || ask_administrator
+  if ! sudo -n true 2>/dev/null && [ ! -t 0 ]; then ask_administrator; fi
+  sudo_cmd=(sudo)
+fi
+"${sudo_cmd[@]}" apt-get update -qq || ask_administrator
+DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" ||
+  ask_administrator

@@ -5,6 +5,13 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 
+# Tomewise is a desktop window: without a display there is nothing to build it for.
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "scripts/run.sh: no graphical display (DISPLAY and WAYLAND_DISPLAY are empty)." >&2
+  echo "Run it in a desktop session, or under a virtual X server: xvfb-run scripts/run.sh" >&2
+  exit 1
+fi
+
 scripts/deps.sh build
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOMEWISE_BUILD_TESTS=OFF -DTOMEWISE_BUILD_BENCH=OFF
 cmake --build build/release -j "$(nproc)" --target tomewise

@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
 # Builds Tomewise, starts it on a copy of the sample catalogue under a virtual
-# X server and saves a picture of its window as docs/images/main-window.png.
-# With --hidpi the window is drawn at twice its size (QT_SCALE_FACTOR=2) on a
-# larger screen, into docs/images/main-window-hidpi.png. With --program the
-# given program (an installed /usr/bin/tomewise) is shown instead of a fresh
-# build.
-# Usage: scripts/screenshot.sh [--hidpi] [--program PROGRAM] [output.png]
+# X server and saves a picture of its window.
+#   scripts/screenshot.sh [output.png]          the window, docs/images/main-window.png
+#   --hidpi            drawn at twice its size (QT_SCALE_FACTOR=2) on a larger
+#                      screen, into docs/images/main-window-hidpi.png
+#   --program PROGRAM  shows the given program (an installed /usr/bin/tomewise)
+#                      instead of a fresh build
+#   --scene NAME       the window in one moment, into docs/images/NAME.png:
+#                      delete-question (the question of Delete), failed-save
+#                      (the error box of an Exit whose save fails), search-markup
+#                      (the message of a search for text that looks like markup)
+# Usage: scripts/screenshot.sh [--hidpi] [--program PROGRAM | --scene NAME] [output.png]
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
@@ -14,6 +19,7 @@ scale=1
 screen="900x600x24"
 default_output="$root/docs/images/main-window.png"
 program=""
+scene=""
 while [ "$#" -gt 0 ]; do
   case "$1" in
     --hidpi)
@@ -25,14 +31,24 @@ while [ "$#" -gt 0 ]; do
     --program)
       program="$(realpath -s "$2")"
       shift 2 ;;
+    --scene)
+      scene="${2:?--scene needs a name: delete-question, failed-save or search-markup}"
+      default_output="$root/docs/images/$scene.png"
+      shift 2 ;;
     *) break ;;
   esac
 done
 output="$(realpath -m "${1:-$default_output}")"
+build="$root/build/screenshot"
 
-if [ -z "$program" ]; then
+if [ -n "$scene" ]; then
+  # The scenes drive the real window with Qt's test library.
+  scripts/deps.sh build test screenshot
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOMEWISE_BUILD_TESTS=ON -DTOMEWISE_BUILD_BENCH=OFF >/dev/null
+  cmake --build "$build" -j "$(nproc)" --target window_scene >/dev/null
+  program="$build/tests/ui/window_scene"
+elif [ -z "$program" ]; then
   scripts/deps.sh build screenshot
-  build="$root/build/screenshot"
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOMEWISE_BUILD_TESTS=OFF -DTOMEWISE_BUILD_BENCH=OFF >/dev/null
   cmake --build "$build" -j "$(nproc)" --target tomewise >/dev/null
   program="$build/src/app/tomewise"
@@ -47,21 +63,22 @@ mkdir -p "$(dirname "$output")"
 
 # Runs inside the virtual display: start the program, wait for its window,
 # grab the screen and cut the window out of it.
-export TOMEWISE_BIN="$program" TOMEWISE_WORK="$work" TOMEWISE_SHOT="$output"
+export TOMEWISE_BIN="$program" TOMEWISE_SCENE="$scene" TOMEWISE_WORK="$work" TOMEWISE_SHOT="$output"
 export QT_SCALE_FACTOR="$scale"
 xvfb-run -a -s "-screen 0 $screen" bash -c '
   set -euo pipefail
   cd "$TOMEWISE_WORK"
-  "$TOMEWISE_BIN" &
+  if [ -n "$TOMEWISE_SCENE" ]; then "$TOMEWISE_BIN" "$TOMEWISE_SCENE" & else "$TOMEWISE_BIN" & fi
   program=$!
   geometry=""
   for _ in $(seq 100); do
-    if info="$(xwininfo -name Tomewise 2>/dev/null)" && grep -q "IsViewable" <<<"$info"; then
-      x=$(awk "/Absolute upper-left X/ {print \$4}" <<<"$info")
-      y=$(awk "/Absolute upper-left Y/ {print \$4}" <<<"$info")
-      w=$(awk "/Width:/ {print \$2}" <<<"$info")
-      h=$(awk "/Height:/ {print \$2}" <<<"$info")
-      geometry="${w}x${h}+${x}+${y}"
+    # The shown window in the tree (Qt also makes a hidden 1x1 one of the same name):
+    #   0x... "Tomewise": ("tomewise" "Tomewise")  714x351+152+194  +152+194
+    line="$(xwininfo -root -tree 2>/dev/null | grep "\"Tomewise\": (\"" | grep -v " 1x1+" | head -n 1 || true)"
+    if [ -n "$line" ]; then
+      size=$(awk "{for (i = 1; i <= NF; i++) if (\$i ~ /^[0-9]+x[0-9]+\\+/) {print \$i; exit}}" <<<"$line")
+      corner=$(awk "{print \$NF}" <<<"$line")
+      geometry="${size%%+*}${corner}"
       break
     fi
     sleep 0.1
@@ -71,7 +88,7 @@ xvfb-run -a -s "-screen 0 $screen" bash -c '
     kill "$program"
     exit 1
   fi
-  sleep 1  # let the first paint finish
+  sleep 1.5  # let the first paint and the scene finish
   import -window root "$TOMEWISE_WORK/screen.png"
   kill "$program"
   convert "$TOMEWISE_WORK/screen.png" -crop "$geometry" +repage -strip "$TOMEWISE_SHOT"

@@ -11,6 +11,7 @@
 #include "catalogue_comparison.h"
 #include "ops/search.h"
 #include "store/data_files.h"
+#include "texts/load_problem_text.h"
 
 namespace tomewise::synthetic {
 namespace {
@@ -42,7 +43,8 @@ TEST_F(SyntheticCatalogueTest, WrittenFilesLoadCleanlyAndGiveBackTheSameBooks) {
     const Catalogue made = MakeCatalogue(kCount);
     ASSERT_EQ(WriteDataFiles(made, dir_), "");
     Catalogue loaded;
-    LoadReport report = LoadBase(loaded, dir_);
+    CatalogueFiles folder(dir_);
+    LoadReport report = LoadBase(loaded, folder);
     ASSERT_TRUE(report.ok()) << DescribeProblem(report.problems.front());
     ASSERT_EQ(loaded.bookCount, kCount);
     EXPECT_EQ(loaded.janrMax, kGenreCount - 1);

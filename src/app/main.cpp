@@ -1,19 +1,26 @@
-// Tomewise: the catalogue of a home book collection.
+// Tomewise: the catalogue of a home book collection. It reads no command line.
 
-#include <QTimer>
+#include <memory>
 
-#include "ui/error_box.h"
+#include "store/catalogue.h"
 #include "ui/frm_main.h"
-#include "ui/tomewise_application.h"
+#include "ui/window_run.h"
+#include "ui/window_system_start.h"
 
-int main(int argc, char** argv) {
-    tomewise::ui::TomewiseApplication app(argc, argv);
-    tomewise::ui::TfrmMain frmMain;
-    frmMain.show();
-    // What the load found wrong is told once, over the shown window.
-    if (const QString problems = frmMain.LoadProblems(); !problems.isEmpty()) {
-        QTimer::singleShot(0, &frmMain, [problems] { tomewise::ui::ShowErrorBox(problems); });
-    }
-    app.exec();
-    return 0;
+namespace {
+
+// The program's catalogue. Its arrays are left to the end of the process:
+// freeing a million books one by one would only make Exit wait. The pointer
+// keeps them reachable, so a leak checker does not count them.
+tomewise::Catalogue* const kCatalogue = new tomewise::Catalogue;
+
+}  // namespace
+
+int main() {
+    const auto app = tomewise::ui::StartApplication();
+    const int status =
+        tomewise::ui::RunMainWindow([] { return std::make_unique<tomewise::ui::TfrmMain>(*kCatalogue); });
+    // The window is gone; the record it showed is released with it.
+    kCatalogue->activeBook = tomewise::cBook{};
+    return status;
 }

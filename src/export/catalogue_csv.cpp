@@ -1,49 +1,51 @@
 #include "catalogue_csv.h"
 
-#include <vector>
+#include <string_view>
 
 #include "csv.h"
-#include "store/cp1251.h"
 #include "store/numbers.h"
 
 namespace tomewise {
 
 namespace {
 
-// Every character of Windows-1251 lies in the Basic Multilingual Plane, so
-// one UTF-16 unit is one character.
-void AppendUtf8(std::string& out, char16_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
+constexpr std::string_view kHeader[] = {"ID", "Автор(ы)", "Название", "Год издания", "Жанр/Область", "Полка"};
+
+// A number never needs quotes.
+void AppendNumberField(std::string& out, std::int32_t value) { out += DecimalDigits(value).view(); }
 
 }  // namespace
 
-std::string Cp1251ToUtf8(std::string_view bytes) {
-    std::string out;
-    out.reserve(bytes.size() * 2);
-    for (char16_t c : DecodeCp1251(bytes)) {
-        AppendUtf8(out, c);
-    }
-    return out;
-}
-
 std::string FormatCatalogueCsv(const Catalogue& catalogue) {
     std::string out;
-    AppendCsvRecord(out, {"ID", "Автор(ы)", "Название", "Год издания", "Жанр/Область", "Полка"});
+    // Most of the text is Cyrillic, two bytes in UTF-8 for one in the file.
+    std::size_t estimate = 64;
     for (std::int32_t slot = 1; catalogue.IsBookSlot(slot); ++slot) {
         const cBook& book = catalogue.books[static_cast<std::size_t>(slot)];
-        AppendCsvRecord(
-            out, {FormatNumber(book.ID), Cp1251ToUtf8(book.AVTOR), Cp1251ToUtf8(book.NAME),
-                  FormatNumber(book.GOD), Cp1251ToUtf8(book.JANR.NAME), Cp1251ToUtf8(book.POLKA.NAME)});
+        estimate +=
+            32 + 2 * (book.AVTOR.size() + book.NAME.size() + book.JANR.NAME.size() + book.POLKA.NAME.size());
+    }
+    out.reserve(estimate);
+
+    for (std::size_t column = 0; column < std::size(kHeader); ++column) {
+        if (column > 0) AppendCsvSeparator(out);
+        AppendCsvField(out, kHeader[column]);
+    }
+    EndCsvRecord(out);
+    for (std::int32_t slot = 1; catalogue.IsBookSlot(slot); ++slot) {
+        const cBook& book = catalogue.books[static_cast<std::size_t>(slot)];
+        AppendNumberField(out, book.ID);
+        AppendCsvSeparator(out);
+        AppendCp1251CsvField(out, book.AVTOR);
+        AppendCsvSeparator(out);
+        AppendCp1251CsvField(out, book.NAME);
+        AppendCsvSeparator(out);
+        AppendNumberField(out, book.GOD);
+        AppendCsvSeparator(out);
+        AppendCp1251CsvField(out, book.JANR.NAME);
+        AppendCsvSeparator(out);
+        AppendCp1251CsvField(out, book.POLKA.NAME);
+        EndCsvRecord(out);
     }
     return out;
 }

@@ -2,14 +2,22 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace tomewise {
 
 // CSV as RFC 4180 writes it: a field holding a comma, a double quote, CR or
 // LF is put in double quotes with its quotes doubled; every other field is
-// written as it is. Records end with CR LF.
+// written as it is. Fields are separated by commas, records end with CR LF.
+
+// A field that is UTF-8 text already.
 void AppendCsvField(std::string& out, std::string_view field);
-void AppendCsvRecord(std::string& out, const std::vector<std::string>& fields);
+// A field of Windows-1251 bytes, written as UTF-8: each byte goes through one
+// table straight to its UTF-8 bytes.
+void AppendCp1251CsvField(std::string& out, std::string_view field);
+inline void AppendCsvSeparator(std::string& out) { out += ','; }
+inline void EndCsvRecord(std::string& out) { out += "\r\n"; }
+
+// Windows-1251 bytes as UTF-8 text.
+std::string Cp1251ToUtf8(std::string_view bytes);
 
 }  // namespace tomewise

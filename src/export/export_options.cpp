@@ -1,5 +1,6 @@
 #include "export_options.h"
 
+#include <optional>
 #include <string_view>
 #include <system_error>
 
@@ -18,65 +19,65 @@ constexpr OptionName kDir{"--dir", "-d"};
 constexpr OptionName kOutput{"--output", "-o"};
 
 // The value of an option that takes one, from "--name=value" or from the
-// next argument. Empty and `error` set when there is none.
-std::optional<std::string> OptionValue(const std::vector<std::string>& args, std::size_t& i,
-                                       const OptionName& name, std::string& error) {
+// next argument; none when `arg` is not this option, and an error when the
+// option has no value.
+std::optional<Expected<std::string>> OptionValue(const std::vector<std::string>& args, std::size_t& i,
+                                                 const OptionName& name) {
     std::string_view arg = args[i];
     if (arg.starts_with(name.longName) && arg.size() > name.longName.size() &&
         arg[name.longName.size()] == '=') {
-        return std::string(arg.substr(name.longName.size() + 1));
+        return Expected<std::string>(std::string(arg.substr(name.longName.size() + 1)));
     }
     if (arg != name.longName && arg != name.shortName) {
         return std::nullopt;
     }
     if (i + 1 >= args.size()) {
-        error = "после " + std::string(arg) + " нужно указать значение";
-        return std::nullopt;
+        return Expected<std::string>(Error{ErrorKind::MissingOptionValue, 0, std::string(arg)});
     }
-    return args[++i];
+    return Expected<std::string>(args[++i]);
 }
 
 }  // namespace
 
-ParsedOptions ParseExportOptions(const std::vector<std::string>& args) {
-    ParsedOptions parsed;
+Expected<ExportOptions> ParseExportOptions(const std::vector<std::string>& args) {
+    ExportOptions options;
     bool dirSeen = false;
-    for (std::size_t i = 0; i < args.size() && parsed.error.empty(); ++i) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg == "--help" || arg == "-h") {
-            parsed.options.help = true;
+            options.help = true;
             continue;
         }
-        if (auto dir = OptionValue(args, i, kDir, parsed.error)) {
+        if (auto dir = OptionValue(args, i, kDir)) {
+            if (!*dir) {
+                return dir->error();
+            }
             if (dirSeen) {
-                parsed.error = "каталог указан дважды";
+                return Error{ErrorKind::RepeatedOption, 0, std::string(kDir.longName)};
             }
-            if (dir->empty()) {
-                parsed.error = "пустое имя каталога";
+            if (dir->value().empty()) {
+                return Error{ErrorKind::EmptyOptionValue, 0, std::string(kDir.longName)};
             }
-            parsed.options.dir = *dir;
+            options.dir = dir->value();
             dirSeen = true;
             continue;
         }
-        if (!parsed.error.empty()) {
-            break;
-        }
-        if (auto output = OptionValue(args, i, kOutput, parsed.error)) {
-            if (parsed.options.output) {
-                parsed.error = "выходной файл указан дважды";
+        if (auto output = OptionValue(args, i, kOutput)) {
+            if (!*output) {
+                return output->error();
             }
-            if (output->empty()) {
-                parsed.error = "пустое имя выходного файла";
+            if (options.output) {
+                return Error{ErrorKind::RepeatedOption, 0, std::string(kOutput.longName)};
             }
-            parsed.options.output = *output;
+            if (output->value().empty()) {
+                return Error{ErrorKind::EmptyOptionValue, 0, std::string(kOutput.longName)};
+            }
+            options.output = output->value();
             continue;
         }
-        if (!parsed.error.empty()) {
-            break;
-        }
-        parsed.error = "неизвестный аргумент: " + arg;
+        return Error{ErrorKind::UnknownArgument, 0, arg};
     }
-    return parsed;
+    return options;
 }
 
 bool NamesCatalogueFile(const std::filesystem::path& output, const std::filesystem::path& dir) {

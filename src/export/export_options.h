@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "store/error.h"
+
 namespace tomewise {
 
 // What the command line of tomewise-export asks for.
@@ -14,15 +16,11 @@ struct ExportOptions {
     bool help = false;
 };
 
-struct ParsedOptions {
-    ExportOptions options;
-    std::string error;  // UTF-8; empty when the command line is usable
-};
-
 // Reads "--dir DIR", "--output FILE" (also as "--dir=DIR", "--output=FILE",
 // "-d DIR", "-o FILE") and "--help"/"-h". `args` holds the arguments after
-// the program name.
-ParsedOptions ParseExportOptions(const std::vector<std::string>& args);
+// the program name. A command line that cannot be used gives the error of
+// its first fault, naming the option or argument.
+Expected<ExportOptions> ParseExportOptions(const std::vector<std::string>& args);
 
 // True when `output` is one of the files Tomewise keeps in `dir`: the three
 // data files or the backup of the book file. Names are compared after

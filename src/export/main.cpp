@@ -3,14 +3,18 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "catalogue_csv.h"
 #include "export_options.h"
 #include "store/catalogue.h"
+#include "store/catalogue_files.h"
 #include "store/data_files.h"
 #include "store/file_io.h"
+#include "texts/error_text.h"
+#include "texts/load_problem_text.h"
 
 namespace {
 
@@ -32,7 +36,8 @@ bool BookFileWasRead(const LoadReport& report) {
             continue;
         }
         if (problem.kind == LoadProblem::Kind::MissingFile ||
-            problem.kind == LoadProblem::Kind::UnreadableFile) {
+            problem.kind == LoadProblem::Kind::UnreadableFile ||
+            problem.kind == LoadProblem::Kind::NotRegularFile) {
             return false;
         }
     }
@@ -57,25 +62,26 @@ bool WriteToStandardOutput(const std::string& text) {
 }
 
 int Run(const std::vector<std::string>& args) {
-    const ParsedOptions parsed = ParseExportOptions(args);
-    if (!parsed.error.empty()) {
-        PrintError(parsed.error);
+    const Expected<ExportOptions> parsed = ParseExportOptions(args);
+    if (!parsed) {
+        PrintError(DescribeError(parsed.error()));
         std::fputs(kExportUsage, stderr);
         return kExitUsage;
     }
-    const ExportOptions& options = parsed.options;
+    const ExportOptions& options = parsed.value();
     if (options.help) {
         std::fputs(kExportUsage, stdout);
         return kExitOk;
     }
     if (options.output && NamesCatalogueFile(*options.output, options.dir)) {
-        PrintError("выходной файл " + options.output->string() +
-                   " - это файл каталога, его нельзя перезаписывать");
+        PrintError(DescribeError(Error{ErrorKind::OutputIsCatalogueFile, 0, options.output->string()}));
         return kExitUsage;
     }
 
+    // Only reads: saves are atomic renames, so no lock is needed.
     Catalogue catalogue;
-    const LoadReport report = LoadBase(catalogue, options.dir);
+    CatalogueFiles files(options.dir);
+    const LoadReport report = LoadBase(catalogue, files);
     for (const LoadProblem& problem : report.problems) {
         PrintError(DescribeProblem(problem));
     }
@@ -85,9 +91,9 @@ int Run(const std::vector<std::string>& args) {
 
     const std::string csv = FormatCatalogueCsv(catalogue);
     if (options.output) {
-        const std::string error = WriteFileAtomically(*options.output, csv, OutputMode(*options.output));
-        if (!error.empty()) {
-            PrintError("не удалось записать " + error);
+        const Expected<void> written = WriteFileAtomically(*options.output, csv, OutputMode(*options.output));
+        if (!written) {
+            PrintError("не удалось записать " + DescribeError(written.error()));
             return kExitProblems;
         }
     } else if (!WriteToStandardOutput(csv)) {
@@ -100,6 +106,13 @@ int Run(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    return Run(args);
+    try {
+        const std::vector<std::string> args(argv + 1, argv + argc);
+        return Run(args);
+    } catch (const std::bad_alloc&) {
+        PrintError("недостаточно памяти");
+    } catch (...) {
+        PrintError("непредвиденная ошибка");
+    }
+    return kExitProblems;
 }

@@ -23,4 +23,9 @@ inline constexpr const char* kMsgPickGenreAndShelf =
 // Followed by the reason the save failed.
 inline constexpr const char* kMsgSaveFailedPrefix = "Не удалось сохранить базу: ";
 
+// After the message of a change whose save had to rewrite the book file in
+// place, since no new file can be made in the folder.
+inline constexpr const char* kMsgSavedWithoutBackup =
+    "Резервную копию сделать не удалось: в папке нельзя создавать файлы, база перезаписана на месте.";
+
 }  // namespace tomewise

@@ -1,10 +1,10 @@
 #include "ops/record_changes.h"
 
+#include <optional>
 #include <string_view>
 #include <utility>
 
 #include "ops/messages.h"
-#include "store/numbers.h"
 
 namespace tomewise {
 
@@ -26,21 +26,30 @@ const char* RefusalOfValues(const Catalogue& catalogue, const PanelValues& panel
     if (panel.hasUnencodableText) {
         return kMsgFieldsUnencodable;
     }
-    if (panel.genreIndex < 0 || panel.genreIndex > catalogue.janrMax || panel.shelfIndex < 0 ||
-        panel.shelfIndex > catalogue.polkaMax) {
+    if (panel.genrePosition < 0 || panel.genrePosition > catalogue.janrMax || panel.shelfPosition < 0 ||
+        panel.shelfPosition > catalogue.polkaMax) {
         return kMsgPickGenreAndShelf;
     }
     return nullptr;
 }
 
-// Everything but ID and GOD from the panel.
-void StorePanelValues(cBook& book, const PanelValues& panel) {
+// The year picked in the year list, or nothing when no entry is picked.
+std::optional<std::int32_t> PickedYear(const PanelValues& panel) {
+    if (panel.yearPosition < 0 || panel.yearPosition > kLastListedYear - kFirstListedYear) {
+        return std::nullopt;
+    }
+    return kFirstListedYear + panel.yearPosition;
+}
+
+// Everything but ID and GOD from the panel; the genre and shelf positions
+// were checked against the tables, which give the names.
+void StorePanelValues(const Catalogue& catalogue, cBook& book, const PanelValues& panel) {
     book.AVTOR = panel.author;
     book.NAME = panel.title;
-    book.JANR.ID = panel.genreIndex;
-    book.JANR.NAME = panel.genreName;
-    book.POLKA.ID = panel.shelfIndex;
-    book.POLKA.NAME = panel.shelfName;
+    book.JANR.ID = panel.genrePosition;
+    book.JANR.NAME = catalogue.janrs[static_cast<std::size_t>(panel.genrePosition)].NAME;
+    book.POLKA.ID = panel.shelfPosition;
+    book.POLKA.NAME = catalogue.polkas[static_cast<std::size_t>(panel.shelfPosition)].NAME;
 }
 
 // Keeps books at bookCount + 2 slots, so there is always a spare slot.
@@ -51,18 +60,21 @@ void FitBookSlots(Catalogue& catalogue) {
 // Writes the changed catalogue and reads it back. When the save fails, the
 // change stays in memory and the files are not read back, since that would
 // bring the old file back; the next save tries again.
-ApplyResult SaveAndReload(Catalogue& catalogue, const std::filesystem::path& dir,
-                          const char* successMessage) {
+ApplyResult SaveAndReload(Catalogue& catalogue, CatalogueFiles& files, const char* successMessage) {
     ApplyResult result;
     result.changed = true;
-    SaveResult saved = SaveBase(catalogue, dir);
-    if (!saved.ok) {
-        result.message = std::string(kMsgSaveFailedPrefix) + saved.error;
+    const Expected<SaveOutcome> saved = SaveBase(catalogue, files);
+    if (!saved) {
+        result.message = kMsgSaveFailedPrefix;
+        result.saveError = saved.error();
         return result;
     }
-    result.loadReport = LoadBase(catalogue, dir);
+    result.loadReport = LoadBase(catalogue, files);
     result.reloaded = true;
     result.message = successMessage;
+    if (saved.value().rewrittenInPlace) {
+        result.message += std::string(" ") + kMsgSavedWithoutBackup;
+    }
     return result;
 }
 
@@ -80,10 +92,10 @@ ApplyResult ChangeCurrent(Catalogue& catalogue, const PanelValues& panel) {
         return Refusal(refusal);
     }
     cBook& book = catalogue.books[static_cast<std::size_t>(catalogue.curRec)];
-    StorePanelValues(book, panel);
+    StorePanelValues(catalogue, book, panel);
     // No year picked keeps the year the book has.
-    if (!panel.yearText.empty()) {
-        book.GOD = ParseNumber(panel.yearText);
+    if (const std::optional<std::int32_t> year = PickedYear(panel)) {
+        book.GOD = *year;
     }
     ApplyResult result;
     result.changed = true;
@@ -91,7 +103,7 @@ ApplyResult ChangeCurrent(Catalogue& catalogue, const PanelValues& panel) {
     return result;
 }
 
-ApplyResult AddBook(Catalogue& catalogue, const PanelValues& panel, const std::filesystem::path& dir) {
+ApplyResult AddBook(Catalogue& catalogue, const PanelValues& panel, CatalogueFiles& files) {
     if (const char* refusal = RefusalOfValues(catalogue, panel)) {
         return Refusal(refusal);
     }
@@ -100,12 +112,12 @@ ApplyResult AddBook(Catalogue& catalogue, const PanelValues& panel, const std::f
     catalogue.curRec = catalogue.bookCount;
     cBook& book = catalogue.books[static_cast<std::size_t>(catalogue.bookCount)];
     book.ID = catalogue.bookCount;
-    StorePanelValues(book, panel);
-    book.GOD = ParseNumber(panel.yearText);
-    return SaveAndReload(catalogue, dir, kMsgAdded);
+    StorePanelValues(catalogue, book, panel);
+    book.GOD = PickedYear(panel).value_or(0);
+    return SaveAndReload(catalogue, files, kMsgAdded);
 }
 
-ApplyResult DeleteCurrent(Catalogue& catalogue, const std::filesystem::path& dir) {
+ApplyResult DeleteCurrent(Catalogue& catalogue, CatalogueFiles& files) {
     if (!catalogue.IsBookSlot(catalogue.curRec)) {
         return Refusal(kMsgSelectRecordFirst);
     }
@@ -118,19 +130,19 @@ ApplyResult DeleteCurrent(Catalogue& catalogue, const std::filesystem::path& dir
     books[static_cast<std::size_t>(catalogue.bookCount)] = cBook{};
     catalogue.bookCount -= 1;
     FitBookSlots(catalogue);
-    return SaveAndReload(catalogue, dir, kMsgDeleted);
+    return SaveAndReload(catalogue, files, kMsgDeleted);
 }
 
 }  // namespace
 
-ApplyResult ApplyChange(Catalogue& catalogue, const PanelValues& panel, const std::filesystem::path& dir) {
+ApplyResult ApplyChange(Catalogue& catalogue, const PanelValues& panel, CatalogueFiles& files) {
     switch (catalogue.mode) {
-        case 1:
+        case kModeEdit:
             return ChangeCurrent(catalogue, panel);
-        case 2:
-            return AddBook(catalogue, panel, dir);
-        case 3:
-            return DeleteCurrent(catalogue, dir);
+        case kModeAdd:
+            return AddBook(catalogue, panel, files);
+        case kModeDelete:
+            return DeleteCurrent(catalogue, files);
         default:
             return {};
     }

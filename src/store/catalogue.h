@@ -50,10 +50,6 @@ struct Catalogue {
     std::int32_t mode = 0;    // what Apply will do: 1 edit, 2 add, 3 delete
     cBook activeBook;         // copy of the current record shown in the window
 
-    // Set by the first save of a run that replaced an existing book file,
-    // once that file's previous contents are kept as "bBook.tmw.bak".
-    bool backupTaken = false;
-
     // True when slot is a book: 1 .. bookCount.
     [[nodiscard]] bool IsBookSlot(std::int32_t slot) const { return slot >= 1 && slot <= bookCount; }
 };

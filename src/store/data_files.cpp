@@ -7,349 +7,420 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <utility>
 
 #include "store/file_io.h"
 #include "store/numbers.h"
+#include "store/record_reader.h"
 
 namespace tomewise {
 
 namespace {
 
+using Kind = LoadProblem::Kind;
+using Field = LoadProblem::Field;
+using HeaderFault = LoadProblem::HeaderFault;
+
 constexpr std::size_t kBookFieldCount = 6;
 constexpr std::size_t kTableFieldCount = 2;
-
-// One line of a data file, numbered from 1 like an editor numbers it.
-struct NumberedLine {
-    int number;
-    std::string_view text;
-};
-
-// What the header of one data file says, and how many records followed it.
-struct DataFileHeader {
-    bool headerUsable = false;     // the header is a number of sensible form
-    std::int64_t headerValue = 0;  // what the header says
-    std::int64_t recordCount = 0;  // the non-empty lines after the header
-};
+// The fewest bytes a line the program writes takes ("1$a$b$0$0$0\r\n" and a
+// little more): a header's promise is believed up to the file's size over
+// this, so that a lying header never reserves much more than the file holds.
+constexpr std::size_t kShortestLikelyLine = 16;
 
 // Problems of one file go into the report through this.
 class ProblemSink {
   public:
-    ProblemSink(LoadReport& report, std::string file) : report_(report), file_(std::move(file)) {}
-    void Add(LoadProblem::Kind kind, int line, std::string detail = {}) {
-        report_.problems.push_back(LoadProblem{kind, file_, line, std::move(detail)});
+    ProblemSink(LoadReport& report, std::string file)
+        : report_(report), file_(std::move(file)), first_(report.problems.size()) {}
+    LoadProblem& Add(Kind kind, int line) {
+        LoadProblem& problem = report_.problems.emplace_back();
+        problem.kind = kind;
+        problem.file = file_;
+        problem.line = line;
+        return problem;
     }
-    // How many problems the report holds, and dropping those after a count.
-    [[nodiscard]] std::size_t Count() const { return report_.problems.size(); }
-    void DropAfter(std::size_t count) { report_.problems.resize(count); }
+    [[nodiscard]] bool Any() const { return report_.problems.size() > first_; }
+    // Only the reason why the file could not be read stays.
+    void Unreadable(int errnum) {
+        report_.problems.resize(first_);
+        Add(Kind::UnreadableFile, 0).errnum = errnum;
+    }
+    // The file's problems in line order, the file as a whole first.
+    void SortByLine() {
+        std::stable_sort(report_.problems.begin() + static_cast<std::ptrdiff_t>(first_),
+                         report_.problems.end(),
+                         [](const LoadProblem& a, const LoadProblem& b) { return a.line < b.line; });
+    }
 
   private:
     LoadReport& report_;
     std::string file_;
+    std::size_t first_;
 };
 
-// The lines of an open data file, read in blocks so that the file is never
-// held whole: lines end at LF, a CR right before the LF belongs to the line
-// end and any other CR is text. Bytes after the last LF form a last line
-// without a line end; nothing after the last LF means there is no such line.
-class LineReader {
-  public:
-    explicit LineReader(int fd) : fd_(fd), buffer_(kBlockSize, '\0') {}
-
-    // The next line, valid until the next call; false at the end of the file
-    // or when a read failed (then error() is not 0).
-    bool Next(std::string_view& line) {
-        for (;;) {
-            const std::string_view pending(buffer_.data() + begin_, end_ - begin_);
-            const std::size_t lineEnd = pending.find('\n', scanned_);
-            if (lineEnd != std::string_view::npos) {
-                line = pending.substr(0, lineEnd);
-                if (!line.empty() && line.back() == '\r') {
-                    line.remove_suffix(1);
-                }
-                begin_ += lineEnd + 1;
-                scanned_ = 0;
-                return true;
-            }
-            scanned_ = pending.size();
-            if (atEnd_) {
-                if (pending.empty()) {
-                    return false;
-                }
-                line = pending;
-                begin_ = end_;
-                scanned_ = 0;
-                return true;
-            }
-            Fill();
-        }
-    }
-
-    // The first bytes of the file, for a look at a byte-order mark before
-    // the first line is taken.
-    std::string_view Peek(std::size_t count) {
-        while (end_ - begin_ < count && !atEnd_) {
-            Fill();
-        }
-        return {buffer_.data() + begin_, std::min(count, end_ - begin_)};
-    }
-    void Skip(std::size_t count) { begin_ += std::min(count, end_ - begin_); }
-
-    [[nodiscard]] int error() const { return error_; }
-
-  private:
-    static constexpr std::size_t kBlockSize = std::size_t{1} << 16;
-
-    // Moves the unfinished line to the front (growing the buffer when it
-    // fills it) and reads more behind it.
-    void Fill() {
-        if (begin_ > 0) {
-            std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
-            end_ -= begin_;
-            begin_ = 0;
-        }
-        if (end_ == buffer_.size()) {
-            buffer_.resize(buffer_.size() * 2);
-        }
-        for (;;) {
-            const ssize_t got = ::read(fd_, buffer_.data() + end_, buffer_.size() - end_);
-            if (got < 0 && errno == EINTR) {
-                continue;
-            }
-            if (got < 0) {
-                error_ = errno;
-            }
-            if (got <= 0) {
-                atEnd_ = true;
-                return;
-            }
-            end_ += static_cast<std::size_t>(got);
-            return;
-        }
-    }
-
-    int fd_;
-    std::string buffer_;
-    std::size_t begin_ = 0;    // start of the unread bytes
-    std::size_t end_ = 0;      // end of the bytes read so far
-    std::size_t scanned_ = 0;  // unread bytes already known to hold no LF
-    bool atEnd_ = false;
-    int error_ = 0;
-};
-
-// Reads the file and hands each non-empty line after the header, in order,
-// to onRecord(NumberedLine); the line's text lives only during the call.
-// A first pass counts the records and reports the empty lines; then
-// expect(header) hears the count, before the first record. False when the
-// file could not be read to its end: then its only problem is the reason,
-// and whatever onRecord was given must be dropped.
-template <typename Expect, typename OnRecord>
-bool ReadDataFile(const std::filesystem::path& path, ProblemSink& problems, Expect expect,
-                  OnRecord onRecord) {
-    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (file.get() < 0) {
-        const int error = errno;
-        if (error == ENOENT) {
-            problems.Add(LoadProblem::Kind::MissingFile, 0);
-        } else {
-            problems.Add(LoadProblem::Kind::UnreadableFile, 0, std::strerror(error));
-        }
-        return false;
-    }
-    const std::size_t problemsBefore = problems.Count();
-    auto unreadable = [&](int error) {
-        problems.DropAfter(problemsBefore);
-        problems.Add(LoadProblem::Kind::UnreadableFile, 0, std::strerror(error));
-        return false;
+// Leading white space, an optional sign, digits and nothing else.
+bool IsWholeNumber(std::string_view text) {
+    auto isWhiteSpace = [](char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
     };
-
-    // A UTF-8 byte-order mark can only stand in front of the header, which is
-    // a number; it is reported and left out of the header so that the number
-    // still reads. Nothing of the records is touched.
-    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-    LineReader counting(file.get());
-    const bool byteOrderMark = counting.Peek(kByteOrderMark.size()) == kByteOrderMark;
-    if (byteOrderMark) {
-        problems.Add(LoadProblem::Kind::Utf8ByteOrderMark, 0);
-        counting.Skip(kByteOrderMark.size());
+    std::size_t pos = 0;
+    while (pos < text.size() && isWhiteSpace(text[pos])) {
+        ++pos;
     }
+    if (pos < text.size() && (text[pos] == '-' || text[pos] == '+')) {
+        ++pos;
+    }
+    const std::size_t digits = pos;
+    while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') {
+        ++pos;
+    }
+    return pos > digits && pos == text.size();
+}
 
-    DataFileHeader header;
-    std::string_view line;
-    if (!counting.Next(line)) {
-        if (counting.error() != 0) {
-            return unreadable(counting.error());
+bool IsWholeNumber(const RecordReader::FieldBytes& field) {
+    return IsWholeNumber(field.kept) && field.digitsOnlyPastKept;
+}
+
+// The number exactly as a save writes it.
+bool IsWrittenForm(const RecordReader::FieldBytes& field, std::int32_t value) {
+    return field.length == field.kept.size() && field.kept == DecimalDigits(value).view();
+}
+
+// What the header of a data file gave.
+struct Header {
+    bool usable = false;  // a number of sensible form
+    std::int32_t value = 0;
+    bool writtenForm = false;  // exactly as a save writes it, CR LF included
+};
+
+// One data file, read once from start to end.
+class DataFileReading {
+  public:
+    DataFileReading(std::filesystem::path path, ProblemSink& problems, std::size_t maxFields)
+        : path_(std::move(path)), problems_(problems), maxFields_(maxFields) {}
+
+    // Opens the file and reads its header; false when there is nothing to
+    // read (the problem is reported).
+    bool Start(Header& header) {
+        Expected<int> opened = OpenRegularFileForReading(path_, path_.filename().string());
+        if (!opened) {
+            const Error& error = opened.error();
+            if (error.kind == ErrorKind::NotRegularFile) {
+                problems_.Add(Kind::NotRegularFile, 0);
+            } else if (error.errnum == ENOENT) {
+                problems_.Add(Kind::MissingFile, 0);
+            } else {
+                problems_.Add(Kind::UnreadableFile, 0).errnum = error.errnum;
+            }
+            return false;
         }
-        problems.Add(LoadProblem::Kind::BadHeader, 1, "файл пуст");
+        fd_ = opened.value();
+        struct stat status {};
+        if (::fstat(fd_, &status) == 0) {
+            size_ = static_cast<std::size_t>(status.st_size);
+        }
+        reader_.emplace(fd_, kFieldLimit);
+        RecordReader& reader = *reader_;
+        // A UTF-8 byte-order mark can only stand in front of the header, which
+        // is a number; it is reported and left out of the header so that the
+        // number still reads. Nothing of the records is touched.
+        byteOrderMark_ = reader.SkipUtf8ByteOrderMark();
+        if (byteOrderMark_) {
+            problems_.Add(Kind::Utf8ByteOrderMark, 0);
+        }
+        if (!reader.Next(1)) {
+            if (reader.ReadError() != 0) {
+                problems_.Unreadable(reader.ReadError());
+                readFailed_ = true;
+                return false;
+            }
+            problems_.Add(Kind::BadHeader, 1).header = HeaderFault::EmptyFile;
+            Finish();
+            return false;
+        }
+        const RecordReader::FieldBytes& line = reader.Field(0);
+        auto bad = [this](HeaderFault fault) -> LoadProblem& {
+            LoadProblem& problem = problems_.Add(Kind::BadHeader, 1);
+            problem.header = fault;
+            return problem;
+        };
+        if (line.length == 0) {
+            bad(HeaderFault::EmptyLine);
+        } else if (line.length > kFieldLimit) {
+            bad(HeaderFault::TooLong);
+        } else if (!StartsWithNumber(line.kept)) {
+            bad(HeaderFault::NotANumber);
+        } else {
+            // A number with more behind it is told, and its number still counts.
+            header.usable = true;
+            header.value = ParseNumber(line.kept);
+            header.writtenForm =
+                IsWrittenForm(line, header.value) && reader.EndOfLine() == RecordReader::LineEnd::CrLf;
+            if (!IsWholeNumber(line)) {
+                bad(HeaderFault::NotWholeNumber).found = header.value;
+            }
+        }
         return true;
     }
-    if (line.empty()) {
-        problems.Add(LoadProblem::Kind::BadHeader, 1, "строка пуста");
-    } else if (line.size() > kFieldLimit) {
-        problems.Add(LoadProblem::Kind::BadHeader, 1,
-                     "строка длиннее " + std::to_string(kFieldLimit) + " символов");
-    } else if (!StartsWithNumber(line)) {
-        problems.Add(LoadProblem::Kind::BadHeader, 1, "нет числа");
-    } else {
-        header.headerUsable = true;
-        header.headerValue = ParseNumber(line);
+
+    // The largest number of records worth reserving room for.
+    [[nodiscard]] std::size_t RecordsWorthReserving(std::int64_t promised) const {
+        return static_cast<std::size_t>(
+            std::clamp<std::int64_t>(promised, 0, static_cast<std::int64_t>(size_ / kShortestLikelyLine)));
     }
 
-    int number = 1;
-    while (counting.Next(line)) {
-        ++number;
-        if (line.empty()) {
-            problems.Add(LoadProblem::Kind::EmptyLine, number);
-        } else {
-            ++header.recordCount;
+    // The next record line, empty and blank lines skipped; false at the end.
+    bool NextRecord() {
+        RecordReader& reader = *reader_;
+        while (reader.Next(maxFields_)) {
+            ++line_;
+            if (!reader.Blank()) {
+                ReportPendingBlankLine();
+                return true;
+            }
+            // A single empty line at the very end of a file is harmless: it is
+            // told only once another line follows it, or another empty one
+            // stood before it.
+            const bool afterBlankLine = previousBlank_;
+            ReportPendingBlankLine();
+            pendingBlankLine_ = line_;
+            blankBefore_ = afterBlankLine;
+            previousBlank_ = true;
+        }
+        if (reader.ReadError() != 0) {
+            problems_.Unreadable(reader.ReadError());
+            readFailed_ = true;
+            return false;
+        }
+        if (pendingBlankLine_ != 0 && blankBefore_) {
+            problems_.Add(Kind::EmptyLine, pendingBlankLine_);
+        }
+        return false;
+    }
+    [[nodiscard]] int Line() const { return line_; }
+    [[nodiscard]] const RecordReader& Reader() const { return *reader_; }
+    [[nodiscard]] bool ReadFailed() const { return readFailed_; }
+    [[nodiscard]] bool ByteOrderMark() const { return byteOrderMark_; }
+
+    // After the last record: what the bytes as a whole looked like, then the
+    // problems in line order.
+    void Finish() {
+        if (readFailed_ || !reader_) {
+            return;
+        }
+        const RecordReader& reader = *reader_;
+        if (reader.LooksLikeUtf16()) {
+            problems_.Add(Kind::LooksLikeUtf16, 0);
+        } else if (reader.LooksLikeUtf8() && !byteOrderMark_) {
+            problems_.Add(Kind::LooksLikeUtf8, 0);
+        }
+        if (reader.SawCarriageReturn() && !reader.SawLineFeed()) {
+            problems_.Add(Kind::CarriageReturnLineEnds, 0);
+        }
+        problems_.SortByLine();
+    }
+
+    ~DataFileReading() {
+        if (fd_ >= 0) {
+            ::close(fd_);
         }
     }
-    if (counting.error() != 0) {
-        return unreadable(counting.error());
-    }
-    expect(header);
+    DataFileReading(const DataFileReading&) = delete;
+    DataFileReading& operator=(const DataFileReading&) = delete;
 
-    if (::lseek(file.get(), 0, SEEK_SET) != 0) {
-        return unreadable(errno);
-    }
-    LineReader reading(file.get());
-    if (byteOrderMark) {
-        reading.Peek(kByteOrderMark.size());
-        reading.Skip(kByteOrderMark.size());
-    }
-    reading.Next(line);  // the header
-    number = 1;
-    while (reading.Next(line)) {
-        ++number;
-        if (!line.empty()) {
-            onRecord(NumberedLine{number, line});
+  private:
+    void ReportPendingBlankLine() {
+        if (pendingBlankLine_ != 0) {
+            problems_.Add(Kind::EmptyLine, pendingBlankLine_);
+            pendingBlankLine_ = 0;
         }
+        previousBlank_ = false;
     }
-    if (reading.error() != 0) {
-        return unreadable(reading.error());
-    }
-    return true;
-}
 
-void CheckCount(const DataFileHeader& lines, std::int64_t expected, ProblemSink& problems) {
-    const std::int64_t actual = lines.recordCount;
-    if (!lines.headerUsable || expected == actual) {
+    std::filesystem::path path_;
+    ProblemSink& problems_;
+    std::size_t maxFields_;
+    int fd_ = -1;
+    std::size_t size_ = 0;
+    std::optional<RecordReader> reader_;
+    int line_ = 1;
+    int pendingBlankLine_ = 0;
+    bool blankBefore_ = false;
+    bool previousBlank_ = false;
+    bool byteOrderMark_ = false;
+    bool readFailed_ = false;
+};
+
+void CheckCount(const Header& header, std::int64_t promised, std::size_t records, ProblemSink& problems) {
+    if (!header.usable || promised == static_cast<std::int64_t>(records)) {
         return;
     }
-    problems.Add(LoadProblem::Kind::CountMismatch, 1,
-                 "ожидалось " + std::to_string(expected) + ", прочитано " + std::to_string(actual));
-}
-
-std::string FieldCountDetail(std::size_t found, std::size_t wanted) {
-    return std::to_string(found) + " вместо " + std::to_string(wanted);
+    LoadProblem& problem = problems.Add(Kind::CountMismatch, 1);
+    problem.expected = header.value;
+    problem.found = static_cast<std::int64_t>(records);
 }
 
 // A text field as the catalogue keeps it: at most kFieldLimit bytes.
-std::string TextField(std::string_view field, std::string_view fieldName, int line, ProblemSink& problems) {
-    if (field.size() > kFieldLimit) {
-        problems.Add(LoadProblem::Kind::TextCut, line,
-                     "поле «" + std::string(fieldName) + "», " + std::to_string(field.size()) + " символов");
-        field = field.substr(0, kFieldLimit);
+std::string TextField(const RecordReader::FieldBytes& field, Field which, int line, ProblemSink& problems) {
+    if (field.length > kFieldLimit) {
+        LoadProblem& problem = problems.Add(Kind::TextCut, line);
+        problem.field = which;
+        problem.found = static_cast<std::int64_t>(field.length);
     }
-    return std::string(field);
+    return field.kept;
 }
 
-std::int32_t NumberField(std::string_view field) { return ParseNumber(field.substr(0, kFieldLimit)); }
+// A number field, read from its first kFieldLimit bytes; with `report`, a
+// field that holds more than a number, or nothing, is told.
+std::int32_t NumberField(const RecordReader::FieldBytes& field, Field which, bool report, int line,
+                         ProblemSink& problems) {
+    const std::int32_t value = ParseNumber(field.kept);
+    if (!report) {
+        return value;
+    }
+    if (field.length == 0) {
+        problems.Add(Kind::EmptyNumber, line).field = which;
+    } else if (!IsWholeNumber(field)) {
+        LoadProblem& problem = problems.Add(Kind::NumberPartlyRead, line);
+        problem.field = which;
+        problem.found = value;
+    }
+    return value;
+}
 
 // Genres and shelves share one layout: "ID$NAME", where NAME runs to the line
 // end and may itself hold "$".
 template <typename Entry>
-std::vector<Entry> LoadTable(const std::filesystem::path& dir, const char* fileName, LoadReport& report) {
+std::vector<Entry> LoadTable(const CatalogueFiles& files, const char* fileName, LoadReport& report) {
     ProblemSink problems(report, fileName);
     std::vector<Entry> table;
-    auto expect = [&table, &problems](const DataFileHeader& lines) {
-        // The header is the highest position, so it promises header + 1
-        // entries; -1 (or any negative number) promises none.
-        CheckCount(lines, std::max<std::int64_t>(lines.headerValue + 1, 0), problems);
-        table.reserve(static_cast<std::size_t>(lines.recordCount));
-    };
-    auto onRecord = [&table, &problems](const NumberedLine& line) {
-        Entry entry;
-        std::size_t separator = line.text.find('$');
-        if (separator == std::string_view::npos) {
-            problems.Add(LoadProblem::Kind::TooFewFields, line.number, FieldCountDetail(1, kTableFieldCount));
-            entry.ID = NumberField(line.text);
+    DataFileReading file(files.PathOf(fileName), problems, kTableFieldCount);
+    Header header;
+    if (!file.Start(header)) {
+        return table;
+    }
+    // The header is the highest position, so it promises header + 1 entries;
+    // -1 (or any negative number) promises none.
+    const std::int64_t promised = std::max<std::int64_t>(std::int64_t{header.value} + 1, 0);
+    table.reserve(file.RecordsWorthReserving(promised));
+    while (file.NextRecord()) {
+        const RecordReader& reader = file.Reader();
+        Entry& entry = table.emplace_back();
+        // The table's own number is kept and never used.
+        entry.ID = NumberField(reader.Field(0), Field::Number, false, file.Line(), problems);
+        if (reader.FieldCount() < kTableFieldCount) {
+            LoadProblem& problem = problems.Add(Kind::TooFewFields, file.Line());
+            problem.found = 1;
+            problem.expected = kTableFieldCount;
         } else {
-            entry.ID = NumberField(line.text.substr(0, separator));
-            entry.NAME = TextField(line.text.substr(separator + 1), "название", line.number, problems);
+            entry.NAME = TextField(reader.Field(1), Field::Name, file.Line(), problems);
         }
-        table.push_back(std::move(entry));
-    };
-    if (!ReadDataFile(dir / fileName, problems, expect, onRecord)) {
-        table.clear();
+    }
+    if (file.ReadFailed()) {
+        return {};
+    }
+    CheckCount(header, promised, table.size(), problems);
+    file.Finish();
+    if (table.capacity() > 2 * table.size() + 16) {
+        table.shrink_to_fit();
     }
     return table;
 }
 
-// Splits a book line into its six fields; the sixth takes the rest of the
-// line, "$" included, as the fixed-layout reader would.
-std::size_t SplitBookFields(std::string_view line, std::string_view (&fields)[kBookFieldCount]) {
-    std::size_t count = 0;
-    while (count + 1 < kBookFieldCount) {
-        std::size_t separator = line.find('$');
-        if (separator == std::string_view::npos) {
-            break;
-        }
-        fields[count++] = line.substr(0, separator);
-        line.remove_prefix(separator + 1);
-    }
-    fields[count++] = line;
-    return count;
-}
-
 template <typename Entry>
-void ResolveName(Entry& reference, const std::vector<Entry>& table, LoadProblem::Kind kindOutOfRange,
-                 int line, ProblemSink& problems) {
+void ResolveName(Entry& reference, const std::vector<Entry>& table, Kind outOfRange, int line,
+                 ProblemSink& problems) {
     if (reference.ID >= 0 && static_cast<std::size_t>(reference.ID) < table.size()) {
         reference.NAME = table[static_cast<std::size_t>(reference.ID)].NAME;
         return;
     }
-    std::string range = table.empty() ? "таблица пуста" : "в таблице 0.." + std::to_string(table.size() - 1);
-    problems.Add(kindOutOfRange, line, "позиция " + std::to_string(reference.ID) + ", " + range);
+    LoadProblem& problem = problems.Add(outOfRange, line);
+    problem.found = reference.ID;
+    problem.expected = static_cast<std::int64_t>(table.size());
 }
 
-std::vector<cBook> LoadBooks(const std::filesystem::path& dir, const std::vector<cJanr>& janrs,
-                             const std::vector<cPolka>& polkas, LoadReport& report) {
+// What the book file's load found, for the save's care of its original.
+struct BookFileLoad {
+    bool clean = true;     // no problem in the book file
+    bool damaged = false;  // a save of what was loaded would not give back its bytes
+};
+
+std::vector<cBook> LoadBooks(const CatalogueFiles& files, const std::vector<cJanr>& janrs,
+                             const std::vector<cPolka>& polkas, LoadReport& report, BookFileLoad& outcome) {
     ProblemSink problems(report, kBookFileName);
     // Slot 0 and the spare slot after the last book stay default.
     std::vector<cBook> books;
-    auto expect = [&books, &problems](const DataFileHeader& lines) {
-        CheckCount(lines, std::max<std::int64_t>(lines.headerValue, 0), problems);
-        books.reserve(static_cast<std::size_t>(lines.recordCount) + 2);
-    };
-    books.emplace_back();
-    auto onRecord = [&books, &janrs, &polkas, &problems](const NumberedLine& line) {
-        std::string_view fields[kBookFieldCount];
-        std::size_t count = SplitBookFields(line.text, fields);
-        if (count < kBookFieldCount) {
-            problems.Add(LoadProblem::Kind::TooFewFields, line.number,
-                         FieldCountDetail(count, kBookFieldCount));
-        } else if (fields[kBookFieldCount - 1].find('$') != std::string_view::npos) {
-            std::size_t total =
-                1 + static_cast<std::size_t>(std::count(line.text.begin(), line.text.end(), '$'));
-            problems.Add(LoadProblem::Kind::TooManyFields, line.number,
-                         FieldCountDetail(total, kBookFieldCount));
-        }
-        cBook& book = books.emplace_back();
-        book.ID = NumberField(fields[0]);
-        book.AVTOR = TextField(fields[1], "автор", line.number, problems);
-        book.NAME = TextField(fields[2], "название", line.number, problems);
-        book.GOD = NumberField(fields[3]);
-        book.JANR.ID = NumberField(fields[4]);
-        book.POLKA.ID = NumberField(fields[5]);
-        ResolveName(book.JANR, janrs, LoadProblem::Kind::GenreOutOfRange, line.number, problems);
-        ResolveName(book.POLKA, polkas, LoadProblem::Kind::ShelfOutOfRange, line.number, problems);
-    };
-    if (!ReadDataFile(dir / kBookFileName, problems, expect, onRecord)) {
-        books.resize(1);
+    DataFileReading file(files.PathOf(kBookFileName), problems, kBookFieldCount);
+    Header header;
+    const bool started = file.Start(header);
+    if (!started) {
+        outcome.clean = !problems.Any();
+        // An unreadable file cannot be written back, nor can one that stopped
+        // half-way: its bytes must be kept.
+        outcome.damaged = file.ReadFailed();
+        books.resize(2);
+        return books;
     }
+    const std::int64_t promised = std::max<std::int64_t>(header.value, 0);
+    books.reserve(file.RecordsWorthReserving(promised) + 2);
     books.emplace_back();
+    bool writtenForm = header.writtenForm && !file.ByteOrderMark();
+    while (file.NextRecord()) {
+        const RecordReader& reader = file.Reader();
+        const int line = file.Line();
+        const std::size_t count = reader.FieldCount();
+        const bool tooMany = count == kBookFieldCount && reader.SeparatorsInLastField() > 0;
+        if (count < kBookFieldCount || tooMany) {
+            LoadProblem& problem = problems.Add(tooMany ? Kind::TooManyFields : Kind::TooFewFields, line);
+            problem.found = static_cast<std::int64_t>(count + reader.SeparatorsInLastField());
+            problem.expected = kBookFieldCount;
+        }
+        static const RecordReader::FieldBytes kMissing;
+        auto field = [&](std::size_t i) -> const RecordReader::FieldBytes& {
+            return i < count ? reader.Field(i) : kMissing;
+        };
+        // A missing field is told once as too few fields; the last one of too
+        // many fields, as too many.
+        auto number = [&](std::size_t i, Field which) {
+            return NumberField(field(i), which, i < count && !(tooMany && i + 1 == count), line, problems);
+        };
+        cBook& book = books.emplace_back();
+        book.ID = number(0, Field::Number);
+        book.AVTOR = TextField(field(1), Field::Author, line, problems);
+        book.NAME = TextField(field(2), Field::Title, line, problems);
+        book.GOD = number(3, Field::Year);
+        book.JANR.ID = number(4, Field::Genre);
+        book.POLKA.ID = number(5, Field::Shelf);
+        ResolveName(book.JANR, janrs, Kind::GenreOutOfRange, line, problems);
+        ResolveName(book.POLKA, polkas, Kind::ShelfOutOfRange, line, problems);
+
+        writtenForm = writtenForm && count == kBookFieldCount && !tooMany &&
+                      reader.EndOfLine() == RecordReader::LineEnd::CrLf && field(1).length <= kFieldLimit &&
+                      field(2).length <= kFieldLimit && IsWrittenForm(field(0), book.ID) &&
+                      IsWrittenForm(field(3), book.GOD) && IsWrittenForm(field(4), book.JANR.ID) &&
+                      IsWrittenForm(field(5), book.POLKA.ID);
+    }
+    if (file.ReadFailed()) {
+        outcome.clean = false;
+        outcome.damaged = true;
+        books.resize(2);
+        return books;
+    }
+    const std::size_t records = books.size() - 1;
+    CheckCount(header, promised, records, problems);
+    // Empty lines and a header that is not the count are not written back.
+    writtenForm = writtenForm && header.value == static_cast<std::int64_t>(records) &&
+                  file.Line() == static_cast<int>(records) + 1;
+    file.Finish();
+    books.emplace_back();
+    if (books.capacity() > 2 * books.size() + 16) {
+        books.shrink_to_fit();
+    }
+    outcome.clean = !problems.Any();
+    outcome.damaged = !outcome.clean && !writtenForm;
     return books;
 }
 
@@ -361,13 +432,44 @@ std::size_t BookLineSize(const cBook& book) {
            DecimalDigits(book.POLKA.ID).size() + kSeparatorsAndLineEnd;
 }
 
+// Errors that say no new file can be made in the folder.
+bool CannotCreateFiles(const Error& error) {
+    return error.kind == ErrorKind::System && (error.errnum == EACCES || error.errnum == EPERM);
+}
+
+bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
+    struct stat first {
+    }, second{};
+    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+// Keeps the damaged book file under the run's name for it, or under that
+// name with a number behind it when the name is taken.
+Expected<void> KeepOriginal(const std::filesystem::path& bookFile, CatalogueFiles& files) {
+    const std::string name = files.PendingOriginalCopy();
+    for (int attempt = 1;; ++attempt) {
+        const std::string copy = attempt == 1 ? name : name + "-" + std::to_string(attempt);
+        Expected<void> kept = KeepCopy(bookFile, files.PathOf(copy.c_str()), /*replace=*/false);
+        if (kept || kept.error().kind != ErrorKind::System || kept.error().errnum != EEXIST ||
+            attempt == 100) {
+            if (kept) {
+                files.NoteOriginalKept();
+            }
+            return kept;
+        }
+    }
+}
+
 }  // namespace
 
-LoadReport LoadBase(Catalogue& catalogue, const std::filesystem::path& dir) {
+LoadReport LoadBase(Catalogue& catalogue, CatalogueFiles& files) {
     LoadReport report;
-    std::vector<cJanr> janrs = LoadTable<cJanr>(dir, kJanrFileName, report);
-    std::vector<cPolka> polkas = LoadTable<cPolka>(dir, kPolkaFileName, report);
-    std::vector<cBook> books = LoadBooks(dir, janrs, polkas, report);
+    std::vector<cJanr> janrs = LoadTable<cJanr>(files, kJanrFileName, report);
+    std::vector<cPolka> polkas = LoadTable<cPolka>(files, kPolkaFileName, report);
+    BookFileLoad bookFile;
+    std::vector<cBook> books = LoadBooks(files, janrs, polkas, report, bookFile);
+    files.NoteBookFileLoaded(bookFile.clean, bookFile.damaged);
 
     catalogue.bookCount = static_cast<std::int32_t>(books.size() - 2);
     catalogue.books = std::move(books);
@@ -415,30 +517,75 @@ std::string FormatBookFile(const Catalogue& catalogue) {
     return out;
 }
 
-SaveResult SaveBase(Catalogue& catalogue, const std::filesystem::path& dir) {
-    const std::filesystem::path target = dir / kBookFileName;
+Expected<SaveOutcome> SaveBase(const Catalogue& catalogue, CatalogueFiles& files) {
+    const std::filesystem::path target = files.PathOf(kBookFileName);
+    const std::filesystem::path bookFile = FileBehindLinks(target);
+    const std::filesystem::path backup = files.PathOf(kBookBackupFileName);
+    // Nothing but a regular file is written through or replaced.
+    if (Expected<void> replaceable = CheckReplaceable(bookFile, kBookFileName); !replaceable) {
+        return replaceable.error();
+    }
     struct stat status {};
-    const bool targetExists = ::stat(target.c_str(), &status) == 0;
+    const bool exists = ::stat(bookFile.c_str(), &status) == 0;
     // The new file keeps the permissions of the one it replaces.
-    const mode_t mode = targetExists && S_ISREG(status.st_mode) ? (status.st_mode & 07777) : 0644;
-
-    if (targetExists && !catalogue.backupTaken) {
-        FileContents previous = ReadWholeFile(target);
-        if (previous.status != FileContents::Status::Read) {
-            return {false, std::string(kBookFileName) + ": " + previous.error};
+    const mode_t mode = exists ? (status.st_mode & 07777) : 0644;
+    if (exists) {
+        // A file the user may not write (say, made read-only on purpose) is
+        // not replaced either: the save fails as a plain rewrite would.
+        const int fd = ::open(bookFile.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) {
+            return Error{ErrorKind::System, errno, kBookFileName};
         }
-        std::string error = WriteFileAtomically(dir / kBookBackupFileName, previous.bytes, mode);
-        if (!error.empty()) {
-            return {false, error};
-        }
-        catalogue.backupTaken = true;
+        ::close(fd);
     }
+    const std::string bytes = FormatBookFile(catalogue);
 
-    std::string error = WriteFileAtomically(target, FormatBookFile(catalogue), mode);
-    if (!error.empty()) {
-        return {false, error};
+    bool noNewFiles = false;
+    Error cannotCreate;
+    if (exists && !files.PendingOriginalCopy().empty()) {
+        if (Expected<void> kept = KeepOriginal(bookFile, files); !kept) {
+            return kept.error();
+        }
     }
-    return {};
+    if (exists && !files.BackupTaken()) {
+        // A file that loaded with problems never replaces an earlier backup.
+        struct stat earlier {};
+        const bool keepEarlier = !files.BookFileLoadedClean() && ::lstat(backup.c_str(), &earlier) == 0;
+        if (!keepEarlier) {
+            if (Expected<void> kept = KeepCopy(bookFile, backup, /*replace=*/true); !kept) {
+                if (!CannotCreateFiles(kept.error())) {
+                    return kept.error();
+                }
+                noNewFiles = true;
+                cannotCreate = kept.error();
+            }
+        }
+        if (!noNewFiles) {
+            files.NoteBackupTaken();
+        }
+    }
+    if (!noNewFiles) {
+        Expected<void> written = WriteFileAtomically(target, bytes, mode);
+        if (written) {
+            return SaveOutcome{};
+        }
+        if (!exists || !CannotCreateFiles(written.error())) {
+            return written.error();
+        }
+        cannotCreate = written.error();
+    }
+    // Rewriting in place would change the backup or the kept original too,
+    // were either a second name of this very file.
+    struct stat now {};
+    if (SameFile(bookFile, backup) || (::stat(bookFile.c_str(), &now) == 0 && now.st_nlink > 1)) {
+        return cannotCreate;
+    }
+    if (Expected<void> rewritten = RewriteInPlace(bookFile, bytes); !rewritten) {
+        Error error = rewritten.error();
+        error.file = kBookFileName;
+        return error;
+    }
+    return SaveOutcome{.rewrittenInPlace = true};
 }
 
 }  // namespace tomewise

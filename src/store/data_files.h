@@ -1,10 +1,12 @@
 #pragma once
 
-#include <filesystem>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "store/catalogue.h"
+#include "store/catalogue_files.h"
+#include "store/error.h"
 
 namespace tomewise {
 
@@ -14,54 +16,82 @@ inline constexpr const char* kPolkaFileName = "bPolka.tmw";
 inline constexpr const char* kBookBackupFileName = "bBook.tmw.bak";
 
 // The longest text a field keeps; longer ones are cut to this many bytes.
+// Numbers are read from the first this many bytes of their field.
 inline constexpr std::size_t kFieldLimit = 179;
 
-// What a load found wrong in one place of one file.
+// What a load found wrong in one place of one file, as kinds and numbers;
+// src/texts words it for the user.
 struct LoadProblem {
     enum class Kind {
-        MissingFile,       // the file does not exist
-        UnreadableFile,    // it exists but could not be read (detail: the system's reason)
-        BadHeader,         // the first line is empty, not a number, or too long
-        CountMismatch,     // the header disagrees with the number of lines that follow
-        EmptyLine,         // an empty line where a record was expected; skipped
-        TooFewFields,      // missing fields read as empty text or 0
-        TooManyFields,     // the rest of the line went into the last field
-        GenreOutOfRange,   // a book's genre position lies outside the genre table
-        ShelfOutOfRange,   // a book's shelf position lies outside the shelf table
-        TextCut,           // a text was longer than kFieldLimit and was cut
-        Utf8ByteOrderMark  // the file starts with a UTF-8 byte-order mark
+        MissingFile,             // the file does not exist
+        UnreadableFile,          // it exists but could not be read (errnum)
+        NotRegularFile,          // a FIFO, a device or a socket: not read
+        BadHeader,               // the first line is not a usable number (header)
+        CountMismatch,           // the header (expected) disagrees with the records read (found)
+        EmptyLine,               // an empty line, or one of only spaces and tabs; skipped
+        TooFewFields,            // found fields of expected; the missing ones read as empty text or 0
+        TooManyFields,           // found fields of expected; the rest went into the last field
+        GenreOutOfRange,         // position found lies outside the genre table of expected entries
+        ShelfOutOfRange,         // position found lies outside the shelf table of expected entries
+        TextCut,                 // field was found bytes long and was cut to kFieldLimit
+        NumberPartlyRead,        // field holds more than a number; found is what was read
+        EmptyNumber,             // field is empty and read as 0
+        Utf8ByteOrderMark,       // the file starts with a UTF-8 byte-order mark
+        LooksLikeUtf16,          // a UTF-16 byte-order mark, or NUL bytes every other byte
+        LooksLikeUtf8,           // valid UTF-8 with multi-byte sequences
+        CarriageReturnLineEnds,  // lines end with CR alone, so the file is one line
     };
+    // The field a problem is about.
+    enum class Field { None, Number, Author, Title, Year, Genre, Shelf, Name };
+    // What is wrong with a bad header.
+    enum class HeaderFault { None, EmptyFile, EmptyLine, TooLong, NotANumber, NotWholeNumber };
+
     Kind kind;
-    std::string file;    // file name, e.g. "bBook.tmw"
-    int line = 0;        // 1-based line number, 0 for the file as a whole
-    std::string detail;  // UTF-8; e.g. the system's message or the numbers involved
+    std::string file;  // file name, e.g. "bBook.tmw"
+    int line = 0;      // 1-based line number, 0 for the file as a whole
+    Field field = Field::None;
+    HeaderFault header = HeaderFault::None;
+    std::int64_t found = 0;     // what the file holds (see Kind)
+    std::int64_t expected = 0;  // what it should hold (see Kind)
+    int errnum = 0;             // errno of UnreadableFile
 };
 
+// Everything a load found wrong, file by file (genres, shelves, books) and
+// in line order within each file.
 struct LoadReport {
     std::vector<LoadProblem> problems;
     [[nodiscard]] bool ok() const { return problems.empty(); }
 };
 
-// One problem as a Russian sentence (UTF-8) naming the file and the line.
-std::string DescribeProblem(const LoadProblem& problem);
+// Reads the three data files of the folder into `catalogue`, replacing its
+// books and tables (curRec, mode and activeBook are left as they are), each
+// file once from start to end, keeping no more of a line than its fields
+// keep. Never fails as a whole: whatever could be read is loaded and
+// everything that was wrong is in the report. Notes in `files` whether the
+// book file loaded cleanly and whether its original must be kept.
+LoadReport LoadBase(Catalogue& catalogue, CatalogueFiles& files);
 
-// Reads the three data files of `dir` into `catalogue`, replacing its books
-// and tables (curRec, mode, activeBook and backupTaken are left as they are).
-// Never fails as a whole: whatever could be read is loaded and everything
-// that was wrong is in the report.
-LoadReport LoadBase(Catalogue& catalogue, const std::filesystem::path& dir = ".");
-
-struct SaveResult {
-    bool ok = true;
-    std::string error;  // UTF-8, the operating system's reason when !ok
+// How a successful save went.
+struct SaveOutcome {
+    // No new file could be made in the folder, so the book file was
+    // rewritten in place and no backup of it could be made.
+    bool rewrittenInPlace = false;
 };
 
-// Writes bookCount and books[1 .. bookCount] to "bBook.tmw" in `dir`,
-// atomically: the whole file goes to a temporary file in the same directory,
-// is synced and then renamed over the old one. Before the first overwrite in
-// a run the previous file is kept as "bBook.tmw.bak". A failed save leaves
-// the previous file as it was.
-SaveResult SaveBase(Catalogue& catalogue, const std::filesystem::path& dir = ".");
+// Writes bookCount and books[1 .. bookCount] to "bBook.tmw", atomically: the
+// whole file goes to a temporary file in the same folder, is synced and then
+// renamed over the old one. Never writes through or replaces anything but a
+// regular file, nor a file the user may not write.
+//
+// The first save of a run first keeps what is there:
+// - a book file that loaded damaged is kept under
+//   files.PendingOriginalCopy(), a name no later save replaces;
+// - the previous file becomes "bBook.tmw.bak" (a second name of it), unless
+//   it loaded with problems while an earlier "bBook.tmw.bak" exists: that
+//   one is then kept.
+// A folder where no new file can be made gets the book file rewritten in
+// place (rewrittenInPlace). A failed save leaves the previous file as it was.
+Expected<SaveOutcome> SaveBase(const Catalogue& catalogue, CatalogueFiles& files);
 
 // The exact bytes SaveBase writes for the catalogue.
 std::string FormatBookFile(const Catalogue& catalogue);

@@ -9,14 +9,22 @@ namespace tomewise {
 // Why something the core tried on a file did not work. The core reports
 // kinds and numbers only; the programs word them for the user (src/texts).
 enum class ErrorKind {
-    System,          // a system call failed; `errnum` holds its errno
-    NotRegularFile,  // the path is a FIFO, a device, a socket or a directory
-    FolderLocked,    // the catalogue folder is open in another Tomewise window
+    System,           // a system call failed; `errnum` holds its errno
+    NotRegularFile,   // the path is a FIFO, a device, a socket or a directory
+    FolderLocked,     // the catalogue folder is open in another Tomewise window
+    FolderNotSynced,  // the new file is in place, but syncing its folder failed
+                      // (`errnum`): it may not survive a crash
+    // A tool's command line; `file` holds the option or argument concerned.
+    MissingOptionValue,     // an option that takes a value came last
+    RepeatedOption,         // an option given twice
+    EmptyOptionValue,       // an option given an empty name
+    UnknownArgument,        // an argument the tool does not know
+    OutputIsCatalogueFile,  // the output would overwrite one of the catalogue's files
 };
 
 struct Error {
     ErrorKind kind = ErrorKind::System;
-    int errnum = 0;    // errno for ErrorKind::System, otherwise 0
+    int errnum = 0;    // errno for ErrorKind::System and FolderNotSynced, otherwise 0
     std::string file;  // the file's name as the user knows it, e.g. "bBook.tmw"
 };
 

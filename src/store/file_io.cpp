@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <random>
 #include <string_view>
 #include <vector>
 
@@ -14,11 +16,14 @@ namespace tomewise {
 
 namespace {
 
-std::string SystemError(const std::string& what, int error) { return what + ": " + std::strerror(error); }
+Error SystemError(const std::filesystem::path& path, int errnum) {
+    return Error{ErrorKind::System, errnum, path.filename().string()};
+}
 
-bool WriteAll(int fd, std::string_view bytes) {
+bool WriteAll(int fd, std::string_view bytes, off_t offset = -1) {
     while (!bytes.empty()) {
-        ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        const ssize_t written = offset < 0 ? ::write(fd, bytes.data(), bytes.size())
+                                           : ::pwrite(fd, bytes.data(), bytes.size(), offset);
         if (written < 0) {
             if (errno == EINTR) {
                 continue;
@@ -30,43 +35,43 @@ bool WriteAll(int fd, std::string_view bytes) {
             return false;
         }
         bytes.remove_prefix(static_cast<std::size_t>(written));
+        if (offset >= 0) {
+            offset += written;
+        }
     }
     return true;
 }
 
-// Syncs the directory entry of a rename. File systems that cannot sync a
-// directory answer EINVAL; there is nothing more to do on them.
-int SyncDirectory(const std::filesystem::path& dir) {
-    int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        return errno;
-    }
-    FileDescriptor directory(fd);
-    if (::fsync(directory.get()) != 0 && errno != EINVAL) {
-        return errno;
-    }
-    return directory.Close();
-}
-
-// A save writes to "<target>.saving-XXXXXX", mkstemp putting six letters or
-// digits in place of the X: a name no one gives a file of their own, so that
-// the leftovers of killed saves can be told from the user's files.
+// A save writes to "<target>.saving-XXXXXX", six letters or digits in place
+// of the X: a name no one gives a file of their own, so that the leftovers of
+// killed saves can be told from the user's files.
 constexpr std::string_view kTemporaryInfix = ".saving-";
 constexpr std::size_t kTemporarySuffix = 6;
 
-// True for the name of one of target's temporary files.
 bool IsTemporaryName(const std::string& name, const std::string& targetName) {
     const std::string prefix = targetName + std::string(kTemporaryInfix);
     if (name.size() != prefix.size() + kTemporarySuffix || !name.starts_with(prefix)) {
         return false;
     }
     for (std::size_t i = prefix.size(); i < name.size(); ++i) {
-        char c = name[i];
+        const char c = name[i];
         if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) {
             return false;
         }
     }
     return true;
+}
+
+// A fresh temporary name of `target`, not yet taken by any file.
+std::filesystem::path TemporaryName(const std::filesystem::path& target) {
+    static constexpr std::string_view kLetters =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    static std::mt19937_64 random{std::random_device{}()};
+    std::string name = target.filename().string() + std::string(kTemporaryInfix);
+    for (std::size_t i = 0; i < kTemporarySuffix; ++i) {
+        name += kLetters[random() % kLetters.size()];
+    }
+    return target.parent_path() / name;
 }
 
 // Removes the temporary files that saves of `target` killed half-way left
@@ -81,94 +86,57 @@ void RemoveAbandonedTemporaries(const std::filesystem::path& target) {
         if (!IsTemporaryName(entry->path().filename().string(), targetName)) {
             continue;
         }
-        int fd = ::open(entry->path().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        const int fd = ::open(entry->path().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
         if (fd < 0) {
             continue;
         }
-        FileDescriptor candidate(fd);
+        const FileDescriptor candidate(fd);
         if (::flock(candidate.get(), LOCK_EX | LOCK_NB) == 0) {
             ::unlink(entry->path().c_str());
         }
     }
 }
 
-// The file a save must replace: a symbolic link is written through, so that
-// the file it points to gets the new bytes and the link stays. A link that
-// points nowhere is replaced itself.
-std::filesystem::path FileBehindLinks(const std::filesystem::path& target) {
-    std::error_code error;
-    if (!std::filesystem::is_symlink(target, error)) {
-        return target;
+// Moves `from` to `to`; without `replace`, only when `to` does not exist.
+int MoveInto(const std::filesystem::path& from, const std::filesystem::path& to, bool replace) {
+    if (replace) {
+        return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
     }
-    std::filesystem::path resolved = std::filesystem::canonical(target, error);
-    return error ? target : resolved;
-}
-
-}  // namespace
-
-FileContents ReadWholeFile(const std::filesystem::path& path) {
-    FileContents contents;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        contents.status = errno == ENOENT ? FileContents::Status::Missing : FileContents::Status::Unreadable;
-        contents.error = std::strerror(errno);
-        return contents;
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+        return 0;
     }
-    FileDescriptor file(fd);
-    // The bytes are read straight into one block of the file's size (and one
-    // byte more, for the read that meets the end); a file that is not a
-    // regular one, or grows meanwhile, still reads to its end.
-    std::string& bytes = contents.bytes;
+    if (errno != EINVAL && errno != ENOSYS) {
+        return errno;
+    }
+    // A file system without the no-replace rename: the folder is locked by
+    // the one program that writes there, so a look first serves.
     struct stat status {};
-    std::size_t room = std::size_t{1} << 16;
-    if (::fstat(file.get(), &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0) {
-        room = static_cast<std::size_t>(status.st_size) + 1;
+    if (::lstat(to.c_str(), &status) == 0) {
+        return EEXIST;
     }
-    bytes.resize(room);
-    std::size_t filled = 0;
-    for (;;) {
-        if (filled == bytes.size()) {
-            bytes.resize(bytes.size() * 2);
-        }
-        ssize_t got = ::read(file.get(), bytes.data() + filled, bytes.size() - filled);
-        if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            contents.status = FileContents::Status::Unreadable;
-            contents.error = std::strerror(errno);
-            bytes.clear();
-            return contents;
-        }
-        if (got == 0) {
-            break;
-        }
-        filled += static_cast<std::size_t>(got);
-    }
-    bytes.resize(filled);
-    return contents;
+    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
-std::string WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes, mode_t mode) {
-    const std::string name = target.filename().string();
-    const std::filesystem::path file = FileBehindLinks(target);
+// Writes `bytes` to a temporary file beside `file` and moves it to `file`.
+Expected<void> WriteThroughTemporary(const std::filesystem::path& file, std::string_view bytes, mode_t mode,
+                                     bool replace) {
     RemoveAbandonedTemporaries(file);
     std::string pattern = file.string() + std::string(kTemporaryInfix) + std::string(kTemporarySuffix, 'X');
     std::vector<char> tempName(pattern.begin(), pattern.end());
     tempName.push_back('\0');
-    int fd = ::mkstemp(tempName.data());
+    const int fd = ::mkstemp(tempName.data());
     if (fd < 0) {
-        return SystemError(name, errno);
+        return SystemError(file, errno);
     }
     FileDescriptor temp(fd);
     // The lock tells later saves that this temporary file is in use; a
     // duplicate keeps it past the close until the rename is done.
     ::flock(temp.get(), LOCK_EX | LOCK_NB);
-    FileDescriptor lockHolder(::dup(temp.get()));
+    const FileDescriptor lockHolder(::dup(temp.get()));
 
-    auto fail = [&](int error) {
+    auto fail = [&](int error) -> Expected<void> {
         ::unlink(tempName.data());
-        return SystemError(name, error);
+        return SystemError(file, error);
     };
     if (::fchmod(temp.get(), mode) != 0) {
         return fail(errno);
@@ -179,17 +147,203 @@ std::string WriteFileAtomically(const std::filesystem::path& target, std::string
     if (::fsync(temp.get()) != 0) {
         return fail(errno);
     }
-    if (int error = temp.Close(); error != 0) {
+    if (const int error = temp.Close(); error != 0) {
         return fail(error);
     }
-    if (::rename(tempName.data(), file.c_str()) != 0) {
-        return fail(errno);
+    if (const int error = MoveInto(tempName.data(), file, replace); error != 0) {
+        return fail(error);
     }
-
     // The new file is in place now. A failed sync of its directory means it
     // may not survive a crash, so it is reported all the same.
-    if (int error = SyncDirectory(file.parent_path()); error != 0) {
-        return SystemError(name + " (синхронизация каталога)", error);
+    return SyncDirectory(file.parent_path(), file.filename().string());
+}
+
+// Errors of link() that say the file system has no hard links here.
+bool LinksImpossible(int error) {
+    return error == EPERM || error == EXDEV || error == EMLINK || error == ENOTSUP || error == EOPNOTSUPP;
+}
+
+}  // namespace
+
+Expected<int> OpenRegularFileForReading(const std::filesystem::path& path, const std::string& name) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return Error{ErrorKind::System, errno, name};
+    }
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return Error{ErrorKind::System, error, name};
+    }
+    if (!S_ISREG(status.st_mode)) {
+        ::close(fd);
+        if (S_ISDIR(status.st_mode)) {
+            return Error{ErrorKind::System, EISDIR, name};
+        }
+        return Error{ErrorKind::NotRegularFile, 0, name};
+    }
+    return fd;
+}
+
+Expected<std::string> ReadWholeFile(const std::filesystem::path& path) {
+    const std::string name = path.filename().string();
+    Expected<int> opened = OpenRegularFileForReading(path, name);
+    if (!opened) {
+        return opened.error();
+    }
+    const FileDescriptor file(opened.value());
+    // Read straight into one block of the file's size and one byte more, for
+    // the read that meets the end; a file that grows meanwhile still reads to
+    // its end.
+    struct stat status {};
+    std::size_t room = std::size_t{1} << 16;
+    if (::fstat(file.get(), &status) == 0 && status.st_size > 0) {
+        room = static_cast<std::size_t>(status.st_size) + 1;
+    }
+    std::string bytes(room, '\0');
+    std::size_t filled = 0;
+    for (;;) {
+        if (filled == bytes.size()) {
+            bytes.resize(bytes.size() * 2);
+        }
+        const ssize_t got = ::read(file.get(), bytes.data() + filled, bytes.size() - filled);
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return Error{ErrorKind::System, errno, name};
+        }
+        if (got == 0) {
+            break;
+        }
+        filled += static_cast<std::size_t>(got);
+    }
+    bytes.resize(filled);
+    return bytes;
+}
+
+std::filesystem::path FileBehindLinks(const std::filesystem::path& target) {
+    std::error_code error;
+    if (!std::filesystem::is_symlink(target, error)) {
+        return target;
+    }
+    std::filesystem::path resolved = std::filesystem::canonical(target, error);
+    return error ? target : resolved;
+}
+
+Expected<void> CheckReplaceable(const std::filesystem::path& path, const std::string& name) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) {
+        if (errno == ENOENT) {
+            return {};
+        }
+        return Error{ErrorKind::System, errno, name};
+    }
+    if (S_ISDIR(status.st_mode)) {
+        return Error{ErrorKind::System, EISDIR, name};
+    }
+    if (!S_ISREG(status.st_mode)) {
+        return Error{ErrorKind::NotRegularFile, 0, name};
+    }
+    return {};
+}
+
+Expected<void> SyncDirectory(const std::filesystem::path& dir, const std::string& name) {
+    const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return Error{ErrorKind::FolderNotSynced, errno, name};
+    }
+    FileDescriptor directory(fd);
+    // File systems that cannot sync a directory answer EINVAL; there is
+    // nothing more to do on them.
+    if (::fsync(directory.get()) != 0 && errno != EINVAL) {
+        return Error{ErrorKind::FolderNotSynced, errno, name};
+    }
+    if (const int error = directory.Close(); error != 0) {
+        return Error{ErrorKind::FolderNotSynced, error, name};
+    }
+    return {};
+}
+
+Expected<void> WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes, mode_t mode) {
+    const std::filesystem::path file = FileBehindLinks(target);
+    if (Expected<void> replaceable = CheckReplaceable(file, target.filename().string()); !replaceable) {
+        return replaceable;
+    }
+    Expected<void> written = WriteThroughTemporary(file, bytes, mode, /*replace=*/true);
+    if (!written) {
+        Error error = written.error();
+        error.file = target.filename().string();
+        return error;
+    }
+    return {};
+}
+
+Expected<void> RewriteInPlace(const std::filesystem::path& target, std::string_view bytes) {
+    const std::string name = target.filename().string();
+    const int fd = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return Error{ErrorKind::System, errno, name};
+    }
+    FileDescriptor file(fd);
+    struct stat status {};
+    if (::fstat(file.get(), &status) != 0) {
+        return Error{ErrorKind::System, errno, name};
+    }
+    if (!S_ISREG(status.st_mode)) {
+        return Error{ErrorKind::NotRegularFile, 0, name};
+    }
+    if (!WriteAll(file.get(), bytes, 0) || ::ftruncate(file.get(), static_cast<off_t>(bytes.size())) != 0 ||
+        ::fsync(file.get()) != 0) {
+        return Error{ErrorKind::System, errno, name};
+    }
+    if (const int error = file.Close(); error != 0) {
+        return Error{ErrorKind::System, error, name};
+    }
+    return {};
+}
+
+Expected<void> KeepCopy(const std::filesystem::path& existing, const std::filesystem::path& copy,
+                        bool replace) {
+    const std::string name = copy.filename().string();
+    if (Expected<void> replaceable = CheckReplaceable(copy, name); !replaceable) {
+        return replaceable;
+    }
+    // A second name for the same bytes: nothing is read or written.
+    if (replace) {
+        RemoveAbandonedTemporaries(copy);
+    }
+    const std::filesystem::path linkName = replace ? TemporaryName(copy) : copy;
+    if (::link(existing.c_str(), linkName.c_str()) == 0) {
+        if (replace) {
+            const int renamed = ::rename(linkName.c_str(), copy.c_str()) == 0 ? 0 : errno;
+            // A rename onto a second name of the same file does nothing and
+            // leaves the temporary name; it goes either way.
+            ::unlink(linkName.c_str());
+            if (renamed != 0) {
+                return Error{ErrorKind::System, renamed, name};
+            }
+        }
+        return SyncDirectory(copy.parent_path(), name);
+    }
+    const int linkError = errno;
+    if (!LinksImpossible(linkError)) {
+        return Error{ErrorKind::System, linkError, name};
+    }
+
+    // No hard links here: a copy of the bytes, written the atomic way.
+    Expected<std::string> bytes = ReadWholeFile(existing);
+    if (!bytes) {
+        return bytes.error();
+    }
+    struct stat status {};
+    const mode_t mode = ::stat(existing.c_str(), &status) == 0 ? (status.st_mode & 07777) : 0644;
+    Expected<void> written = WriteThroughTemporary(copy, bytes.value(), mode, replace);
+    if (!written) {
+        Error error = written.error();
+        error.file = name;
+        return error;
     }
     return {};
 }

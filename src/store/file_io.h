@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "store/error.h"
+
 namespace tomewise {
 
 // Closes a descriptor when it goes out of scope, unless closed before.
@@ -33,27 +35,53 @@ class FileDescriptor {
     int fd_;
 };
 
-// The whole contents of one file, or why it could not be had.
-struct FileContents {
-    enum class Status { Read, Missing, Unreadable };
-    Status status = Status::Read;
-    std::string bytes;
-    std::string error;  // the system's message when Unreadable
-};
+// Opens `path` for reading without ever blocking (a FIFO does not wait for
+// a writer) and keeps it only when it is a regular file. A directory gives
+// EISDIR; a FIFO, a device or a socket ErrorKind::NotRegularFile. `name` is
+// the file's name in the error.
+Expected<int> OpenRegularFileForReading(const std::filesystem::path& path, const std::string& name);
 
-FileContents ReadWholeFile(const std::filesystem::path& path);
+// The whole contents of one regular file.
+Expected<std::string> ReadWholeFile(const std::filesystem::path& path);
+
+// The file a save must replace: a symbolic link is written through, so that
+// the file it points to gets the new bytes and the link stays. A link that
+// points nowhere is replaced itself.
+std::filesystem::path FileBehindLinks(const std::filesystem::path& target);
+
+// Refuses, as `name`, a path (links followed) that exists and is not a
+// regular file: a directory gives EISDIR, anything else
+// ErrorKind::NotRegularFile. A path that does not exist passes.
+Expected<void> CheckReplaceable(const std::filesystem::path& path, const std::string& name);
+
+// Syncs the directory entry of a rename or a link, as `name`'s
+// ErrorKind::FolderNotSynced when it fails.
+Expected<void> SyncDirectory(const std::filesystem::path& dir, const std::string& name);
 
 // Replaces `target` with `bytes` so that it is either wholly the old file or
 // wholly the new one: the bytes go to a fresh temporary file beside it, are
 // synced, and the temporary file is renamed over the target; then the
 // directory is synced. Temporary files of the target that killed saves left
 // behind are removed first. A target that is a symbolic link is written
-// through: the file it points to is replaced and the link stays. Returns an empty string on success,
-// otherwise
-// "<file name>: <the system's message>". After a failure the temporary file
-// is gone and the target is as it was, except when only the final sync of
-// the directory failed: then the new file is in place but may not survive a
-// crash.
-std::string WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes, mode_t mode);
+// through: the file it points to is replaced and the link stays; a target
+// that is not a regular file is never replaced. Errors name the target by
+// its file name. After a failure the temporary file is gone and the target
+// is as it was, except for ErrorKind::FolderNotSynced: then the new file is
+// in place but may not survive a crash.
+Expected<void> WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes, mode_t mode);
+
+// Rewrites the regular file `target` (links followed) in place, for a folder
+// where no new file can be made: the bytes, made in full before, go in with
+// one write from the start, the file is cut to their length and synced. Not
+// atomic: a crash half-way leaves a mixture of old and new bytes.
+Expected<void> RewriteInPlace(const std::filesystem::path& target, std::string_view bytes);
+
+// Gives the file `existing` a second name `copy` in the same folder, or, where
+// the file system has no hard links, writes a copy of its bytes there; the
+// copy keeps the file's permissions. With `replace` an earlier `copy` is
+// replaced atomically; without it an existing `copy` is never touched and
+// gives EEXIST. Errors name `copy` by its file name.
+Expected<void> KeepCopy(const std::filesystem::path& existing, const std::filesystem::path& copy,
+                        bool replace);
 
 }  // namespace tomewise

@@ -11,9 +11,21 @@ std::string Reason(const Error& error) {
         case ErrorKind::System:
             return SystemReason(error.errnum);
         case ErrorKind::NotRegularFile:
-            return "это не обычный файл";
+            return "это не обычный файл, а папка, канал или устройство";
         case ErrorKind::FolderLocked:
-            return "каталог в этой папке уже открыт в другом окне Tomewise";
+            return "каталог в этой папке уже открыт другой программой Tomewise";
+        case ErrorKind::FolderNotSynced:
+            return "файл записан, но папку не удалось синхронизировать (" + SystemReason(error.errnum) + ")";
+        case ErrorKind::MissingOptionValue:
+            return "после этого параметра нужно указать значение";
+        case ErrorKind::RepeatedOption:
+            return "параметр указан дважды";
+        case ErrorKind::EmptyOptionValue:
+            return "пустое имя";
+        case ErrorKind::UnknownArgument:
+            return "неизвестный аргумент";
+        case ErrorKind::OutputIsCatalogueFile:
+            return "это файл каталога, его нельзя перезаписывать";
     }
     return "неизвестная ошибка";
 }

@@ -218,7 +218,7 @@ class BookListAccessible : public QAccessibleWidget, public QAccessibleTableInte
     int selectedColumnCount() const override { return 0; }
     int selectedRowCount() const override {
         const ListSelection* selection = Selection();
-        return selection != nullptr ? selection->SelectedRowCount() : 0;
+        return selection != nullptr ? selection->selectedRowCount() : 0;
     }
     int columnCount() const override { return View().model()->columnCount(); }
     int rowCount() const override { return View().model()->rowCount(); }
@@ -226,16 +226,16 @@ class BookListAccessible : public QAccessibleWidget, public QAccessibleTableInte
     QList<int> selectedRows() const override {
         QList<int> rows;
         const ListSelection* selection = Selection();
-        if (selection == nullptr || selection->SelectedRowCount() == 0) return rows;
+        if (selection == nullptr || selection->selectedRowCount() == 0) return rows;
         for (int row = 0, count = rowCount(); row < count; ++row) {
-            if (selection->IsRowSelected(row)) rows.append(row);
+            if (selection->isRowSelected(row)) rows.append(row);
         }
         return rows;
     }
     bool isColumnSelected(int) const override { return false; }
     bool isRowSelected(int row) const override {
         const ListSelection* selection = Selection();
-        return selection != nullptr && selection->IsRowSelected(row);
+        return selection != nullptr && selection->isRowSelected(row);
     }
     // Assistive technology reads the selection; the user makes it.
     bool selectRow(int) override { return false; }

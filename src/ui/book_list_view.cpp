@@ -3,8 +3,37 @@
 #include <QItemSelection>
 #include <QRegion>
 #include <climits>
+#include <utility>
 
 namespace tomewise::ui {
+
+void BookListView::SetHeldRowSelected(std::function<bool(int)> heldRowSelected) {
+    heldRowSelected_ = std::move(heldRowSelected);
+    viewport()->update();
+}
+
+void BookListView::SetBeforeSelectionCommand(
+    std::function<void(QItemSelectionModel::SelectionFlags)> before) {
+    beforeSelectionCommand_ = std::move(before);
+}
+
+QItemSelectionModel::SelectionFlags BookListView::selectionCommand(const QModelIndex& index,
+                                                                   const QEvent* event) const {
+    const QItemSelectionModel::SelectionFlags command = QTreeView::selectionCommand(index, event);
+    if (beforeSelectionCommand_) beforeSelectionCommand_(command);
+    return command;
+}
+
+void BookListView::drawRow(QPainter* painter, const QStyleOptionViewItem& option,
+                           const QModelIndex& index) const {
+    if (heldRowSelected_ && heldRowSelected_(index.row())) {
+        QStyleOptionViewItem selected = option;
+        selected.state |= QStyle::State_Selected;
+        QTreeView::drawRow(painter, selected, index);
+        return;
+    }
+    QTreeView::drawRow(painter, option, index);
+}
 
 void BookListView::focusInEvent(QFocusEvent* event) {
     // The item view would make the first row current here; the list keeps its

@@ -23,6 +23,21 @@ class BookTableModel : public QAbstractTableModel {
     // Rebuilds every row from the catalogue as it is now.
     void Refill();
 
+    // Runs change(), which reorders, reloads or otherwise changes the books,
+    // inside a reset of the model: the view lets go of its rows before the
+    // first book moves and reads them again once the change is complete, so
+    // the list never shows rows that disagree with its selection. Returns
+    // what change() returns.
+    template <typename Change>
+    auto ResetAround(Change&& change) {
+        beginResetModel();
+        struct EndReset {
+            BookTableModel* model;
+            ~EndReset() { model->endResetModel(); }
+        } endReset{this};
+        return change();
+    }
+
     [[nodiscard]] int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     [[nodiscard]] int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     [[nodiscard]] QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;

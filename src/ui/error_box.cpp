@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace tomewise::ui {
 
@@ -10,6 +11,10 @@ namespace {
 void ShowStandardErrorBox(const QString& message) {
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Tomewise"), message, QMessageBox::Ok,
                     QApplication::activeWindow());
+    // Messages name files and quote what they hold: never markup.
+    box.setTextFormat(Qt::PlainText);
+    // Qt's Russian texts keep the Latin "OK"; a Russian window says "ОК".
+    box.button(QMessageBox::Ok)->setText(QString::fromUtf8("ОК"));
     box.exec();
 }
 

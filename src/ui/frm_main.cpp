@@ -11,10 +11,14 @@
 #include <QTreeView>
 #include <array>
 
+#include "ops/messages.h"
 #include "ops/ordering.h"
 #include "ops/record_changes.h"
 #include "ops/search.h"
+#include "texts/error_text.h"
+#include "texts/load_problem_text.h"
 #include "ui/book_table_model.h"
+#include "ui/busy_cursor.h"
 #include "ui/clickable_widgets.h"
 #include "ui/error_box.h"
 #include "ui/list_selection.h"
@@ -26,12 +30,9 @@ namespace tomewise::ui {
 
 namespace {
 
-constexpr int kFirstListedYear = 1900;
-constexpr int kLastListedYear = 2004;
-
 // Selects position in the list, or nothing when the list has no such entry.
-void SelectEntry(QComboBox& list, int position) {
-    list.setCurrentIndex(position >= 0 && position < list.count() ? position : -1);
+void SelectEntry(QComboBox& list, std::int64_t position) {
+    list.setCurrentIndex(position >= 0 && position < list.count() ? static_cast<int>(position) : -1);
 }
 
 void FillPickList(QComboBox& list, const QStringList& entries) {
@@ -40,25 +41,23 @@ void FillPickList(QComboBox& list, const QStringList& entries) {
     list.setCurrentIndex(-1);
 }
 
-// The catalogue bytes of a panel text; unencodable marks the panel.
+// The catalogue bytes of a panel text. A character that Windows-1251 cannot
+// hold marks the panel and stands as '?' here, so that a field holding only
+// such characters is refused for them and not as an empty one.
 std::string PanelText(const QString& text, bool& unencodable) {
     if (std::optional<std::string> bytes = ToCp1251(text)) return *std::move(bytes);
     unencodable = true;
-    return {};
-}
-
-// The catalogue bytes of a drop-down list's picked entry, empty when none is
-// picked. The entries are years or names from the catalogue, so they always
-// have a form in Windows-1251.
-std::string PickedText(const QComboBox& list) {
-    if (list.currentIndex() < 0) return {};
-    return ToCp1251(list.currentText()).value_or(std::string());
+    std::string bytes;
+    for (const QChar character : text) {
+        bytes += ToCp1251(QString(character)).value_or(std::string(1, '?'));
+    }
+    return bytes;
 }
 
 }  // namespace
 
 TfrmMain::TfrmMain(Catalogue& catalogue, std::filesystem::path dataDir, QWidget* parent)
-    : QWidget(parent), catalogue_(catalogue), dataDir_(std::move(dataDir)) {
+    : QWidget(parent), catalogue_(catalogue), files_(std::move(dataDir)) {
     question_ = [this](const QString& text, bool yesIsDefault) { return AskYesNo(this, text, yesIsDefault); };
     InstallWindowAccessibility();
     CreateControls();
@@ -66,6 +65,13 @@ TfrmMain::TfrmMain(Catalogue& catalogue, std::filesystem::path dataDir, QWidget*
     SetKeyboardUse();
     SetAccessibleNames();
     ConnectEvents();
+    // One window per folder: nothing is read before the lock is held.
+    if (const Expected<void> locked = files_.Lock(); !locked) {
+        Error error = locked.error();
+        if (error.kind == ErrorKind::FolderLocked) error.file.clear();  // the folder is the current one
+        startError_ = FromUtf8(DescribeError(error));
+        return;
+    }
     FormCreate();
 }
 
@@ -89,9 +95,12 @@ void TfrmMain::ConnectEvents() {
 }
 
 void TfrmMain::FormCreate() {
-    const LoadReport report = LoadBase(catalogue_, dataDir_);
+    const LoadReport report = model_->ResetAround([this] { return LoadBase(catalogue_, files_); });
     reportedProblems_.Remember(report);
     loadProblems_ = LoadProblemsText(report);
+    if (!files_.PendingOriginalCopy().empty()) {
+        loadProblems_ += QLatin1Char('\n') + FromUtf8(DescribeOriginalCopy(files_.PendingOriginalCopy()));
+    }
     FillView();
     ShowInfo(FromUtf8("База загружена. Выберите действие/запись-действие."));
 }
@@ -126,7 +135,8 @@ void TfrmMain::ShowActive() {
     const cBook& book = catalogue_.activeBook;
     edtAVTOR->setText(FromCp1251(book.AVTOR));
     edtNAME->setText(FromCp1251(book.NAME));
-    SelectEntry(*cmbGOD, book.GOD - kFirstListedYear);
+    // Any year a file holds, down to the lowest 32-bit one, has a position.
+    SelectEntry(*cmbGOD, std::int64_t{book.GOD} - kFirstListedYear);
     SelectEntry(*cmbJANR, book.JANR.ID);
     SelectEntry(*cmbPOLKA, book.POLKA.ID);
     btnEdit->setEnabled(true);
@@ -147,7 +157,7 @@ void TfrmMain::EnterInput(const QString& applyCaption, const QString& status) {
 }
 
 void TfrmMain::btnEditClick() {
-    catalogue_.mode = 1;
+    catalogue_.mode = kModeEdit;
     EnterInput(FromUtf8("Применить"), FromUtf8("Измените поля записи и нажмите 'Применить'"));
     for (QLineEdit* editor : {edtAVTOR, edtNAME}) {
         editor->setEnabled(true);
@@ -158,7 +168,7 @@ void TfrmMain::btnEditClick() {
 }
 
 void TfrmMain::btnAddClick() {
-    catalogue_.mode = 2;
+    catalogue_.mode = kModeAdd;
     EnterInput(FromUtf8("Создать"), FromUtf8("Введите поля новой записи и нажмите 'Создать'"));
     for (QLineEdit* editor : {edtAVTOR, edtNAME}) {
         editor->setEnabled(true);
@@ -174,7 +184,7 @@ void TfrmMain::btnAddClick() {
 }
 
 void TfrmMain::btnDelClick() {
-    catalogue_.mode = 3;
+    catalogue_.mode = kModeDelete;
     if (!Ask(FromUtf8("Это удалит текущую запись, продолжить?"), /*yesIsDefault=*/true)) return;
     EnterInput(FromUtf8("Удалить"), FromUtf8("Проверьте поля записи и нажмите 'Удалить'"));
     btnGo->setFocus(Qt::OtherFocusReason);
@@ -195,20 +205,23 @@ void TfrmMain::btnGoClick() {
     PanelValues panel;
     panel.author = PanelText(edtAVTOR->text(), panel.hasUnencodableText);
     panel.title = PanelText(edtNAME->text(), panel.hasUnencodableText);
-    panel.yearText = PickedText(*cmbGOD);
-    panel.genreIndex = cmbJANR->currentIndex();
-    panel.genreName = PickedText(*cmbJANR);
-    panel.shelfIndex = cmbPOLKA->currentIndex();
-    panel.shelfName = PickedText(*cmbPOLKA);
+    // The lists show the years and the catalogue's tables in order, so the
+    // picked positions are what the core stores (-1 when none is picked).
+    panel.yearPosition = cmbGOD->currentIndex();
+    panel.genrePosition = cmbJANR->currentIndex();
+    panel.shelfPosition = cmbPOLKA->currentIndex();
 
-    const ApplyResult result = ApplyChange(catalogue_, panel, dataDir_);
-    ShowInfo(FromUtf8(result.message));
+    BusyCursor busy;
+    const ApplyResult result = model_->ResetAround([&] { return ApplyChange(catalogue_, panel, files_); });
+    ShowInfo(FromUtf8(result.message) +
+             (result.saveError ? FromUtf8(DescribeError(*result.saveError)) : QString()));
 
     ReturnToBrowse();
     FillView();
     lstB->viewport()->update();
     list_->SetFocusMark(catalogue_.curRec - 1);
     ShowActive();
+    busy.End();
     lstB->setFocus(Qt::OtherFocusReason);
 
     if (result.reloaded && reportedProblems_.Remember(result.loadReport)) {
@@ -217,6 +230,7 @@ void TfrmMain::btnGoClick() {
 }
 
 void TfrmMain::btnSearchClick() {
+    const BusyCursor busy;
     const QString query = edtSearch->text();
     std::vector<std::int32_t> hits;
     // A query that Windows-1251 cannot hold occurs in no book.
@@ -228,7 +242,6 @@ void TfrmMain::btnSearchClick() {
 }
 
 void TfrmMain::ShowReorderedList(std::int32_t followedSlot) {
-    model_->Refill();
     if (catalogue_.IsBookSlot(followedSlot)) {
         list_->SetItemIndex(followedSlot - 1);
         list_->SetFocusMark(followedSlot - 1);
@@ -238,6 +251,7 @@ void TfrmMain::ShowReorderedList(std::int32_t followedSlot) {
 }
 
 void TfrmMain::btnSortClick() {
+    const BusyCursor busy;
     int key = 0;
     if (rbtnGOD->isChecked()) key = kSortByYear;
     if (rbtnAVTOR->isChecked()) key = kSortByAuthor;
@@ -245,7 +259,8 @@ void TfrmMain::btnSortClick() {
 
     // The current book stays current in its new place.
     const bool following = catalogue_.IsBookSlot(catalogue_.curRec);
-    catalogue_.curRec = SortBaseFollowing(catalogue_, key, catalogue_.curRec);
+    catalogue_.curRec =
+        model_->ResetAround([&] { return SortBaseFollowing(catalogue_, key, catalogue_.curRec); });
     FillView();
     lstB->viewport()->update();
     if (following) {
@@ -256,19 +271,31 @@ void TfrmMain::btnSortClick() {
     }
 }
 
+Expected<SaveOutcome> TfrmMain::SaveInNumberOrder() {
+    catalogue_.curRec =
+        model_->ResetAround([this] { return SortBaseFollowing(catalogue_, kSortById, catalogue_.curRec); });
+    return SaveBase(catalogue_, files_);
+}
+
+void TfrmMain::CloseAsExit() {
+    closeByExit_ = true;
+    close();
+}
+
 void TfrmMain::btnExitClick() {
-    catalogue_.curRec = SortBaseFollowing(catalogue_, kSortById, catalogue_.curRec);
-    const SaveResult saved = SaveBase(catalogue_, dataDir_);
-    if (!saved.ok) {
-        ShowErrorBox(FromUtf8(saved.error));
+    BusyCursor busy;
+    const Expected<SaveOutcome> saved = SaveInNumberOrder();
+    busy.End();
+    if (!saved) {
+        // Behind the boxes, and when staying, the list shows the books in the
+        // number order they now have, with the current book still current.
+        ShowReorderedList(catalogue_.curRec);
+        ShowErrorBox(FromUtf8(kMsgSaveFailedPrefix) + FromUtf8(DescribeError(saved.error())));
         if (!Ask(FromUtf8("Не удалось сохранить базу. Выйти без сохранения?"), /*yesIsDefault=*/false)) {
-            // Staying: the list shows the books in the number order they now have.
-            ShowReorderedList(catalogue_.curRec);
             return;
         }
     }
-    closeByExit_ = true;
-    close();
+    CloseAsExit();
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {

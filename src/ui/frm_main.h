@@ -7,7 +7,9 @@
 #include <filesystem>
 
 #include "store/catalogue.h"
+#include "store/catalogue_files.h"
 #include "store/data_files.h"
+#include "store/error.h"
 #include "ui/load_problems_text.h"
 #include "ui/question_box.h"
 
@@ -31,7 +33,9 @@ class ListSelection;
 class TfrmMain : public QWidget {
     Q_OBJECT
   public:
-    // Loads the catalogue from dataDir and shows it.
+    // Takes the lock of dataDir, then loads the catalogue from it and shows
+    // it. When the folder is locked by another window, nothing is read and
+    // StartError() says why.
     explicit TfrmMain(Catalogue& catalogue = ProgramCatalogue(), std::filesystem::path dataDir = ".",
                       QWidget* parent = nullptr);
     ~TfrmMain() override;
@@ -39,6 +43,14 @@ class TfrmMain : public QWidget {
     // What the start-up load found wrong, one problem a line; empty when the
     // files were read cleanly.
     [[nodiscard]] QString LoadProblems() const { return loadProblems_; }
+    // Why the window could not start on its folder; empty when it did.
+    [[nodiscard]] QString StartError() const { return startError_; }
+
+    // What Exit does before it closes: the books back in number order, then
+    // saved. The current book stays current.
+    Expected<SaveOutcome> SaveInNumberOrder();
+    // Closes the window as Exit does.
+    void CloseAsExit();
 
     // Replaces the Yes/No question box (tests answer it this way).
     void SetQuestion(YesNoQuestion question);
@@ -78,15 +90,16 @@ class TfrmMain : public QWidget {
     void EnterInput(const QString& applyCaption, const QString& status);
     // The list and the command buttons that an input state disables.
     [[nodiscard]] std::array<QWidget*, 6> BrowseControls() const;
-    // After the books were reordered in memory: the list in its new order,
-    // with the book now in slot followedSlot (if any) as the only selected
-    // row holding the focus mark. The panel is not touched.
+    // After the model was reset around a reorder of the books: the book now
+    // in slot followedSlot (if any) becomes the only selected row and holds
+    // the focus mark. The panel is not touched.
     void ShowReorderedList(std::int32_t followedSlot);
     bool Ask(const QString& text, bool yesIsDefault);
 
     Catalogue& catalogue_;
-    std::filesystem::path dataDir_;
+    CatalogueFiles files_;
     QString loadProblems_;
+    QString startError_;
     ReportedLoadProblems reportedProblems_;
     YesNoQuestion question_;
     bool closeByExit_ = false;

@@ -57,6 +57,7 @@ QGroupBox* PlaceGroup(QWidget* parent, const char* name, int left, int top, int 
 
 QLabel* PlaceFieldLabel(QWidget* parent, const char* name, int top, const char* caption) {
     auto* label = Place<QLabel>(parent, name, 10, top, 151, 21, QString::fromUtf8(caption));
+    label->setTextFormat(Qt::PlainText);
     label->setAutoFillBackground(true);
     QPalette palette = label->palette();
     palette.setColor(QPalette::Window, kSilver);
@@ -170,6 +171,8 @@ void TfrmMain::CreateControls() {
     // The status line.
     GroupBox3 = PlaceGroup(this, "GroupBox3", 5, 210, 706, 32, "");
     lblInfo = Place<ClickableLabel>(GroupBox3, "lblInfo", 10, 10, 685, 16, QStringLiteral("lblInfo"));
+    // The status line quotes what the user typed: plain text, never markup.
+    lblInfo->setTextFormat(Qt::PlainText);
     lblInfo->setAlignment(Qt::AlignCenter);
     lblInfo->setFont(WindowFont(kLargeFontPixels));
     lblInfo->setAutoFillBackground(true);

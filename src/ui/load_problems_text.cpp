@@ -6,6 +6,19 @@
 
 namespace tomewise::ui {
 
+namespace {
+
+// A folder without any of the three files holds no catalogue yet.
+bool NoCatalogueHere(const LoadReport& report) {
+    std::set<std::string> missing;
+    for (const LoadProblem& problem : report.problems) {
+        if (problem.kind == LoadProblem::Kind::MissingFile) missing.insert(problem.file);
+    }
+    return missing.size() == 3;
+}
+
+}  // namespace
+
 QString LoadProblemsText(const LoadReport& report) {
     const auto total = static_cast<qsizetype>(report.problems.size());
     QStringList lines;
@@ -14,6 +27,10 @@ QString LoadProblemsText(const LoadReport& report) {
     }
     if (total > kListedLoadProblems) {
         lines << QString::fromUtf8("... и ещё %1 проблем(ы).").arg(total - kListedLoadProblems);
+    }
+    if (NoCatalogueHere(report)) {
+        lines << QString::fromUtf8(
+            "Чтобы создать здесь новый каталог, выполните в этой папке: tomewise-tables init");
     }
     return lines.join(QLatin1Char('\n'));
 }

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "store/data_files.h"
+#include "texts/load_problem_text.h"
 
 namespace tomewise::ui {
 

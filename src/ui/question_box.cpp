@@ -2,12 +2,16 @@
 
 #include <QMessageBox>
 
+#include "ui/window_system_title.h"
+
 namespace tomewise::ui {
 
 bool AskYesNo(QWidget* parent, const QString& text, bool yesIsDefault) {
     QMessageBox box(QMessageBox::NoIcon, QString(), text, QMessageBox::Yes | QMessageBox::No, parent);
+    box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(yesIsDefault ? QMessageBox::Yes : QMessageBox::No);
     box.setEscapeButton(QMessageBox::No);
+    ClearWindowSystemTitle(box);
     return box.exec() == QMessageBox::Yes;
 }
 

@@ -1,5 +1,7 @@
 #include "ui/tomewise_application.h"
 
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QStyleFactory>
 #include <exception>
 
@@ -7,8 +9,27 @@
 
 namespace tomewise::ui {
 
-TomewiseApplication::TomewiseApplication(int& argc, char** argv) : QApplication(argc, argv) {
+namespace {
+
+// What Qt sees of the command line: the program's name and nothing else.
+// QApplication keeps references to both for its whole life.
+int qtArgc = 1;
+char qtProgramName[] = "tomewise";
+char* qtArgv[] = {qtProgramName, nullptr};
+
+}  // namespace
+
+TomewiseApplication::TomewiseApplication() : QApplication(qtArgc, qtArgv) {
     setApplicationName(QStringLiteral("Tomewise"));
+    // The interface is Russian by design, so Qt's own texts are too.
+    if (qtTexts_.load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"),
+                      QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        installTranslator(&qtTexts_);
+    } else {
+        qWarning(
+            "Tomewise: qtbase_ru.qm not found, Qt's own buttons stay English "
+            "(install qt6-translations-l10n)");
+    }
     // One look on every desktop: the window's geometry is fixed, so the
     // controls must draw the same everywhere.
     setStyle(QStyleFactory::create(QStringLiteral("Fusion")));

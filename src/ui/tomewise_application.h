@@ -1,18 +1,25 @@
 #pragma once
 
 #include <QApplication>
+#include <QTranslator>
 
 namespace tomewise::ui {
 
-// The program's application object. An error that escapes an event handler
-// is shown in the error box and the event loop goes on; the rest of that
-// handler does not run.
+// The program's application object. It reads no command line: Qt is given
+// only the program's name, so no option of Qt's own changes the window. Qt's
+// own texts (the buttons of the question and error boxes, the editors'
+// menus) are Russian whatever the user's locale. An error that escapes an
+// event handler is shown in the error box and the event loop goes on; the
+// rest of that handler does not run.
 class TomewiseApplication : public QApplication {
     Q_OBJECT
   public:
-    TomewiseApplication(int& argc, char** argv);
+    TomewiseApplication();
 
     bool notify(QObject* receiver, QEvent* event) override;
+
+  private:
+    QTranslator qtTexts_;
 };
 
 }  // namespace tomewise::ui

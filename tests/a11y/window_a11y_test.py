@@ -241,8 +241,8 @@ def run(app_process):
     # Delete, answered Yes: the focus is on the Apply button.
     take_focus(descendant(frame, pyatspi.ROLE_PUSH_BUTTON, "Удалить"))
     press("Return")
-    check("Delete asks its question with Yes focused", wait_for(
-        lambda: focused() is not None and focused()[1].replace("&", "") == "Yes", 5), focused())
+    check("Delete asks its question with Да focused", wait_for(
+        lambda: focused() is not None and focused()[1].replace("&", "") == "Да", 5), focused())
     press("Return")
     check("Delete's instruction is announced", announced(DELETE), announcements()[-3:])
     activate_window()

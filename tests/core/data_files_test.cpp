@@ -3,16 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "core_test_text.h"
 #include "temp_catalogue_dir.h"
+#include "texts/load_problem_text.h"
 
 namespace tomewise {
 namespace {
 
 using testing::Cp;
+using testing::DescribedWithFileAndLine;
 using testing::TempCatalogueDir;
 using Kind = LoadProblem::Kind;
 
@@ -47,10 +51,11 @@ class DataFilesTest : public ::testing::Test {
         dir.Write(kBookFileName, bookBytes);
         dir.Write(kJanrFileName, kGenres);
         dir.Write(kPolkaFileName, kShelves);
-        return LoadBase(catalogue, dir.path());
+        return LoadBase(catalogue, files);
     }
 
     TempCatalogueDir dir;
+    CatalogueFiles files{dir.path()};
     Catalogue catalogue;
 };
 
@@ -71,7 +76,7 @@ TEST_F(DataFilesTest, LoadsWellFormedFilesAndResolvesNames) {
     catalogue.curRec = 5;
     catalogue.mode = 3;
     catalogue.activeBook.NAME = "kept";
-    catalogue.backupTaken = true;
+    files.NoteBackupTaken();
     LoadReport report =
         LoadBooks("2\r\n1$Author One$First title$1900$0$1\r\n2$Author Two$Second title$2004$2$0\r\n");
     EXPECT_TRUE(report.ok()) << DescribeProblem(report.problems.front());
@@ -108,7 +113,7 @@ TEST_F(DataFilesTest, LoadsWellFormedFilesAndResolvesNames) {
     EXPECT_EQ(catalogue.curRec, 5);
     EXPECT_EQ(catalogue.mode, 3);
     EXPECT_EQ(catalogue.activeBook.NAME, "kept");
-    EXPECT_TRUE(catalogue.backupTaken);
+    EXPECT_TRUE(files.BackupTaken());
 }
 
 TEST_F(DataFilesTest, LineEndsAreReadAlike) {
@@ -170,7 +175,7 @@ TEST_F(DataFilesTest, TableLinesSplitAtTheFirstSeparator) {
     dir.Write(kBookFileName, "0\r\n");
     dir.Write(kJanrFileName, "3\r\n10$A$B\r\n11$\r\n12\r\n13$" + std::string(200, 'n') + "\r\n");
     dir.Write(kPolkaFileName, "-1\r\n");
-    LoadReport report = LoadBase(catalogue, dir.path());
+    LoadReport report = LoadBase(catalogue, files);
     ASSERT_EQ(catalogue.janrMax, 3);
     EXPECT_EQ(catalogue.janrs[0].ID, 10);
     EXPECT_EQ(catalogue.janrs[0].NAME, "A$B");
@@ -203,66 +208,86 @@ TEST_P(BrokenBookFileTest, LoadsWhatIsThereAndReportsTheRest) {
     EXPECT_EQ(catalogue.books.size(), static_cast<std::size_t>(catalogue.bookCount) + 2);
     EXPECT_LT(catalogue.books.capacity(), 100U);  // never sized from the header
     EXPECT_EQ(Problems(report), c.problems);
-    for (const LoadProblem& p : report.problems) EXPECT_FALSE(DescribeProblem(p).empty());
+    for (const LoadProblem& p : report.problems) EXPECT_TRUE(DescribedWithFileAndLine(p));
 }
 
 const std::string kB = kBookFileName;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BrokenBookFileTest,
-    ::testing::Values(BrokenBookFile{"HeaderPromisesMore",
-                                     "2000000000\r\n1$A$T$1$0$0\r\n2$B$U$2$0$0\r\n",
-                                     "2\r\n1$A$T$1$0$0\r\n2$B$U$2$0$0\r\n",
-                                     {{Kind::CountMismatch, kB, 1}}},
-                      BrokenBookFile{"HeaderPromisesFewer",
-                                     "1\r\n1$A$T$1$0$0\r\n2$B$U$2$0$0\r\n",
-                                     "2\r\n1$A$T$1$0$0\r\n2$B$U$2$0$0\r\n",
-                                     {{Kind::CountMismatch, kB, 1}}},
-                      BrokenBookFile{"NegativeHeaderEmpty", "-5\r\n", "0\r\n", {}},
-                      BrokenBookFile{"NegativeHeaderWithBooks",
-                                     "-5\r\n1$A$T$1$0$0\r\n",
-                                     "1\r\n1$A$T$1$0$0\r\n",
-                                     {{Kind::CountMismatch, kB, 1}}},
-                      BrokenBookFile{"HeaderNotANumber",
-                                     "many\r\n1$A$T$1$0$0\r\n",
-                                     "1\r\n1$A$T$1$0$0\r\n",
-                                     {{Kind::BadHeader, kB, 1}}},
-                      BrokenBookFile{"HeaderTooLong",
-                                     "1" + std::string(180, ' ') + "\r\n1$A$T$1$0$0\r\n",
-                                     "1\r\n1$A$T$1$0$0\r\n",
-                                     {{Kind::BadHeader, kB, 1}}},
-                      BrokenBookFile{"EmptyFile", "", "0\r\n", {{Kind::BadHeader, kB, 1}}},
-                      BrokenBookFile{"TooFewFieldsDoNotSpoilTheNextLine",
-                                     "3\r\n1$A$T\r\n2$B$U$2$1$1\r\n3\r\n",
-                                     "3\r\n1$A$T$0$0$0\r\n2$B$U$2$1$1\r\n3$$$0$0$0\r\n",
-                                     {{Kind::TooFewFields, kB, 2}, {Kind::TooFewFields, kB, 4}}},
-                      BrokenBookFile{"TooManyFields",
-                                     "1\r\n1$A$T$1900$1$1x$99$7\r\n",
-                                     "1\r\n1$A$T$1900$1$1\r\n",
-                                     {{Kind::TooManyFields, kB, 2}}},
-                      BrokenBookFile{"EmptyLinesAreSkipped",
-                                     "2\r\n\r\n1$A$T$1$0$0\r\n\n2$B$U$2$0$0\r\n",
-                                     "2\r\n1$A$T$1$0$0\r\n2$B$U$2$0$0\r\n",
-                                     {{Kind::EmptyLine, kB, 2}, {Kind::EmptyLine, kB, 4}}},
-                      BrokenBookFile{"EmptyLineAtTheEnd",
-                                     "1\r\n1$A$T$1$0$0\r\n\r\n",
-                                     "1\r\n1$A$T$1$0$0\r\n",
-                                     {{Kind::EmptyLine, kB, 3}}},
-                      BrokenBookFile{"GenreAndShelfOutOfRangeKeepTheirNumbers",
-                                     "2\r\n1$A$T$1$3$0\r\n2$B$U$2$-1$2\r\n",
-                                     "2\r\n1$A$T$1$3$0\r\n2$B$U$2$-1$2\r\n",
-                                     {{Kind::GenreOutOfRange, kB, 2},
-                                      {Kind::GenreOutOfRange, kB, 3},
-                                      {Kind::ShelfOutOfRange, kB, 3}}},
-                      BrokenBookFile{"ByteOrderMark",
-                                     "\xEF\xBB\xBF"
-                                     "1\r\n1$A$T$1$0$0\r\n",
-                                     "1\r\n1$A$T$1$0$0\r\n",
-                                     {{Kind::Utf8ByteOrderMark, kB, 0}}},
-                      BrokenBookFile{"LongNumberField",
-                                     "1\r\n" + std::string(200, '1') + "$A$T$1$0$0\r\n",
-                                     "1\r\n2147483647$A$T$1$0$0\r\n",
-                                     {}}),
+    ::testing::Values(
+        BrokenBookFile{"HeaderPromisesMore",
+                       "2000000000\r\n1$A$T$1$0$0\r\n2$B$U$2$0$0\r\n",
+                       "2\r\n1$A$T$1$0$0\r\n2$B$U$2$0$0\r\n",
+                       {{Kind::CountMismatch, kB, 1}}},
+        BrokenBookFile{"HeaderPromisesFewer",
+                       "1\r\n1$A$T$1$0$0\r\n2$B$U$2$0$0\r\n",
+                       "2\r\n1$A$T$1$0$0\r\n2$B$U$2$0$0\r\n",
+                       {{Kind::CountMismatch, kB, 1}}},
+        BrokenBookFile{"NegativeHeaderEmpty", "-5\r\n", "0\r\n", {}},
+        BrokenBookFile{"NegativeHeaderWithBooks",
+                       "-5\r\n1$A$T$1$0$0\r\n",
+                       "1\r\n1$A$T$1$0$0\r\n",
+                       {{Kind::CountMismatch, kB, 1}}},
+        BrokenBookFile{"HeaderNotANumber",
+                       "many\r\n1$A$T$1$0$0\r\n",
+                       "1\r\n1$A$T$1$0$0\r\n",
+                       {{Kind::BadHeader, kB, 1}}},
+        BrokenBookFile{"HeaderTooLong",
+                       "1" + std::string(180, ' ') + "\r\n1$A$T$1$0$0\r\n",
+                       "1\r\n1$A$T$1$0$0\r\n",
+                       {{Kind::BadHeader, kB, 1}}},
+        BrokenBookFile{"EmptyFile", "", "0\r\n", {{Kind::BadHeader, kB, 1}}},
+        BrokenBookFile{"TooFewFieldsDoNotSpoilTheNextLine",
+                       "3\r\n1$A$T\r\n2$B$U$2$1$1\r\n3\r\n",
+                       "3\r\n1$A$T$0$0$0\r\n2$B$U$2$1$1\r\n3$$$0$0$0\r\n",
+                       {{Kind::TooFewFields, kB, 2}, {Kind::TooFewFields, kB, 4}}},
+        BrokenBookFile{"TooManyFields",
+                       "1\r\n1$A$T$1900$1$1x$99$7\r\n",
+                       "1\r\n1$A$T$1900$1$1\r\n",
+                       {{Kind::TooManyFields, kB, 2}}},
+        BrokenBookFile{"EmptyLinesAreSkipped",
+                       "2\r\n\r\n1$A$T$1$0$0\r\n\n2$B$U$2$0$0\r\n",
+                       "2\r\n1$A$T$1$0$0\r\n2$B$U$2$0$0\r\n",
+                       {{Kind::EmptyLine, kB, 2}, {Kind::EmptyLine, kB, 4}}},
+        // One empty line at the very end is harmless; more are not.
+        BrokenBookFile{"EmptyLineAtTheEnd", "1\r\n1$A$T$1$0$0\r\n\r\n", "1\r\n1$A$T$1$0$0\r\n", {}},
+        BrokenBookFile{"EmptyLinesAtTheEnd",
+                       "1\r\n1$A$T$1$0$0\r\n\r\n \t\n",
+                       "1\r\n1$A$T$1$0$0\r\n",
+                       {{Kind::EmptyLine, kB, 3}, {Kind::EmptyLine, kB, 4}}},
+        BrokenBookFile{"BlankLinesAreSkippedLikeEmptyOnes",
+                       "2\r\n  \r\n1$A$T$1$0$0\r\n\t\n2$B$U$2$0$0\r\n",
+                       "2\r\n1$A$T$1$0$0\r\n2$B$U$2$0$0\r\n",
+                       {{Kind::EmptyLine, kB, 2}, {Kind::EmptyLine, kB, 4}}},
+        BrokenBookFile{
+            "NumbersReadOnlyInPart",
+            std::string("1\r\n1$A$T$19x7$$1\0"
+                        "2\r\n",
+                        20),
+            "1\r\n1$A$T$19$0$1\r\n",
+            {{Kind::NumberPartlyRead, kB, 2}, {Kind::EmptyNumber, kB, 2}, {Kind::NumberPartlyRead, kB, 2}}},
+        BrokenBookFile{"ProblemsInLineOrder",
+                       "3x\r\n\r\n1$A$T$1$9$0\r\n",
+                       "1\r\n1$A$T$1$9$0\r\n",
+                       {{Kind::BadHeader, kB, 1},
+                        {Kind::CountMismatch, kB, 1},
+                        {Kind::EmptyLine, kB, 2},
+                        {Kind::GenreOutOfRange, kB, 3}}},
+        BrokenBookFile{
+            "GenreAndShelfOutOfRangeKeepTheirNumbers",
+            "2\r\n1$A$T$1$3$0\r\n2$B$U$2$-1$2\r\n",
+            "2\r\n1$A$T$1$3$0\r\n2$B$U$2$-1$2\r\n",
+            {{Kind::GenreOutOfRange, kB, 2}, {Kind::GenreOutOfRange, kB, 3}, {Kind::ShelfOutOfRange, kB, 3}}},
+        BrokenBookFile{"ByteOrderMark",
+                       "\xEF\xBB\xBF"
+                       "1\r\n1$A$T$1$0$0\r\n",
+                       "1\r\n1$A$T$1$0$0\r\n",
+                       {{Kind::Utf8ByteOrderMark, kB, 0}}},
+        BrokenBookFile{"LongNumberField",
+                       "1\r\n" + std::string(200, '1') + "$A$T$1$0$0\r\n",
+                       "1\r\n2147483647$A$T$1$0$0\r\n",
+                       {}}),
     [](const ::testing::TestParamInfo<BrokenBookFile>& info) { return std::string(info.param.name); });
 
 TEST_F(DataFilesTest, OutOfRangeBookGetsEmptyNames) {
@@ -274,7 +299,7 @@ TEST_F(DataFilesTest, OutOfRangeBookGetsEmptyNames) {
 TEST_F(DataFilesTest, MissingFilesGiveAnEmptyCatalogue) {
     catalogue.bookCount = 3;
     catalogue.books.resize(5);
-    LoadReport report = LoadBase(catalogue, dir.path());
+    LoadReport report = LoadBase(catalogue, files);
     EXPECT_EQ(catalogue.bookCount, 0);
     EXPECT_EQ(catalogue.books.size(), 2U);
     EXPECT_EQ(catalogue.janrMax, -1);
@@ -290,16 +315,19 @@ TEST_F(DataFilesTest, UnreadableFileIsReportedWithTheSystemsReason) {
     std::filesystem::create_directory(dir.path() / kBookFileName);
     dir.Write(kJanrFileName, kGenres);
     dir.Write(kPolkaFileName, kShelves);
-    LoadReport report = LoadBase(catalogue, dir.path());
+    LoadReport report = LoadBase(catalogue, files);
     EXPECT_EQ(catalogue.bookCount, 0);
     ASSERT_EQ(Problems(report), (std::vector<Found>{{Kind::UnreadableFile, kBookFileName, 0}}));
-    EXPECT_EQ(report.problems[0].detail, "Is a directory");
+    EXPECT_EQ(report.problems[0].errnum, EISDIR);
 }
 
 TEST(DescribeProblemTest, NamesFileLineAndDetail) {
-    EXPECT_EQ(DescribeProblem({Kind::TooFewFields, "bBook.tmw", 5, "4 вместо 6"}),
+    LoadProblem tooFew{Kind::TooFewFields, "bBook.tmw", 5};
+    tooFew.found = 4;
+    tooFew.expected = 6;
+    EXPECT_EQ(DescribeProblem(tooFew),
               "bBook.tmw, строка 5: неверное число полей (4 вместо 6), недостающие поля оставлены пустыми");
-    EXPECT_EQ(DescribeProblem({Kind::MissingFile, "bJanr.tmw", 0, ""}), "bJanr.tmw: файл не найден");
+    EXPECT_EQ(DescribeProblem({Kind::MissingFile, "bJanr.tmw", 0}), "bJanr.tmw: файл не найден");
 }
 
 TEST(LoadReportDetailTest, CountsAndPositionsAreNamed) {
@@ -308,7 +336,8 @@ TEST(LoadReportDetailTest, CountsAndPositionsAreNamed) {
     dir.Write(kJanrFileName, "0\r\n0$G\r\n");
     dir.Write(kPolkaFileName, "0\r\n0$P\r\n");
     Catalogue catalogue;
-    LoadReport report = LoadBase(catalogue, dir.path());
+    CatalogueFiles files(dir.path());
+    LoadReport report = LoadBase(catalogue, files);
     ASSERT_EQ(report.problems.size(), 2U);
     EXPECT_EQ(DescribeProblem(report.problems[0]),
               "bBook.tmw, строка 1: число записей в первой строке не совпадает с числом строк "
@@ -316,6 +345,47 @@ TEST(LoadReportDetailTest, CountsAndPositionsAreNamed) {
     EXPECT_EQ(DescribeProblem(report.problems[1]),
               "bBook.tmw, строка 2: такого жанра нет в таблице жанров (позиция 4, в таблице 0..0), "
               "название жанра оставлено пустым");
+}
+
+}  // namespace
+}  // namespace tomewise
+
+namespace tomewise {
+namespace {
+
+// The table headers hold the highest position, and a header is told as what
+// it is.
+TEST(LoadReportDetailTest, TableHeadersAreToldAsTheHighestPosition) {
+    struct Case {
+        std::string header;
+        std::vector<std::string> described;
+    };
+    const Case cases[] = {
+        {"-5",
+         {"bJanr.tmw, строка 1: наибольший номер в первой строке не совпадает с числом строк "
+          "(в первой строке -5, прочитано 2), прочитаны все строки"}},
+        {"0x10",
+         {"bJanr.tmw, строка 1: в первой строке должен стоять наибольший номер записи, считая от 0 "
+          "(после числа 0 стоят другие знаки)",
+          "bJanr.tmw, строка 1: наибольший номер в первой строке не совпадает с числом строк "
+          "(в первой строке 0, значит строк 1, прочитано 2), прочитаны все строки"}},
+        {"",
+         {"bJanr.tmw, строка 1: в первой строке должен стоять наибольший номер записи, считая от 0 (строка "
+          "пуста)"}},
+    };
+    for (const Case& c : cases) {
+        testing::TempCatalogueDir dir;
+        dir.Write(kBookFileName, "0\r\n");
+        dir.Write(kJanrFileName, c.header + "\r\n0$G\r\n1$H\r\n");
+        dir.Write(kPolkaFileName, "-1\r\n");
+        Catalogue catalogue;
+        CatalogueFiles files(dir.path());
+        std::vector<std::string> described;
+        for (const LoadProblem& p : LoadBase(catalogue, files).problems)
+            described.push_back(DescribeProblem(p));
+        EXPECT_EQ(described, c.described) << c.header;
+        EXPECT_EQ(catalogue.janrMax, 1) << c.header;
+    }
 }
 
 }  // namespace

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
+
+#include "plain_exchange_sort.h"
 
 namespace tomewise {
 namespace {
@@ -93,23 +96,12 @@ TEST(NeedSwapTest, OnlyAStrictlyGreaterKeySwaps) {
     }
 }
 
-// The sort written out plainly over a plain array, slots 1 .. n, to pin down
-// where books with equal keys end up.
-void ReferenceSort(std::vector<int>& keys, std::vector<int>& tags) {
-    const int n = static_cast<int>(keys.size()) - 1;
-    for (int gap = n / 2; gap > 0; gap /= 2) {
-        bool swapped = true;
-        while (swapped) {
-            swapped = false;
-            for (int i = 1; i <= n - gap; ++i) {
-                if (keys[i] > keys[i + gap]) {
-                    std::swap(keys[i], keys[i + gap]);
-                    std::swap(tags[i], tags[i + gap]);
-                    swapped = true;
-                }
-            }
-        }
-    }
+// The plain exchange sort of bare keys in slots 1 .. n, carrying a tag along.
+void PlainSortKeys(std::vector<int>& keys, std::vector<int>& tags) {
+    const auto n = static_cast<std::int32_t>(keys.size()) - 1;
+    const std::vector<std::int32_t> moved = testing::PlainExchangeSort(keys, n, std::greater<int>());
+    const std::vector<int> before = tags;
+    for (std::int32_t from = 0; from <= n; ++from) tags[moved[from]] = before[from];
 }
 
 // Each book is tagged by a unique year (GOD), while the key under test takes few distinct values.
@@ -134,7 +126,7 @@ TEST(SortBaseTest, EqualKeysEndWhereTheExchangesPutThem) {
             }
             Catalogue catalogue = WithBooks(books);
             SortBase(catalogue, key);
-            ReferenceSort(keys, tags);
+            PlainSortKeys(keys, tags);
             for (int i = 1; i <= n; ++i) {
                 ASSERT_EQ(catalogue.books[i].GOD, tags[i]) << "n " << n << " key " << key << " slot " << i;
             }
@@ -150,7 +142,7 @@ TEST(SortBaseTest, EqualKeysEndWhereTheExchangesPutThem) {
     }
     Catalogue catalogue = WithBooks(books);
     SortBase(catalogue, kSortByYear);
-    ReferenceSort(keys, tags);
+    PlainSortKeys(keys, tags);
     for (int i = 1; i <= 40; ++i) EXPECT_EQ(catalogue.books[i].ID, tags[i]) << i;
 }
 

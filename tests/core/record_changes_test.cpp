@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "core_test_text.h"
 #include "ops/messages.h"
 #include "temp_catalogue_dir.h"
 
@@ -13,6 +14,7 @@ namespace tomewise {
 namespace {
 
 using testing::Cp;
+using testing::SystemText;
 using testing::TempCatalogueDir;
 
 const std::string kBooks = "3\r\n10$A1$T1$1901$0$0\r\n20$A2$T2$1902$1$1\r\n30$A3$T3$1903$2$0\r\n";
@@ -27,13 +29,13 @@ class RecordChangesTest : public ::testing::Test {
         dir.Write(kBookFileName, books);
         dir.Write(kJanrFileName, kGenres);
         dir.Write(kPolkaFileName, kShelves);
-        ASSERT_TRUE(LoadBase(catalogue, dir.path()).ok());
+        ASSERT_TRUE(LoadBase(catalogue, files).ok());
     }
 
     ApplyResult Apply(int mode, std::int32_t curRec, const PanelValues& panel) {
         catalogue.mode = mode;
         catalogue.curRec = curRec;
-        return ApplyChange(catalogue, panel, dir.path());
+        return ApplyChange(catalogue, panel, files);
     }
 
     // Everything of the books that a save or a look at the list would show.
@@ -47,15 +49,14 @@ class RecordChangesTest : public ::testing::Test {
         PanelValues panel;
         panel.author = Cp(u"Булгаков М.А.");
         panel.title = Cp(u"Мастер и Маргарита");
-        panel.yearText = "1990";
-        panel.genreIndex = 2;
-        panel.genreName = "G2";
-        panel.shelfIndex = 1;
-        panel.shelfName = "P1";
+        panel.yearPosition = 90;  // 1990
+        panel.genrePosition = 2;
+        panel.shelfPosition = 1;
         return panel;
     }
 
     TempCatalogueDir dir;
+    CatalogueFiles files{dir.path()};
     Catalogue catalogue;
 };
 
@@ -79,14 +80,19 @@ TEST_F(RecordChangesTest, EditChangesTheCurrentBookInMemoryOnly) {
     EXPECT_EQ(dir.Read(kBookFileName), kBooks);  // saved by a later add, delete or exit
 }
 
-TEST_F(RecordChangesTest, EditWithoutAYearKeepsTheYear) {
-    PanelValues panel = Panel();
-    panel.yearText = "";
-    Apply(1, 3, panel);
-    EXPECT_EQ(catalogue.books[3].GOD, 1903);
-    panel.yearText = "1900";
-    Apply(1, 3, panel);
-    EXPECT_EQ(catalogue.books[3].GOD, 1900);
+TEST_F(RecordChangesTest, EditTakesTheYearOfThePickedPositionAndKeepsItWhenNoneIsPicked) {
+    struct YearCase {
+        std::int32_t position;
+        std::int32_t year;  // after the edit of book 3 (year 1903)
+    };
+    const YearCase cases[] = {{kNonePicked, 1903}, {0, 1900}, {104, 2004}, {105, 1903}, {-7, 1903}};
+    for (const YearCase& c : cases) {
+        catalogue.books[3].GOD = 1903;
+        PanelValues panel = Panel();
+        panel.yearPosition = c.position;
+        EXPECT_EQ(Apply(kModeEdit, 3, panel).message, kMsgChanged);
+        EXPECT_EQ(catalogue.books[3].GOD, c.year) << "position " << c.position;
+    }
 }
 
 struct Refusal {
@@ -152,21 +158,21 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"EditUnencodableBeforeGenre", 1, 1,
                 [](PanelValues& p) {
                     p.hasUnencodableText = true;
-                    p.genreIndex = -1;
+                    p.genrePosition = -1;
                 },
                 kMsgFieldsUnencodable},
-        Refusal{"EditNoGenre", 1, 1, [](PanelValues& p) { p.genreIndex = -1; }, kMsgPickGenreAndShelf},
-        Refusal{"EditGenrePastTheTable", 1, 1, [](PanelValues& p) { p.genreIndex = 3; },
+        Refusal{"EditNoGenre", 1, 1, [](PanelValues& p) { p.genrePosition = -1; }, kMsgPickGenreAndShelf},
+        Refusal{"EditGenrePastTheTable", 1, 1, [](PanelValues& p) { p.genrePosition = 3; },
                 kMsgPickGenreAndShelf},
-        Refusal{"EditNoShelf", 1, 1, [](PanelValues& p) { p.shelfIndex = -1; }, kMsgPickGenreAndShelf},
-        Refusal{"EditShelfPastTheTable", 1, 1, [](PanelValues& p) { p.shelfIndex = 2; },
+        Refusal{"EditNoShelf", 1, 1, [](PanelValues& p) { p.shelfPosition = -1; }, kMsgPickGenreAndShelf},
+        Refusal{"EditShelfPastTheTable", 1, 1, [](PanelValues& p) { p.shelfPosition = 2; },
                 kMsgPickGenreAndShelf},
         Refusal{"AddEmptyAuthor", 2, 1, [](PanelValues& p) { p.author.clear(); }, kMsgFieldsEmpty},
         Refusal{"AddLineFeedInAuthor", 2, 1, [](PanelValues& p) { p.author = "x\ny"; },
                 kMsgFieldsHoldSeparator},
         Refusal{"AddUnencodable", 2, 1, [](PanelValues& p) { p.hasUnencodableText = true; },
                 kMsgFieldsUnencodable},
-        Refusal{"AddNoShelf", 2, 1, [](PanelValues& p) { p.shelfIndex = -1; }, kMsgPickGenreAndShelf},
+        Refusal{"AddNoShelf", 2, 1, [](PanelValues& p) { p.shelfPosition = -1; }, kMsgPickGenreAndShelf},
         Refusal{"DeleteNoCurrentBook", 3, 0, Keep, kMsgSelectRecordFirst},
         Refusal{"DeleteSpareSlot", 3, 4, Keep, kMsgSelectRecordFirst}),
     [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
@@ -182,9 +188,7 @@ TEST_F(RecordChangesTest, OtherModesDoNothing) {
 }
 
 TEST_F(RecordChangesTest, AddAppendsSavesAndReloads) {
-    PanelValues panel = Panel();
-    panel.genreName = "name from the list";
-    ApplyResult result = Apply(2, 1, panel);
+    ApplyResult result = Apply(2, 1, Panel());
     EXPECT_EQ(result.message, kMsgAdded);
     EXPECT_TRUE(result.changed);
     EXPECT_TRUE(result.reloaded);
@@ -203,14 +207,14 @@ TEST_F(RecordChangesTest, AddAppendsSavesAndReloads) {
 
 TEST_F(RecordChangesTest, AddWithoutAYearStoresZero) {
     PanelValues panel = Panel();
-    panel.yearText = "";
+    panel.yearPosition = kNonePicked;
     Apply(2, 0, panel);
     EXPECT_EQ(catalogue.books[4].GOD, 0);
 }
 
 TEST_F(RecordChangesTest, AddToAnEmptyCatalogue) {
     std::filesystem::remove(dir.path() / kBookFileName);
-    LoadBase(catalogue, dir.path());
+    LoadBase(catalogue, files);
     ASSERT_EQ(catalogue.bookCount, 0);
     ApplyResult result = Apply(2, 0, Panel());
     EXPECT_EQ(result.message, kMsgAdded);
@@ -253,7 +257,8 @@ TEST_F(RecordChangesTest, FailedSaveKeepsTheChangeInMemoryAndTriesAgainNextTime)
     std::filesystem::create_directory(dir.path() / kBookFileName);
 
     ApplyResult added = Apply(2, 1, Panel());
-    EXPECT_EQ(added.message, std::string(kMsgSaveFailedPrefix) + "bBook.tmw: Is a directory");
+    EXPECT_EQ(added.message + (added.saveError ? SystemText(*added.saveError) : ""),
+              std::string(kMsgSaveFailedPrefix) + "bBook.tmw: Is a directory");
     EXPECT_TRUE(added.changed);
     EXPECT_FALSE(added.reloaded);
     ASSERT_EQ(catalogue.bookCount, 4);
@@ -262,7 +267,8 @@ TEST_F(RecordChangesTest, FailedSaveKeepsTheChangeInMemoryAndTriesAgainNextTime)
     ASSERT_EQ(catalogue.books.size(), 6U);  // a spare slot for the next add
 
     ApplyResult deleted = Apply(3, 1, {});
-    EXPECT_EQ(deleted.message, std::string(kMsgSaveFailedPrefix) + "bBook.tmw: Is a directory");
+    EXPECT_EQ(deleted.message + (deleted.saveError ? SystemText(*deleted.saveError) : ""),
+              std::string(kMsgSaveFailedPrefix) + "bBook.tmw: Is a directory");
     EXPECT_TRUE(deleted.changed);
     ASSERT_EQ(catalogue.bookCount, 3);
     ASSERT_EQ(catalogue.books.size(), 5U);

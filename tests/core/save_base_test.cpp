@@ -4,8 +4,10 @@
 #include <set>
 #include <string>
 
+#include "core_test_text.h"
 #include "store/data_files.h"
 #include "temp_catalogue_dir.h"
+#include "texts/load_problem_text.h"
 
 #ifndef TOMEWISE_SAMPLE_DIR
 #error "TOMEWISE_SAMPLE_DIR must name the sample catalogue"
@@ -14,6 +16,7 @@
 namespace tomewise {
 namespace {
 
+using testing::SystemText;
 using testing::TempCatalogueDir;
 
 const std::string kOldFile = "1\r\n1$Old$Book$1900$0$0\r\n";
@@ -34,7 +37,8 @@ TEST(SaveBaseTest, SampleCatalogueRoundTripsToTheSameBytes) {
     const std::string original = dir.Read(kBookFileName);
 
     Catalogue catalogue;
-    LoadReport report = LoadBase(catalogue, dir.path());
+    CatalogueFiles files(dir.path());
+    LoadReport report = LoadBase(catalogue, files);
     ASSERT_TRUE(report.ok()) << DescribeProblem(report.problems.front());
     EXPECT_GE(catalogue.bookCount, 30);
     EXPECT_GE(catalogue.janrMax, 5);
@@ -46,8 +50,8 @@ TEST(SaveBaseTest, SampleCatalogueRoundTripsToTheSameBytes) {
     }
 
     EXPECT_EQ(FormatBookFile(catalogue), original);
-    SaveResult saved = SaveBase(catalogue, dir.path());
-    ASSERT_TRUE(saved.ok) << saved.error;
+    Expected<SaveOutcome> saved = SaveBase(catalogue, files);
+    ASSERT_TRUE(saved.ok()) << SystemText(saved.error());
     EXPECT_EQ(dir.Read(kBookFileName), original);
     EXPECT_EQ(dir.Read(kBookBackupFileName), original);
 }
@@ -57,19 +61,21 @@ TEST(SaveBaseTest, BackupKeepsTheFileAsItWasBeforeTheFirstSaveOfARun) {
     dir.Write(kBookFileName, kOldFile);
 
     Catalogue run = OneBook("First");
-    ASSERT_TRUE(SaveBase(run, dir.path()).ok);
-    EXPECT_TRUE(run.backupTaken);
+    CatalogueFiles runFiles(dir.path());
+    ASSERT_TRUE(SaveBase(run, runFiles).ok());
+    EXPECT_TRUE(runFiles.BackupTaken());
     EXPECT_EQ(dir.Read(kBookBackupFileName), kOldFile);
     const std::string firstSave = dir.Read(kBookFileName);
     EXPECT_EQ(firstSave, "1\r\n1$First$Title$2000$0$0\r\n");
 
     run.books[1].AVTOR = "Second";
-    ASSERT_TRUE(SaveBase(run, dir.path()).ok);
+    ASSERT_TRUE(SaveBase(run, runFiles).ok());
     EXPECT_EQ(dir.Read(kBookBackupFileName), kOldFile);  // once per run
     EXPECT_EQ(dir.Read(kBookFileName), "1\r\n1$Second$Title$2000$0$0\r\n");
 
     Catalogue nextRun = OneBook("Third");
-    ASSERT_TRUE(SaveBase(nextRun, dir.path()).ok);
+    CatalogueFiles nextRunFiles(dir.path());
+    ASSERT_TRUE(SaveBase(nextRun, nextRunFiles).ok());
     EXPECT_EQ(dir.Read(kBookBackupFileName), "1\r\n1$Second$Title$2000$0$0\r\n");
     EXPECT_EQ(dir.Listing(), (std::set<std::string>{kBookFileName, kBookBackupFileName}));
 }
@@ -77,8 +83,9 @@ TEST(SaveBaseTest, BackupKeepsTheFileAsItWasBeforeTheFirstSaveOfARun) {
 TEST(SaveBaseTest, FirstSaveCreatesTheFileWithoutBackup) {
     TempCatalogueDir dir;
     Catalogue catalogue = OneBook("A");
-    SaveResult saved = SaveBase(catalogue, dir.path());
-    ASSERT_TRUE(saved.ok) << saved.error;
+    CatalogueFiles files(dir.path());
+    Expected<SaveOutcome> saved = SaveBase(catalogue, files);
+    ASSERT_TRUE(saved.ok()) << SystemText(saved.error());
     EXPECT_EQ(dir.Read(kBookFileName), "1\r\n1$A$Title$2000$0$0\r\n");
     EXPECT_EQ(dir.Listing(), (std::set<std::string>{kBookFileName}));
     EXPECT_EQ(std::filesystem::status(dir.path() / kBookFileName).permissions() & std::filesystem::perms::all,
@@ -91,10 +98,11 @@ TEST(SaveBaseTest, DirectoryInPlaceOfTheFileFailsWithAReason) {
         TempCatalogueDir dir;
         std::filesystem::create_directory(dir.path() / kBookFileName);
         Catalogue catalogue = OneBook("A");
-        catalogue.backupTaken = backupTaken;
-        SaveResult saved = SaveBase(catalogue, dir.path());
-        EXPECT_FALSE(saved.ok);
-        EXPECT_EQ(saved.error, "bBook.tmw: Is a directory") << backupTaken;
+        CatalogueFiles files(dir.path());
+        if (backupTaken) files.NoteBackupTaken();
+        Expected<SaveOutcome> saved = SaveBase(catalogue, files);
+        ASSERT_FALSE(saved.ok());
+        EXPECT_EQ(SystemText(saved.error()), "bBook.tmw: Is a directory") << backupTaken;
         EXPECT_TRUE(std::filesystem::is_directory(dir.path() / kBookFileName));
         EXPECT_EQ(dir.Listing(), (std::set<std::string>{kBookFileName}));  // no temporary file left
     }
@@ -103,9 +111,10 @@ TEST(SaveBaseTest, DirectoryInPlaceOfTheFileFailsWithAReason) {
 TEST(SaveBaseTest, MissingDirectoryFailsWithAReason) {
     TempCatalogueDir dir;
     Catalogue catalogue = OneBook("A");
-    SaveResult saved = SaveBase(catalogue, dir.path() / "no-such-dir");
-    EXPECT_FALSE(saved.ok);
-    EXPECT_EQ(saved.error, "bBook.tmw: No such file or directory");
+    CatalogueFiles files(dir.path() / "no-such-dir");
+    Expected<SaveOutcome> saved = SaveBase(catalogue, files);
+    ASSERT_FALSE(saved.ok());
+    EXPECT_EQ(SystemText(saved.error()), "bBook.tmw: No such file or directory");
 }
 
 TEST(SaveBaseTest, FailedBackupLeavesTheFileUntouched) {
@@ -113,10 +122,11 @@ TEST(SaveBaseTest, FailedBackupLeavesTheFileUntouched) {
     dir.Write(kBookFileName, kOldFile);
     std::filesystem::create_directory(dir.path() / kBookBackupFileName);
     Catalogue catalogue = OneBook("A");
-    SaveResult saved = SaveBase(catalogue, dir.path());
-    EXPECT_FALSE(saved.ok);
-    EXPECT_EQ(saved.error, "bBook.tmw.bak: Is a directory");
-    EXPECT_FALSE(catalogue.backupTaken);
+    CatalogueFiles files(dir.path());
+    Expected<SaveOutcome> saved = SaveBase(catalogue, files);
+    ASSERT_FALSE(saved.ok());
+    EXPECT_EQ(SystemText(saved.error()), "bBook.tmw.bak: Is a directory");
+    EXPECT_FALSE(files.BackupTaken());
     EXPECT_EQ(dir.Read(kBookFileName), kOldFile);
     EXPECT_EQ(dir.Listing(), (std::set<std::string>{kBookFileName, kBookBackupFileName}));
 }
@@ -127,9 +137,30 @@ TEST(SaveBaseTest, SavedOutOfRangePositionsReadBackUnchanged) {
     dir.Write(kJanrFileName, "0\r\n0$G\r\n");
     dir.Write(kPolkaFileName, "0\r\n0$P\r\n");
     Catalogue catalogue;
-    LoadBase(catalogue, dir.path());
-    ASSERT_TRUE(SaveBase(catalogue, dir.path()).ok);
+    CatalogueFiles files(dir.path());
+    LoadBase(catalogue, files);
+    ASSERT_TRUE(SaveBase(catalogue, files).ok());
     EXPECT_EQ(dir.Read(kBookFileName), "1\r\n4$A$T$1999$17$-3\r\n");
+}
+
+}  // namespace
+}  // namespace tomewise
+
+namespace tomewise {
+namespace {
+
+// A save killed between keeping its backup and replacing the file leaves the
+// backup as a second name of the file itself.
+TEST(SaveBaseTest, ABackupThatIsAlreadyTheFileLeavesNoTemporaryName) {
+    testing::TempCatalogueDir dir;
+    dir.Write(kBookFileName, kOldFile);
+    std::filesystem::create_hard_link(dir.path() / kBookFileName, dir.path() / kBookBackupFileName);
+    Catalogue catalogue = OneBook("New");
+    CatalogueFiles files(dir.path());
+    ASSERT_TRUE(SaveBase(catalogue, files).ok());
+    EXPECT_EQ(dir.Listing(), (std::set<std::string>{kBookFileName, kBookBackupFileName}));
+    EXPECT_EQ(dir.Read(kBookBackupFileName), kOldFile);
+    EXPECT_EQ(dir.Read(kBookFileName), "1\r\n1$New$Title$2000$0$0\r\n");
 }
 
 }  // namespace

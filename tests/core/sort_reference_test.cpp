@@ -4,59 +4,18 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <algorithm>
+#include <functional>
 #include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "ops/ordering.h"
+#include "plain_exchange_sort.h"
 
 namespace tomewise {
 namespace {
-
-bool PlainKeyGreater(const cBook& a, const cBook& b, int key) {
-    auto textGreater = [](const std::string& x, const std::string& y) {
-        const std::size_t common = std::min(x.size(), y.size());
-        const int order = std::memcmp(x.data(), y.data(), common);  // memcmp compares unsigned bytes
-        return order > 0 || (order == 0 && x.size() > y.size());
-    };
-    switch (key) {
-        case kSortById:
-            return a.ID > b.ID;
-        case kSortByAuthor:
-            return textGreater(a.AVTOR, b.AVTOR);
-        case kSortByTitle:
-            return textGreater(a.NAME, b.NAME);
-        case kSortByYear:
-            return a.GOD > b.GOD;
-        default:
-            return false;
-    }
-}
-
-// The diminishing-gap exchange sort on the records themselves, following the
-// book that starts in `followed`.
-std::int32_t PlainSort(std::vector<cBook>& books, std::int32_t n, int key, std::int32_t followed) {
-    for (std::int32_t gap = n / 2; gap > 0; gap /= 2) {
-        bool swapped = true;
-        while (swapped) {
-            swapped = false;
-            for (std::int32_t i = 1; i <= n - gap; ++i) {
-                if (PlainKeyGreater(books[i], books[i + gap], key)) {
-                    std::swap(books[i], books[i + gap]);
-                    if (followed == i) {
-                        followed = i + gap;
-                    } else if (followed == i + gap) {
-                        followed = i;
-                    }
-                    swapped = true;
-                }
-            }
-        }
-    }
-    return followed;
-}
 
 // Few distinct values per key, texts that are prefixes of one another and
 // bytes on both sides of 0x80; POLKA.NAME tells every book apart.
@@ -97,7 +56,7 @@ TEST(SortBaseReferenceTest, EndsInTheSameSlotsAsThePlainExchangeSort) {
             Catalogue sorted = original;
             SortBase(sorted, key);
             std::vector<cBook> expected = original.books;
-            PlainSort(expected, n, key, 0);
+            testing::PlainSortBooks(expected, n, key);
             ASSERT_EQ(sorted.books.size(), expected.size());
             for (std::size_t slot = 0; slot < expected.size(); ++slot) {
                 ASSERT_EQ(Describe(sorted.books[slot]), Describe(expected[slot]))
@@ -120,12 +79,83 @@ TEST(SortBaseReferenceTest, FollowsABookThroughTheSameExchanges) {
             Catalogue sorted = original;
             const std::int32_t end = SortBaseFollowing(sorted, key, start);
             std::vector<cBook> expected = original.books;
-            const std::int32_t expectedEnd = PlainSort(expected, n, key, start);
+            const std::vector<std::int32_t> moved = testing::PlainSortBooks(expected, n, key);
+            const std::int32_t expectedEnd =
+                start >= 1 && start <= n ? moved[static_cast<std::size_t>(start)] : start;
             EXPECT_EQ(end, expectedEnd) << "key " << key << ", from slot " << start;
             if (start >= 1 && start <= n) {
                 EXPECT_EQ(Describe(sorted.books[static_cast<std::size_t>(end)]),
                           Describe(original.books[static_cast<std::size_t>(start)]));
             }
+        }
+    }
+}
+
+// Keys that all differ (where any sort gives the one order), texts that
+// differ only past their first eight bytes or by a zero byte, and so many
+// distinct keys among equal ones that a rank and a slot no longer share 32
+// bits: the books still end where the plain exchanges put them.
+TEST(SortBaseReferenceTest, DistinctAndNearlyDistinctKeys) {
+    struct Case {
+        const char* what;
+        std::int32_t n;
+        int key;
+        int duplicateEvery;  // 0: every key differs
+        std::int32_t step;   // between neighbouring values
+    };
+    const Case cases[] = {
+        {"distinct numbers", 3001, kSortById, 0, 3},
+        {"distinct numbers far apart", 3001, kSortById, 0, 100003},
+        {"numbers far apart, a few equal", 3001, kSortById, 40, 100003},
+        {"distinct texts", 3001, kSortByAuthor, 0, 3},
+        {"texts with a few equal", 3001, kSortByTitle, 50, 3},
+        {"numbers with a few equal, past 32 bits", 40000, kSortById, 97, 3},
+    };
+    std::mt19937 random(1251);
+    for (const Case& c : cases) {
+        std::vector<std::int32_t> values(static_cast<std::size_t>(c.n));
+        for (std::int32_t i = 0; i < c.n; ++i) values[static_cast<std::size_t>(i)] = i * c.step - 5000;
+        std::shuffle(values.begin(), values.end(), random);
+        if (c.duplicateEvery > 0) {
+            for (std::int32_t i = c.duplicateEvery; i < c.n; i += c.duplicateEvery) {
+                values[static_cast<std::size_t>(i)] = values[static_cast<std::size_t>(i - c.duplicateEvery)];
+            }
+        }
+        Catalogue catalogue;
+        catalogue.bookCount = c.n;
+        catalogue.books.assign(static_cast<std::size_t>(c.n) + 2, cBook{});
+        for (std::int32_t i = 1; i <= c.n; ++i) {
+            cBook& book = catalogue.books[static_cast<std::size_t>(i)];
+            const std::int32_t value = values[static_cast<std::size_t>(i - 1)];
+            book.ID = value;
+            book.GOD = i;  // tells the books apart
+            // One long common start, then the value's digits; every third text
+            // carries a zero byte, which must order like any other byte.
+            std::string text = "Smith J. " + std::to_string(value);
+            if (value % 3 == 0) text.insert(9, 1, '\0');
+            if (c.key == kSortByAuthor) book.AVTOR = text;
+            if (c.key == kSortByTitle) book.NAME = text;
+        }
+        std::vector<cBook> expected = catalogue.books;
+        if (c.key == kSortById) {
+            // The plain sort of bare numbers, for the large case.
+            std::vector<std::int32_t> ids(static_cast<std::size_t>(c.n) + 1);
+            for (std::int32_t i = 1; i <= c.n; ++i)
+                ids[static_cast<std::size_t>(i)] = expected[static_cast<std::size_t>(i)].ID;
+            const std::vector<std::int32_t> moved =
+                testing::PlainExchangeSort(ids, c.n, std::greater<std::int32_t>());
+            for (std::int32_t from = 1; from <= c.n; ++from) {
+                expected[static_cast<std::size_t>(moved[static_cast<std::size_t>(from)])] =
+                    catalogue.books[static_cast<std::size_t>(from)];
+            }
+        } else {
+            testing::PlainSortBooks(expected, c.n, c.key);
+        }
+        SortBase(catalogue, c.key);
+        for (std::int32_t slot = 1; slot <= c.n; ++slot) {
+            ASSERT_EQ(Describe(catalogue.books[static_cast<std::size_t>(slot)]),
+                      Describe(expected[static_cast<std::size_t>(slot)]))
+                << c.what << ", slot " << slot;
         }
     }
 }

@@ -3,6 +3,8 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -140,6 +142,22 @@ TEST_F(ExportToolTest, WritesHeaderQuotedFieldsAndUtf8ForEveryBook) {
     EXPECT_EQ(ReadFile(csv), kExpectedCsv);
 }
 
+// Every byte of the upper half of Windows-1251, the unassigned 0x98 included
+// (kept as U+0098), comes out as its character in UTF-8.
+TEST_F(ExportToolTest, EveryUpperByteBecomesItsCharacter) {
+    std::string every;
+    for (int byte = 0x80; byte <= 0xFF; ++byte) every += static_cast<char>(byte);
+    WriteFile(dir_ / "bBook.tmw", "1\r\n1$" + every + "$t$2000$0$0\r\n");
+    WriteFile(dir_ / "bJanr.tmw", "0\r\n0$g\r\n");
+    WriteFile(dir_ / "bPolka.tmw", "0\r\n0$p\r\n");
+    const RunResult result = RunExport(dir_, {});
+    EXPECT_EQ(result.status, 0) << result.err;
+    const std::string expected =
+        "ЂЃ‚ѓ„…†‡€‰Љ‹ЊЌЋЏђ‘’“”•–—\u0098™љ›њќћџ\u00A0ЎўЈ¤Ґ¦§Ё©Є«¬\u00AD®Ї°±Ііґµ¶·ё№є»јЅѕїАБВГДЕЖЗИЙКЛМНОПРСТУФ"
+        "ХЦЧШЩЪЫЬЭЮЯабвгдежзийклмнопрстуфхцчшщъыьэюя";
+    EXPECT_EQ(result.out, kHeader + "1," + expected + ",t,2000,g,p\r\n");
+}
+
 TEST_F(ExportToolTest, MissingShelfFileFailsButExportsTheBooks) {
     WriteCatalogue();
     fs::remove(dir_ / "bPolka.tmw");
@@ -161,6 +179,25 @@ TEST_F(ExportToolTest, MissingBookFileFailsAndWritesNothing) {
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("bBook.tmw: файл не найден"), std::string::npos) << run.err;
     EXPECT_EQ(ReadFile(csv), "earlier export");
+}
+
+TEST_F(ExportToolTest, AFifoForTheBookFileIsNotReadAndADeviceIsNotWritten) {
+    WriteCatalogue();
+    fs::remove(dir_ / "bBook.tmw");
+    ASSERT_EQ(::mkfifo((dir_ / "bBook.tmw").c_str(), 0644), 0);
+    const RunResult fifo = RunExport(dir_, {});  // would wait for a writer for ever
+    EXPECT_EQ(fifo.status, 1);
+    EXPECT_NE(fifo.err.find("bBook.tmw: это не обычный файл"), std::string::npos) << fifo.err;
+
+    fs::remove(dir_ / "bBook.tmw");
+    WriteCatalogue();
+    if (::mknod((dir_ / "node").c_str(), S_IFCHR | 0666, ::makedev(1, 3)) != 0)
+        GTEST_SKIP() << "no device nodes";
+    fs::create_symlink("node", dir_ / "out.csv");
+    const RunResult device = RunExport(dir_, {"-o", (dir_ / "out.csv").string()});
+    EXPECT_EQ(device.status, 1);
+    EXPECT_NE(device.err.find("out.csv: это не обычный файл"), std::string::npos) << device.err;
+    EXPECT_TRUE(fs::is_character_file(dir_ / "node"));
 }
 
 TEST_F(ExportToolTest, NeverChangesTheCatalogueFiles) {

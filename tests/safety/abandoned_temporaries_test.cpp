@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "core_test_text.h"
 #include "safety_support.h"
 #include "store/data_files.h"
 
@@ -31,9 +32,10 @@ TEST(AbandonedTemporariesTest, NextSaveRemovesOnlyThoseOfDeadSaves) {
     ASSERT_EQ(::flock(running, LOCK_EX), 0);
 
     Catalogue catalogue = MakeCatalogue(3, "new");
-    SaveResult saved = SaveBase(catalogue, dir.path());
+    CatalogueFiles files(dir.path());
+    Expected<SaveOutcome> saved = SaveBase(catalogue, files);
     ::close(running);
-    ASSERT_TRUE(saved.ok) << saved.error;
+    ASSERT_TRUE(saved.ok()) << tomewise::testing::SystemText(saved.error());
     EXPECT_EQ(dir.Listing(), (std::set<std::string>{kBookFileName, kBookBackupFileName,
                                                     "bBook.tmw.saving-Live01", "bBook.tmw.backup",
                                                     "bBook.tmw.saving-Ab3dE9x", "bJanr.tmw.saving-Qw12er"}));

@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "core_test_text.h"
 #include "safety_support.h"
 #include "store/data_files.h"
+#include "texts/load_problem_text.h"
 
 namespace tomewise::safety {
 namespace {
@@ -49,9 +51,9 @@ struct DamagedFile {
 
 void PrintTo(const DamagedFile& c, std::ostream* os) { *os << c.name; }
 
-LoadProblem InBooks(Kind kind, int line) { return {kind, kBookFileName, line, {}}; }
-LoadProblem InJanrs(Kind kind, int line) { return {kind, kJanrFileName, line, {}}; }
-LoadProblem InPolkas(Kind kind, int line) { return {kind, kPolkaFileName, line, {}}; }
+LoadProblem InBooks(Kind kind, int line) { return {kind, kBookFileName, line}; }
+LoadProblem InJanrs(Kind kind, int line) { return {kind, kJanrFileName, line}; }
+LoadProblem InPolkas(Kind kind, int line) { return {kind, kPolkaFileName, line}; }
 
 std::size_t LineCount(std::string_view bytes) {
     return 1 + static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
@@ -101,12 +103,13 @@ TEST_P(DamagedFileTest, LoadsBoundedReportsAndSavesWellFormed) {
     dir.Write(kPolkaFileName, c.polka);
 
     Catalogue catalogue;
-    const LoadReport report = LoadBase(catalogue, dir.path());
+    CatalogueFiles files(dir.path());
+    const LoadReport report = LoadBase(catalogue, files);
     for (const LoadProblem& wanted : c.expected) {
         EXPECT_TRUE(Reported(report, wanted)) << DescribeProblem(wanted) << " was not reported";
     }
     for (const LoadProblem& problem : report.problems) {
-        EXPECT_TRUE(DescribeProblem(problem).starts_with(problem.file)) << DescribeProblem(problem);
+        EXPECT_TRUE(tomewise::testing::DescribedWithFileAndLine(problem));
     }
 
     // Arrays follow the lines that are there, whatever the headers say.
@@ -122,20 +125,23 @@ TEST_P(DamagedFileTest, LoadsBoundedReportsAndSavesWellFormed) {
         EXPECT_LE(book.NAME.size(), kFieldLimit);
     }
 
-    const SaveResult saved = SaveBase(catalogue, dir.path());
-    ASSERT_TRUE(saved.ok) << saved.error;
+    const Expected<SaveOutcome> saved = SaveBase(catalogue, files);
+    ASSERT_TRUE(saved.ok()) << tomewise::testing::SystemText(saved.error());
     const std::string written = dir.Read(kBookFileName);
     EXPECT_TRUE(WellFormedBookFile(written, catalogue.bookCount));
     EXPECT_EQ(dir.Read(kBookBackupFileName), c.book);
 
     // What was saved loads back the same; of the book file's problems only
-    // the positions outside the tables stay, kept on purpose.
+    // the positions outside the tables and the look of texts in another
+    // encoding stay, kept on purpose.
     Catalogue reloaded;
-    const LoadReport second = LoadBase(reloaded, dir.path());
+    CatalogueFiles nextRun(dir.path());
+    const LoadReport second = LoadBase(reloaded, nextRun);
     EXPECT_TRUE(SameCatalogue(catalogue, reloaded));
     for (const LoadProblem& problem : second.problems) {
         if (problem.file != kBookFileName) continue;
-        EXPECT_TRUE(problem.kind == Kind::GenreOutOfRange || problem.kind == Kind::ShelfOutOfRange)
+        EXPECT_TRUE(problem.kind == Kind::GenreOutOfRange || problem.kind == Kind::ShelfOutOfRange ||
+                    problem.kind == Kind::LooksLikeUtf8 || problem.kind == Kind::LooksLikeUtf16)
             << DescribeProblem(problem);
     }
 }

@@ -68,3 +68,10 @@ extern "C" int fsync(int fd) {
     if (tomewise::safety::ShouldFail(FaultyCall::Fsync)) return -1;
     return next(fd);
 }
+
+extern "C" int link(const char* from, const char* to) noexcept {
+    using Link = int (*)(const char*, const char*);
+    static const Link next = tomewise::safety::NextDefinition<Link>("link");
+    if (tomewise::safety::ShouldFail(FaultyCall::Link)) return -1;
+    return next(from, to);
+}

@@ -14,8 +14,10 @@
 #include <set>
 #include <string>
 
+#include "core_test_text.h"
 #include "safety_support.h"
 #include "store/data_files.h"
+#include "texts/load_problem_text.h"
 
 namespace tomewise::safety {
 namespace {
@@ -33,10 +35,18 @@ void SleepFor(std::chrono::nanoseconds duration) {
 // The child's own copies of the catalogues are the parent's pages.
 [[noreturn]] void SaveForever(Catalogue& a, Catalogue& b, const std::filesystem::path& dir) {
     ::alarm(60);  // never outlives a test that lost track of it
+    CatalogueFiles files(dir);
     for (;;) {
-        SaveBase(a, dir);
-        SaveBase(b, dir);
+        (void)SaveBase(a, files);
+        (void)SaveBase(b, files);
     }
+}
+
+// Temporary files of saves in the directory.
+std::size_t TemporaryFiles(const ScratchDir& dir) {
+    std::size_t count = 0;
+    for (const std::string& name : dir.Listing()) count += name.find(".saving-") != std::string::npos ? 1 : 0;
+    return count;
 }
 
 TEST(KillDuringSaveTest, BookFileIsAlwaysOneWholeCatalogue) {
@@ -49,8 +59,9 @@ TEST(KillDuringSaveTest, BookFileIsAlwaysOneWholeCatalogue) {
     const std::string fileB = FormatBookFile(b);
 
     Catalogue first = a;
+    CatalogueFiles firstRun(dir.path());
     const auto start = std::chrono::steady_clock::now();
-    ASSERT_TRUE(SaveBase(first, dir.path()).ok);
+    ASSERT_TRUE(SaveBase(first, firstRun).ok());
     const auto saveTime = std::chrono::steady_clock::now() - start;
     // A child first keeps its backup, then saves A, B, A, ...: kills spread
     // over about four saves land in every step of the first few. On a busy
@@ -89,17 +100,19 @@ TEST(KillDuringSaveTest, BookFileIsAlwaysOneWholeCatalogue) {
 
         // Left-over temporary files never disturb a load.
         Catalogue loaded;
-        LoadReport report = LoadBase(loaded, dir.path());
+        CatalogueFiles loading(dir.path());
+        LoadReport report = LoadBase(loaded, loading);
         ASSERT_TRUE(report.ok()) << "kill " << kill << ": " << DescribeProblem(report.problems.front());
         ASSERT_TRUE(SameCatalogue(after == fileA ? a : b, loaded)) << "kill " << kill;
         before = after;
     }
 
     // Whatever the killed saves left behind, the next save clears away.
-    const std::size_t leftOver = dir.Listing().size() - 4;  // beside the three files and the backup
+    const std::size_t leftOver = TemporaryFiles(dir);
     Catalogue last = b;
-    SaveResult saved = SaveBase(last, dir.path());
-    ASSERT_TRUE(saved.ok) << saved.error;
+    CatalogueFiles lastRun(dir.path());
+    Expected<SaveOutcome> saved = SaveBase(last, lastRun);
+    ASSERT_TRUE(saved.ok()) << tomewise::testing::SystemText(saved.error());
     EXPECT_EQ(dir.Read(kBookFileName), fileB);
     EXPECT_EQ(dir.Listing(),
               (std::set<std::string>{kBookFileName, kBookBackupFileName, kJanrFileName, kPolkaFileName}));

@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "core_test_text.h"
 #include "safety_support.h"
 #include "store/data_files.h"
 
@@ -20,8 +21,9 @@ TEST(LinkedBookFileTest, SaveWritesThroughTheLink) {
     std::filesystem::create_symlink("synced/books.tmw", dir.path() / kBookFileName);
 
     Catalogue catalogue = MakeCatalogue(3, "new");
-    SaveResult saved = SaveBase(catalogue, dir.path());
-    ASSERT_TRUE(saved.ok) << saved.error;
+    CatalogueFiles files(dir.path());
+    Expected<SaveOutcome> saved = SaveBase(catalogue, files);
+    ASSERT_TRUE(saved.ok()) << tomewise::testing::SystemText(saved.error());
 
     EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / kBookFileName));
     EXPECT_EQ(std::filesystem::read_symlink(dir.path() / kBookFileName), "synced/books.tmw");

@@ -14,9 +14,9 @@
 namespace tomewise::safety {
 
 std::string ScratchDir::Read(std::string_view name) const {
-    FileContents contents = ReadWholeFile(path() / name);
-    if (contents.status != FileContents::Status::Read) return "<cannot be read>";
-    return std::move(contents.bytes);
+    Expected<std::string> contents = ReadWholeFile(path() / name);
+    if (!contents) return "<cannot be read>";
+    return std::move(contents.value());
 }
 
 namespace {

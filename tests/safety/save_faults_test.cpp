@@ -14,6 +14,7 @@
 #include <set>
 #include <string>
 
+#include "core_test_text.h"
 #include "injected_faults.h"
 #include "safety_support.h"
 #include "store/data_files.h"
@@ -41,6 +42,8 @@ struct SaveFaultCase {
     int error = 0;
     std::string expectedError;  // the whole reason SaveBase gives
     bool backupKept = false;    // bBook.tmw.bak holds the old file afterwards
+    // The file system has no hard links, so the backup is a copy of the bytes.
+    bool withoutHardLinks = false;
 };
 
 void PrintTo(const SaveFaultCase& c, std::ostream* os) { *os << c.name; }
@@ -48,7 +51,9 @@ void PrintTo(const SaveFaultCase& c, std::ostream* os) { *os << c.name; }
 const Catalogue kOld = MakeCatalogue(50, "old");
 const Catalogue kNew = MakeCatalogue(2000, "new");
 
-std::string Describe(const SaveResult& result) { return result.ok ? "ok" : result.error; }
+std::string Describe(const Expected<SaveOutcome>& result) {
+    return result.ok() ? "ok" : tomewise::testing::SystemText(result.error());
+}
 
 class SaveFaultTest : public ::testing::TestWithParam<SaveFaultCase> {
   protected:
@@ -71,12 +76,15 @@ TEST_P(SaveFaultTest, ReportsTheReasonAndKeepsFileAndMemory) {
     // outlive the case. The child answers "<save>\n<retry>\n<memory kept>".
     ChildOutcome outcome = RunInChild([&]() -> std::string {
         Catalogue catalogue = kNew;
-        catalogue.backupTaken = c.backupTaken;
+        CatalogueFiles files(dir.path());
+        if (c.backupTaken) files.NoteBackupTaken();
         rlimit unlimited{};
         ::getrlimit(RLIMIT_FSIZE, &unlimited);
-        SaveResult failed;
+        Expected<SaveOutcome> failed = SaveOutcome{};
         {
             std::unique_ptr<InjectedFault> injected;
+            std::unique_ptr<InjectedFault> noLinks;
+            if (c.withoutHardLinks) noLinks = std::make_unique<InjectedFault>(FaultyCall::Link, 1, EPERM);
             switch (c.fault) {
                 case Fault::FileSizeLimit: {
                     ::signal(SIGXFSZ, SIG_IGN);
@@ -99,7 +107,7 @@ TEST_P(SaveFaultTest, ReportsTheReasonAndKeepsFileAndMemory) {
                 case Fault::DirectoryAtTheFile:
                     break;
             }
-            failed = SaveBase(catalogue, dir.path());
+            failed = SaveBase(catalogue, files);
             if (injected && !injected->Fired()) return "the injected fault never fired";
         }
         Catalogue expected = kNew;
@@ -109,7 +117,7 @@ TEST_P(SaveFaultTest, ReportsTheReasonAndKeepsFileAndMemory) {
         std::string retry = "-";
         if (c.fault == Fault::FileSizeLimit) ::setrlimit(RLIMIT_FSIZE, &unlimited);
         if (c.fault == Fault::FileSizeLimit || c.fault == Fault::FailingCall) {
-            retry = Describe(SaveBase(catalogue, dir.path()));
+            retry = Describe(SaveBase(catalogue, files));
         }
         return Describe(failed) + "\n" + retry + "\n" + (memoryKept ? "memory kept" : "memory changed");
     });
@@ -168,7 +176,8 @@ INSTANTIATE_TEST_SUITE_P(
                                     .backupTaken = false,
                                     .oldFactor = 1,
                                     .offset = -1,
-                                    .expectedError = "bBook.tmw.bak: " + kTooLarge},
+                                    .expectedError = "bBook.tmw.bak: " + kTooLarge,
+                                    .withoutHardLinks = true},
                       SaveFaultCase{.name = "DiskWithNoRoomAtAll",
                                     .fault = Fault::FileSizeLimit,
                                     .backupTaken = true,

@@ -35,6 +35,31 @@ TEST_F(BrowseTest, ClickedRowBecomesTheCurrentRecordInThePanel) {
     EXPECT_EQ(PickList("cmbJANR")->currentText(), U("Поэзия"));
 }
 
+// Years a file may hold, up to both ends of the 32-bit range, and the entry
+// of the year list that shows them.
+class YearListTest : public WindowTest {};
+
+TEST_F(YearListTest, EveryStoredYearShowsItsEntryOrNone) {
+    struct YearCase {
+        const char* line;
+        int entry;
+    };
+    const YearCase cases[] = {
+        {"1$A$T$-2147483648$0$0", -1}, {"2$A$T$2147483647$0$0", -1}, {"3$A$T$1899$0$0", -1},
+        {"4$A$T$2005$0$0", -1},        {"5$A$T$1900$0$0", 0},        {"6$A$T$2004$0$0", 104},
+    };
+    std::vector<const char*> lines = {"6"};
+    for (const YearCase& c : cases) lines.push_back(c.line);
+    WriteFile("bBook.tmw", DataFile(lines));
+    WriteFile("bJanr.tmw", DataFile(kJanrLines));
+    WriteFile("bPolka.tmw", DataFile(kPolkaLines));
+    Open();
+    for (int row = 0; row < 6; ++row) {
+        ClickRow(row);
+        EXPECT_EQ(PickList("cmbGOD")->currentIndex(), cases[row].entry) << cases[row].line;
+    }
+}
+
 TEST_F(BrowseTest, WithSeveralRowsSelectedTheFirstIsShownWhereverTheFocusMarkIs) {
     ClickRow(3);
     ClickRow(1, Qt::ControlModifier);

@@ -172,7 +172,7 @@ TEST_F(CommandsTest, EditThenApplyChangesTheBookAndExitSavesIt) {
 struct Refusal {
     const char* name;
     std::function<void(CommandsTest&)> steps;
-    const char* status;  // nullptr: any refusal ("Была допущена ошибка: ...")
+    const char* status;
 };
 
 void PrintTo(const Refusal& refusal, std::ostream* out) { *out << refusal.name; }
@@ -183,11 +183,7 @@ TEST_P(RefusalTest, ChangesNothingReportsAndReturnsToBrowse) {
     GetParam().steps(*this);
     Click("btnGo");
 
-    if (GetParam().status != nullptr) {
-        EXPECT_EQ(Status(), U(GetParam().status));
-    } else {
-        EXPECT_TRUE(Status().startsWith(U("Была допущена ошибка: "))) << Status().toStdString();
-    }
+    EXPECT_EQ(Status(), U(GetParam().status));
     EXPECT_EQ(ListedIds(), (std::vector<int>{1, 2, 3, 4, 5}));
     EXPECT_EQ(Cell(1, 1), U("Азимов А."));
     EXPECT_EQ(Cell(1, 2), U("Я, робот"));
@@ -201,6 +197,12 @@ TEST_P(RefusalTest, ChangesNothingReportsAndReturnsToBrowse) {
 std::string RefusalName(const ::testing::TestParamInfo<Refusal>& info) { return info.param.name; }
 
 const char* const kFieldsEmpty = "Была допущена ошибка: поля не могут быть пустыми!  Продолжайте работу.";
+const char* const kFieldsHoldSeparator =
+    "Была допущена ошибка: поля не могут содержать символ '$' или перевод строки!  Продолжайте работу.";
+const char* const kFieldsUnencodable =
+    "Была допущена ошибка: поля содержат символы, которых нет в кодировке базы!  Продолжайте работу.";
+const char* const kSelectRecordFirst =
+    "Была допущена ошибка: сначала выберите запись в списке!  Продолжайте работу.";
 
 INSTANTIATE_TEST_SUITE_P(Apply, RefusalTest,
                          ::testing::Values(Refusal{"EditWithEmptyAuthor",
@@ -218,20 +220,34 @@ INSTANTIATE_TEST_SUITE_P(Apply, RefusalTest,
                                                        t.Click("btnEdit");
                                                        t.TypeInto("edtAVTOR", U("A$B"));
                                                    },
-                                                   nullptr},
+                                                   kFieldsHoldSeparator},
                                            Refusal{"EditWithTextOutsideTheCodePage",
                                                    [](CommandsTest& t) {
                                                        t.ClickRow(1);
                                                        t.Click("btnEdit");
                                                        t.TypeInto("edtNAME", U("日本"));
                                                    },
-                                                   nullptr},
+                                                   kFieldsUnencodable},
+                                           Refusal{"AddWithOnlyAnEmojiAsAuthor",
+                                                   [](CommandsTest& t) {
+                                                       t.Click("btnAdd");
+                                                       t.TypeInto("edtAVTOR", U("😀"));
+                                                       t.TypeInto("edtNAME", U("Улыбка"));
+                                                   },
+                                                   kFieldsUnencodable},
+                                           Refusal{"AddWithTheCodePageAndADollar",
+                                                   [](CommandsTest& t) {
+                                                       t.Click("btnAdd");
+                                                       t.TypeInto("edtAVTOR", U("李$"));
+                                                       t.TypeInto("edtNAME", U("Книга"));
+                                                   },
+                                                   kFieldsHoldSeparator},
                                            Refusal{"DeleteBeforeAnyRowWasPicked",
                                                    [](CommandsTest& t) {
                                                        t.answers.push_back(true);
                                                        t.Click("btnDel");
                                                    },
-                                                   nullptr}),
+                                                   kSelectRecordFirst}),
                          RefusalName);
 
 TEST_F(CommandsTest, AddAppendsTheBookSavesAndShowsTheFirstRow) {
@@ -295,7 +311,7 @@ TEST_F(CommandsTest, DeleteOfTheLastBookLeavesNoCurrentRowAndASecondDeleteIsRefu
     Click("btnDel");
     Click("btnGo");
     EXPECT_EQ(ListedIds(), (std::vector<int>{1, 2, 3, 4}));
-    EXPECT_TRUE(Status().startsWith(U("Была допущена ошибка: "))) << Status().toStdString();
+    EXPECT_EQ(Status(), U(kSelectRecordFirst));
 }
 
 TEST_F(CommandsTest, DeleteAnsweredNoLeavesTheWindowAsItWas) {

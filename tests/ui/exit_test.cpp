@@ -2,23 +2,13 @@
 
 #include <QTest>
 #include <filesystem>
-#include <fstream>
 
 #include "window_fixture.h"
 
 namespace tomewise::ui::testing {
 namespace {
 
-class ExitTest : public StandardWindowTest {
-  protected:
-    // Makes the book file impossible to replace: a directory takes its name.
-    void BreakBookFile() {
-        const std::filesystem::path book = DataPath("bBook.tmw");
-        std::filesystem::remove(book);
-        std::filesystem::create_directory(book);
-        std::ofstream(book / "keep") << "x";
-    }
-};
+class ExitTest : public StandardWindowTest {};
 
 TEST_F(ExitTest, WithoutChangesRewritesTheSameFileAndCloses) {
     Click("btnExit");

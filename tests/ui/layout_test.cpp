@@ -239,6 +239,21 @@ TEST_F(StartUpTest, ALongLoadReportIsCutToFitTheErrorBox) {
     EXPECT_EQ(RowCount(), 30);
 }
 
+// Only a folder without any of the three files is told how to start a
+// catalogue there; one with a file missing is a damaged catalogue instead.
+TEST_F(StartUpTest, AFolderWithoutACatalogueIsToldHowToCreateOne) {
+    const QString hint = U("Чтобы создать здесь новый каталог, выполните в этой папке: tomewise-tables init");
+    Open();
+    EXPECT_TRUE(window->LoadProblems().endsWith(hint)) << window->LoadProblems().toStdString();
+    EXPECT_EQ(window->LoadProblems().split(QLatin1Char('\n')).size(), 4);
+    window.reset();
+
+    WriteFile("bBook.tmw", "0\r\n");
+    Open();
+    EXPECT_TRUE(window->LoadProblems().contains(U("bJanr.tmw"))) << window->LoadProblems().toStdString();
+    EXPECT_FALSE(window->LoadProblems().contains(hint));
+}
+
 TEST_F(StartUpTest, AReloadShowsOnlyProblemsNotReportedBefore) {
     WriteFile("bBook.tmw", DataFile(kBookLines));
     WriteFile("bJanr.tmw", "\xEF\xBB\xBF" + DataFile(kJanrLines));  // a UTF-8 byte-order mark

@@ -9,6 +9,6 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     // The tests need no display; listing them at build time must not either.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    tomewise::ui::TomewiseApplication app(argc, argv);
+    tomewise::ui::TomewiseApplication app;
     return RUN_ALL_TESTS();
 }

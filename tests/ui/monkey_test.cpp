@@ -15,6 +15,7 @@
 #include "catalogue_comparison.h"
 #include "ops/messages.h"
 #include "store/data_files.h"
+#include "texts/load_problem_text.h"
 #include "window_fixture.h"
 
 namespace tomewise::ui::testing {
@@ -46,17 +47,18 @@ std::string OrdinaryCatalogue() {
 }
 
 // Thirty books that load cleanly but are odd: numbers repeated, out of order,
-// negative and the largest there is; years outside the year list; texts of
+// negative and the largest there is; years outside the year list, out to
+// both ends of the 32-bit range; texts of
 // the longest length, empty, with a carriage return or leading spaces.
 std::string OddCatalogue() {
     const std::int32_t ids[] = {3,  1,  2,  2, 7,  5,  5,  40, -2, 0,  2147483647, 11, 12, 12, 9,
                                 16, 17, 18, 1, 20, 21, 22, 23, 24, 25, 26,         27, 28, 29, 30};
-    const std::int32_t years[] = {1800, 2100, -5, 0, 1900, 2004, 1955};
+    const std::int32_t years[] = {1800, 2100, -5, 0, 1900, 2004, 1955, -2147483647 - 1, 2147483647};
     const std::string texts[] = {std::string(179, '\xC6'), "", "A\rB", Cp1251("  ёЁ с пробелами"),
                                  Cp1251("Автор"),          "Z"};
     std::vector<std::string> lines;
     for (int i = 0; i < kBooks; ++i) {
-        lines.push_back(Line(ids[i], texts[i % 6], texts[(i + 2) % 6], years[i % 7], i % 3, (i / 3) % 2));
+        lines.push_back(Line(ids[i], texts[i % 6], texts[(i + 2) % 6], years[i % 9], i % 3, (i / 3) % 2));
     }
     return BookFile(lines);
 }
@@ -245,7 +247,8 @@ TEST_P(MonkeyTest, RandomUseKeepsTheCatalogueSoundAndExitSavesIt) {
     // Exit put the books in number order and saved them: the file holds
     // exactly the books in memory.
     Catalogue saved;
-    const LoadReport report = LoadBase(saved, dir.path().toStdString());
+    CatalogueFiles savedFiles(dir.path().toStdString());
+    const LoadReport report = LoadBase(saved, savedFiles);
     EXPECT_TRUE(report.ok()) << DescribeProblem(report.problems.front());
     EXPECT_EQ(tomewise::testing::BooksDifference(catalogue, saved), "");
     EXPECT_EQ(saved.bookCount, booksAtTheEnd);

@@ -1,7 +1,9 @@
 // Find: the rows of the matching books are selected.
 
+#include <QImage>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTreeView>
 #include <ostream>
 
 #include "ui/list_selection.h"
@@ -82,6 +84,52 @@ TEST_F(SearchTest, BeforeAnyRowIsPickedFindChangesNoCurrentRecord) {
     EXPECT_EQ(catalogue.curRec, 0);
     EXPECT_TRUE(Editor("edtAVTOR")->text().isEmpty());
     EXPECT_FALSE(Button("btnEdit")->isEnabled());
+}
+
+// The hits of a search are painted as selected and answer as selected, and
+// the user's next click or key works on them as on any selection.
+TEST_F(SearchTest, HitsBehaveAsAnySelectionUnderTheNextClickOrKey) {
+    auto* selection = window->findChild<ListSelection*>();
+    ASSERT_NE(selection, nullptr);
+    QTreeView* list = List();
+    auto rowColour = [list](int row) {
+        const QImage image = list->viewport()->grab().toImage();
+        const QRect cell = list->visualRect(list->model()->index(row, 1));
+        return image.pixelColor(cell.right() - 2, cell.center().y());
+    };
+    QSignalSpy replaced(selection, &ListSelection::selectionReplaced);
+    Find(U("полка 2"));
+    ASSERT_EQ(SelectedRows(), (std::vector<int>{1, 3, 4}));
+    EXPECT_EQ(replaced.count(), 1);
+    EXPECT_EQ(selection->selectedRowCount(), 3);
+    EXPECT_EQ(selection->ItemIndex(), 1);
+    EXPECT_EQ(rowColour(1), rowColour(4));
+    EXPECT_NE(rowColour(1), rowColour(0));
+
+    // Ctrl and a click builds on the hits: one of them is let go.
+    QSignalSpy changes(selection, &ListSelection::changed);
+    ClickRow(1, Qt::ControlModifier);
+    EXPECT_EQ(SelectedRows(), (std::vector<int>{3, 4}));
+    EXPECT_EQ(selection->selectedRowCount(), 2);
+    EXPECT_EQ(catalogue.curRec, 4);
+    EXPECT_NE(rowColour(1), rowColour(3));  // row 1 has the mouse over it now
+    EXPECT_EQ(rowColour(3), rowColour(4));
+    EXPECT_NE(rowColour(3), rowColour(0));
+
+    // A plain click starts afresh, with one selection event.
+    Find(U("полка 2"));
+    changes.clear();
+    ClickRow(2);
+    EXPECT_EQ(SelectedRows(), std::vector<int>{2});
+    EXPECT_EQ(catalogue.curRec, 3);
+    EXPECT_EQ(rowColour(4), rowColour(0));
+
+    // Ctrl+A after a search selects every row.
+    Find(U("полка 2"));
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(SelectedRows(), (std::vector<int>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(selection->selectedRowCount(), 5);
 }
 
 }  // namespace

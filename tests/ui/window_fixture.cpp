@@ -2,10 +2,12 @@
 
 #include <QItemSelectionModel>
 #include <QTest>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 
+#include "ui/list_selection.h"
 #include "ui/text_codec.h"
 
 namespace tomewise::ui::testing {
@@ -60,6 +62,13 @@ void WindowTest::WriteStandardCatalogue() {
     WriteFile("bPolka.tmw", DataFile(kPolkaLines));
 }
 
+void WindowTest::BreakBookFile() {
+    const std::filesystem::path book = DataPath("bBook.tmw");
+    std::filesystem::remove(book);
+    std::filesystem::create_directory(book);
+    std::ofstream(book / "keep") << "x";
+}
+
 void WindowTest::Open() {
     ASSERT_TRUE(dir.isValid());
     window = std::make_unique<TfrmMain>(catalogue, dir.path().toStdString());
@@ -100,10 +109,12 @@ void WindowTest::TypeInto(const char* editorName, const QString& text) {
     editor->setFocus();
     editor->selectAll();
     QTest::keyClick(editor, Qt::Key_Backspace);
-    // Typed one character at a time as a keyboard with that letter would send it
-    // (QTest::keyClicks knows only ASCII).
-    for (const QChar character : text) {
-        QTest::sendKeyEvent(QTest::Click, editor, Qt::Key_unknown, QString(character), Qt::NoModifier);
+    // Typed one character at a time as a keyboard with that letter would send
+    // it, a character beyond U+FFFF as one event (QTest::keyClicks knows only
+    // ASCII).
+    for (const char32_t character : text.toUcs4()) {
+        QTest::sendKeyEvent(QTest::Click, editor, Qt::Key_unknown, QString::fromUcs4(&character, 1),
+                            Qt::NoModifier);
     }
 }
 
@@ -123,9 +134,12 @@ std::vector<int> WindowTest::ListedIds() const {
 }
 
 std::vector<int> WindowTest::SelectedRows() const {
+    // The list's selection, wherever it is kept: a search's hits are held by
+    // ListSelection, not by Qt's selection model.
+    const auto* selection = window->findChild<ListSelection*>();
     std::vector<int> rows;
     for (int row = 0; row < RowCount(); ++row) {
-        if (List()->selectionModel()->isRowSelected(row, QModelIndex())) rows.push_back(row);
+        if (selection->isRowSelected(row)) rows.push_back(row);
     }
     return rows;
 }

@@ -49,6 +49,8 @@ class WindowTest : public ::testing::Test {
 
     void WriteFile(const char* name, const std::string& bytes);
     void WriteStandardCatalogue();
+    // Makes the book file impossible to replace: a directory takes its name.
+    void BreakBookFile();
     // Creates and shows the window on the data directory.
     void Open();
     std::string ReadFile(const char* name) const;

@@ -1,0 +1,175 @@
+#!/usr/bin/env bash
+# The real program at growing sizes, under Xvfb, driven through the X server
+# with xdotool: start to a painted window, Sort by author and by title, a Find
+# that hits every second book, Exit to the end of the process, peak resident
+# memory, and tomewise-export beside iconv of the same book file.
+#
+# Usage: scripts/bench-real.sh [COUNT ...]      (default: 1000 10000 100000 1000000)
+# The Release build goes to build/bench (BUILD_DIR overrides it); catalogues
+# are generated under TOMEWISE_BENCH_DIR, or the system's temporary directory.
+# A small preloaded library (bench/window_probe.cpp) only reports when the
+# window has painted and when each command's events are all handled.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$root"
+build="${BUILD_DIR:-$root/build/bench}"
+
+if [ -z "${TOMEWISE_BENCH_REAL_XVFB:-}" ]; then
+  scripts/deps.sh build test
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOMEWISE_BUILD_TESTS=OFF \
+    -DTOMEWISE_BUILD_BENCH=ON >/dev/null
+  cmake --build "$build" -j "${JOBS:-6}" >/dev/null
+  export TOMEWISE_BENCH_REAL_XVFB=1
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+fi
+
+sizes=("$@")
+[ "${#sizes[@]}" -gt 0 ] || sizes=(1000 10000 100000 1000000)
+program="$build/src/app/tomewise"
+export_tool="$build/src/export/tomewise-export"
+generate="$build/tools/tomewise-generate"
+probe="$build/bench/libtomewise_window_probe.so"
+for needed in "$program" "$export_tool" "$generate" "$probe"; do
+  [ -e "$needed" ] || { echo "bench-real: $needed is missing" >&2; exit 1; }
+done
+
+scratch="$(mktemp -d "${TOMEWISE_BENCH_DIR:-${TMPDIR:-/tmp}}/tomewise-real-XXXXXX")"
+pid=""
+cleanup() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+trap 'exit 1' TERM
+
+now() { date +%s%N; }
+ms() { echo $((($2 - $1) / 1000000)); }
+
+# Waits until the probe's log holds a line matching $1 after its first $2
+# lines, and prints it.
+await() {
+  local pattern="$1" skip="${2:-0}" line="" deadline=$(($(now) + 120000000000))
+  while ! line="$(tail -n +"$((skip + 1))" "$log" | grep -m 1 -E "$pattern")"; do
+    if [ "$(now)" -gt "$deadline" ]; then
+      echo "bench-real: timed out waiting for '$pattern'" >&2
+      kill -TERM "$$"
+      exit 1
+    fi
+    sleep 0.005
+  done
+  echo "$line"
+}
+
+click() {
+  local name="$1" x y
+  read -r x y < <(echo "$ready" | awk -v name="$name" '{ for (i = 3; i < NF; i += 3) if ($i == name) print $(i + 1), $(i + 2) }')
+  [ -n "$x" ] || { echo "bench-real: no position for $name" >&2; kill -TERM "$$"; exit 1; }
+  xdotool mousemove --sync "$x" "$y" click 1
+}
+
+# Clicks a push button and prints the milliseconds until its events were handled.
+command_ms() {
+  local name="$1" skip started finished
+  skip="$(wc -l <"$log")"
+  click "$name"
+  started="$(await "^start $name " "$skip" | awk '{ print $3 }')"
+  finished="$(await "^done $name " "$skip")"
+  echo "$finished" >"$log.last"
+  ms "$started" "$(echo "$finished" | awk '{ print $3 }')"
+}
+
+best_of_three() {
+  local best="" t0 t1 elapsed
+  for _ in 1 2 3; do
+    t0="$(now)"
+    "$@" >/dev/null
+    t1="$(now)"
+    elapsed="$(ms "$t0" "$t1")"
+    if [ -z "$best" ] || [ "$elapsed" -lt "$best" ]; then best="$elapsed"; fi
+  done
+  echo "$best"
+}
+
+rows=()
+for count in 0 "${sizes[@]}"; do
+  data="$scratch/data-$count"
+  "$generate" "$count" "$data" >/dev/null
+  run="$scratch/run-$count"
+  mkdir -p "$run"
+  cp "$data"/*.tmw "$run/"
+  bytes="$(stat -c %s "$data/bBook.tmw")"
+
+  iconv_ms="$(best_of_three iconv -f CP1251 -t UTF-8 -o "$scratch/iconv.txt" "$data/bBook.tmw")"
+  export_ms="$(best_of_three "$export_tool" --dir "$data" --output "$scratch/export.csv")"
+
+  log="$scratch/probe-$count.log"
+  : >"$log"
+  t0="$(now)"
+  (cd "$run" && QT_NO_GLIB=1 /usr/bin/time -f %M -o "$scratch/peak-$count" \
+    env TOMEWISE_PROBE_LOG="$log" LD_PRELOAD="$probe" "$program" >/dev/null 2>&1) &
+  pid=$!
+  ready="$(await '^ready ')"
+  start_ms="$(ms "$t0" "$(echo "$ready" | awk '{ print $2 }')")"
+  # A window just mapped may miss the first click; the commands are timed
+  # from the probe's own start line, so this wait is not measured.
+  sleep 0.5
+
+  if [ "$count" -gt 0 ]; then
+    sort_author_ms="$(command_ms btnSort)"
+    click rbtnNAME
+    sort_title_ms="$(command_ms btnSort)"
+    # xdotool types a character outside the keyboard map by remapping a key,
+    # and the program can see a key before its new meaning: the query is
+    # typed again until the status line shows it whole.
+    query="хроники"
+    for attempt in 1 2 3 4 5 6; do
+      click edtSearch
+      xdotool key ctrl+a BackSpace
+      xdotool type --delay 60 "$query"
+      sleep 0.3
+      find_ms="$(command_ms btnSearch)"
+      grep -q "'$query'" "$log.last" && break
+      [ "$attempt" -lt 6 ] || { echo "bench-real: could not type the query" >&2; exit 1; }
+    done
+    find_rss_kb="$(awk '{ print $4 }' "$log.last")"
+    echo "$count books, Find: $(cut -d ' ' -f 6- "$log.last")"
+  else
+    sort_author_ms=-; sort_title_ms=-; find_ms=-; find_rss_kb=0
+  fi
+  skip="$(wc -l <"$log")"
+  click btnExit
+  exit_started="$(await '^start btnExit ' "$skip" | awk '{ print $3 }')"
+  wait "$pid" || true
+  exit_ms="$(ms "$exit_started" "$(now)")"
+  pid=""
+  peak_kb="$(cat "$scratch/peak-$count")"
+  rows+=("$count $bytes $start_ms $sort_author_ms $sort_title_ms $find_ms $exit_ms $peak_kb $export_ms $iconv_ms $find_rss_kb")
+done
+
+echo
+printf '| books | file MB | start to painted, ms | Sort author, ms | Sort title, ms | Find half, ms | Exit to end, ms | peak RSS, MB | peak / file | RSS after Find, MB | export, ms | iconv, ms |\n'
+printf '|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n'
+for row in "${rows[@]}"; do
+  echo "$row" | awk '{
+    mb = $2 / 1048576; peak = $8 / 1024
+    ratio = ($1 > 0) ? sprintf("%.2f", peak / mb) : "-"
+    printf "| %d | %.1f | %s | %s | %s | %s | %s | %.0f | %s | %.0f | %s | %s |\n", $1, mb, $3, $4, $5, $6, $7, peak, ratio, $11 / 1024, $9, $10
+  }'
+done
+
+# Growth: each figure over the one at the size before, beside the growth of
+# the book count. A linear command grows as the count does.
+echo
+printf '| books | count x | start x | Sort author x | Sort title x | Find x | Exit x | peak RSS x | export x |\n'
+printf '|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n'
+previous=""
+for row in "${rows[@]}"; do
+  set -- $row
+  [ "$1" -eq 0 ] && continue
+  if [ -n "$previous" ]; then
+    echo "$previous $row" | awk '
+      function x(a, b) { return (a > 0 && b != "-") ? sprintf("%.1f", b / a) : "-" }
+      { printf "| %d | %s | %s | %s | %s | %s | %s | %s | %s |\n", $12, x($1, $12), x($3, $14), x($4, $15), x($5, $16), x($6, $17), x($7, $18), x($8, $19), x($9, $20) }'
+  fi
+  previous="$row"
+done

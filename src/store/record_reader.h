@@ -1,0 +1,91 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tomewise {
+
+// Reads the lines of an open data file in blocks and splits each into its
+// "$"-separated fields as the bytes come, so that its memory never grows
+// with the length of a line: of each field only the first `keep` bytes are
+// held, and its whole length is counted.
+//
+// Lines end at LF; a CR right before the LF belongs to the line end and any
+// other CR is text. Bytes after the last LF form a last line without a line
+// end; nothing after the last LF means there is no such line.
+//
+// While reading, it also notes what the file's bytes look like as a whole:
+// its byte-order mark, its line ends and whether it reads as UTF-8 or
+// UTF-16.
+class RecordReader {
+  public:
+    struct FieldBytes {
+        std::string kept;                // the first `keep` bytes
+        std::size_t length = 0;          // the whole length
+        bool digitsOnlyPastKept = true;  // every byte after `kept` is a decimal digit
+    };
+    enum class LineEnd { CrLf, Lf, None };
+
+    RecordReader(int fd, std::size_t keep);
+
+    // Reads the next line, splitting it into at most `maxFields` fields: the
+    // last one takes the rest of the line, "$" included. False at the end of
+    // the file or when a read failed (then ReadError() is not 0).
+    bool Next(std::size_t maxFields);
+
+    // Skips a UTF-8 byte-order mark at the very start; true when there was one.
+    bool SkipUtf8ByteOrderMark();
+
+    [[nodiscard]] std::size_t FieldCount() const { return fieldCount_; }
+    [[nodiscard]] const FieldBytes& Field(std::size_t i) const { return fields_[i]; }
+    // "$" characters inside the last field.
+    [[nodiscard]] std::size_t SeparatorsInLastField() const { return separatorsInLast_; }
+    [[nodiscard]] LineEnd EndOfLine() const { return lineEnd_; }
+    // The line is empty or holds only spaces and tabs.
+    [[nodiscard]] bool Blank() const { return blank_; }
+    [[nodiscard]] int ReadError() const { return error_; }
+
+    // What the bytes read so far look like.
+    [[nodiscard]] bool SawLineFeed() const { return sawLineFeed_; }
+    [[nodiscard]] bool SawCarriageReturn() const { return sawCarriageReturn_; }
+    [[nodiscard]] bool LooksLikeUtf16() const { return looksLikeUtf16_; }
+    // Valid UTF-8 that holds at least one multi-byte sequence.
+    [[nodiscard]] bool LooksLikeUtf8() const;
+
+  private:
+    bool Fill();
+    void LookAt(std::string_view bytes);
+    void Feed(std::string_view bytes);
+    void Append(std::string_view bytes);
+
+    int fd_;
+    std::size_t keep_;
+    std::vector<char> buffer_;
+    std::size_t begin_ = 0;
+    std::size_t end_ = 0;
+    bool atEnd_ = false;
+    bool startOfFile_ = true;
+    int error_ = 0;
+
+    std::vector<FieldBytes> fields_;
+    std::size_t fieldCount_ = 0;
+    std::size_t maxFields_ = 1;
+    std::size_t separatorsInLast_ = 0;
+    bool blank_ = true;
+    bool lineHasBytes_ = false;
+    bool pendingCarriageReturn_ = false;
+    LineEnd lineEnd_ = LineEnd::None;
+
+    bool sawLineFeed_ = false;
+    bool sawCarriageReturn_ = false;
+    bool looksLikeUtf16_ = false;
+    bool utf8Valid_ = true;
+    bool utf8MultiByte_ = false;
+    int utf8Pending_ = 0;                             // continuation bytes still expected
+    unsigned char utf8Low_ = 0x80, utf8High_ = 0xBF;  // range of the next one
+};
+
+}  // namespace tomewise

@@ -1,0 +1,72 @@
+#include "tables/catalogue_text.h"
+
+#include "store/data_files.h"
+#include "tables/text_encoding.h"
+
+namespace tomewise {
+
+std::optional<TextFault> CheckFieldBytes(std::string_view cp1251) {
+    for (char c : cp1251) {
+        if (c == '$') {
+            return TextFault::Separator;
+        }
+        if (c == '\r' || c == '\n') {
+            return TextFault::LineBreak;
+        }
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte < 0x20 && c != '\t') || byte == 0x7F) {
+            return TextFault::ControlCharacter;
+        }
+    }
+    if (cp1251.size() > kFieldLimit) {
+        return TextFault::TooLong;
+    }
+    return std::nullopt;
+}
+
+FieldText MakeFieldText(std::string_view utf8, bool emptyAllowed) {
+    FieldText text;
+    if (utf8.empty() && !emptyAllowed) {
+        text.fault = TextFault::Empty;
+        return text;
+    }
+    Cp1251Text converted = Utf8ToCp1251(utf8);
+    switch (converted.status) {
+        case Cp1251Text::Status::Ok:
+            break;
+        case Cp1251Text::Status::InvalidUtf8:
+            text.fault = TextFault::InvalidUtf8;
+            return text;
+        case Cp1251Text::Status::NotInCp1251:
+            text.fault = TextFault::NotInCp1251;
+            text.character = std::move(converted.character);
+            return text;
+    }
+    text.fault = CheckFieldBytes(converted.bytes);
+    if (!text.fault) {
+        text.bytes = std::move(converted.bytes);
+    }
+    return text;
+}
+
+std::string DescribeTextFault(TextFault fault, std::string_view character) {
+    switch (fault) {
+        case TextFault::Empty:
+            return "пустой текст";
+        case TextFault::InvalidUtf8:
+            return "текст не в кодировке UTF-8";
+        case TextFault::NotInCp1251:
+            return "символа «" + std::string(character) + "» нет в кодировке Windows-1251";
+        case TextFault::Separator:
+            return "знак «$» нельзя: он разделяет поля в файлах каталога";
+        case TextFault::LineBreak:
+            return "перевод строки нельзя: каждая запись занимает одну строку";
+        case TextFault::ControlCharacter:
+            return "управляющий символ нельзя";
+        case TextFault::TooLong:
+            return "текст длиннее " + std::to_string(kFieldLimit) + " символов";
+    }
+    return "неизвестная ошибка";
+}
+
+}  // namespace tomewise

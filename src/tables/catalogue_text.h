@@ -1,0 +1,36 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tomewise {
+
+// What keeps a text from going into a data file as one field.
+enum class TextFault {
+    Empty,             // nothing at all
+    InvalidUtf8,       // the text given is not UTF-8
+    NotInCp1251,       // a character Windows-1251 has no byte for
+    Separator,         // a "$", which would split the field
+    LineBreak,         // a CR or an LF, which would end the record
+    ControlCharacter,  // another control character, invisible in the window
+    TooLong,           // more than the 179 characters a field keeps
+};
+
+// A text from the user (UTF-8) as the Windows-1251 bytes of one field, or
+// the first fault found in it.
+struct FieldText {
+    std::optional<TextFault> fault;
+    std::string bytes;      // Windows-1251, when there is no fault
+    std::string character;  // the offending character (UTF-8), for NotInCp1251
+};
+FieldText MakeFieldText(std::string_view utf8, bool emptyAllowed);
+
+// The fault of Windows-1251 bytes meant for one field, if any (Empty is not
+// checked here).
+std::optional<TextFault> CheckFieldBytes(std::string_view cp1251);
+
+// The fault in Russian (UTF-8), e.g. "текст длиннее 179 символов".
+std::string DescribeTextFault(TextFault fault, std::string_view character = {});
+
+}  // namespace tomewise

@@ -1,0 +1,67 @@
+#include "tables/command_line.h"
+
+#include <cstdlib>
+
+namespace tomewise {
+
+namespace {
+
+// "-1" is a number given as an operand, not an option.
+bool IsNegativeNumber(std::string_view arg) {
+    return arg.size() > 1 && arg.find_first_not_of("0123456789", 1) == std::string_view::npos;
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args,
+                             const std::set<std::string_view>& knownFlags) {
+    CommandLine line;
+    bool dirSeen = false;
+    bool optionsEnded = false;
+    auto setDir = [&line, &dirSeen](const std::string& dir) {
+        if (dirSeen) {
+            line.error = "папка указана дважды";
+        } else if (dir.empty()) {
+            line.error = "пустое имя папки";
+        }
+        line.dir = dir;
+        dirSeen = true;
+    };
+    for (std::size_t i = 0; i < args.size() && line.error.empty(); ++i) {
+        const std::string& arg = args[i];
+        if (optionsEnded || arg == "-" || !arg.starts_with("-") || IsNegativeNumber(arg)) {
+            line.operands.push_back(arg);
+        } else if (arg == "--") {
+            optionsEnded = true;
+        } else if (arg == "--help" || arg == "-h") {
+            line.help = true;
+        } else if (arg == "--dir" || arg == "-d") {
+            if (i + 1 >= args.size()) {
+                line.error = "после " + arg + " нужно указать папку";
+            } else {
+                setDir(args[++i]);
+            }
+        } else if (arg.starts_with("--dir=")) {
+            setDir(arg.substr(6));
+        } else if (knownFlags.contains(arg)) {
+            line.flags.insert(arg);
+        } else {
+            line.error = "неизвестный параметр: " + arg;
+        }
+    }
+    return line;
+}
+
+bool HelpInRussian() {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value == nullptr || *value == '\0') {
+            continue;
+        }
+        const std::string_view locale(value);
+        return locale.starts_with("ru") || locale == "C" || locale == "POSIX" || locale.starts_with("C.");
+    }
+    return true;
+}
+
+}  // namespace tomewise

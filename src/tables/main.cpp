@@ -1,0 +1,182 @@
+// tomewise-tables: a new catalogue, and its genre and shelf tables without a
+// text editor.
+
+#include <charconv>
+#include <cstdio>
+#include <exception>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "store/folder_lock.h"
+#include "tables/command_line.h"
+#include "tables/table_folder.h"
+#include "tables/tables_help.h"
+#include "tables/text_encoding.h"
+#include "texts/error_text.h"
+
+namespace {
+
+using namespace tomewise;
+
+void PrintError(const std::string& message) {
+    std::fprintf(stderr, "tomewise-tables: %s\n", message.c_str());
+}
+
+int Refused(const Refusal& refusal) {
+    for (const std::string& line : refusal.lines) {
+        PrintError(line);
+    }
+    return kExitProblems;
+}
+
+int UsageError(const std::string& message) {
+    PrintError(message);
+    std::fputs(HelpInRussian() ? kTablesUsageRussian : kTablesUsageEnglish, stderr);
+    return kExitUsage;
+}
+
+std::optional<TableKind> ParseKind(const std::string& word) {
+    if (word == "genre" || word == "genres") {
+        return TableKind::Genres;
+    }
+    if (word == "shelf" || word == "shelves") {
+        return TableKind::Shelves;
+    }
+    return std::nullopt;
+}
+
+// The folder is locked against a Tomewise window while the tool changes it.
+std::optional<FolderLock> LockFolder(const CommandLine& line) {
+    Expected<FolderLock> lock = FolderLock::Acquire(line.dir);
+    if (!lock.ok()) {
+        PrintError(DescribeError(lock.error()));
+        if (lock.error().kind == ErrorKind::FolderLocked) {
+            PrintError("закройте окно Tomewise с этим каталогом и повторите");
+        }
+        return std::nullopt;
+    }
+    return std::move(lock.value());
+}
+
+int Init(const CommandLine& line) {
+    std::error_code error;
+    std::filesystem::create_directories(line.dir, error);
+    std::optional<FolderLock> lock = LockFolder(line);
+    if (!lock) {
+        return kExitProblems;
+    }
+    if (Outcome<void> done = InitCatalogue(line.dir); !done.ok()) {
+        return Refused(done.refusal());
+    }
+    std::printf("Создан новый каталог в папке %s: книг 0, жанров %zu, полок %zu.\n", line.dir.c_str(),
+                StarterNames(TableKind::Genres).size(), StarterNames(TableKind::Shelves).size());
+    return kExitOk;
+}
+
+int List(const CommandLine& line, TableKind kind) {
+    Outcome<StoredTable> table = ReadTable(line.dir, kind);
+    if (!table.ok()) {
+        return Refused(table.refusal());
+    }
+    std::string out;
+    const std::vector<TableEntry>& entries = table.value().entries;
+    for (std::size_t position = 0; position < entries.size(); ++position) {
+        out += std::to_string(position) + '\t' + Cp1251ToUtf8(entries[position].name) + '\n';
+    }
+    const bool written = std::fwrite(out.data(), 1, out.size(), stdout) == out.size();
+    if (std::fflush(stdout) != 0 || !written) {
+        PrintError("не удалось записать на стандартный вывод");
+        return kExitProblems;
+    }
+    return kExitOk;
+}
+
+int Add(const CommandLine& line, TableKind kind, const std::string& name) {
+    std::optional<FolderLock> lock = LockFolder(line);
+    if (!lock) {
+        return kExitProblems;
+    }
+    Outcome<std::size_t> added = AddEntry(line.dir, kind, name);
+    if (!added.ok()) {
+        return Refused(added.refusal());
+    }
+    std::printf("%s: «%s» добавлено на позицию %zu.\n", TableFileName(kind), name.c_str(), added.value());
+    return kExitOk;
+}
+
+int Rename(const CommandLine& line, TableKind kind, const std::string& positionText,
+           const std::string& name) {
+    std::int64_t position = 0;
+    const char* end = positionText.data() + positionText.size();
+    const auto [at, error] = std::from_chars(positionText.data(), end, position);
+    if (positionText.empty() || at != end ||
+        (error != std::errc() && error != std::errc::result_out_of_range)) {
+        return UsageError("позиция должна быть числом: " + positionText);
+    }
+    if (error == std::errc::result_out_of_range) {
+        position = -1;  // far outside any table
+    }
+    std::optional<FolderLock> lock = LockFolder(line);
+    if (!lock) {
+        return kExitProblems;
+    }
+    if (Outcome<void> done = RenameEntry(line.dir, kind, position, name); !done.ok()) {
+        return Refused(done.refusal());
+    }
+    std::printf("%s: позиция %s теперь «%s».\n", TableFileName(kind), positionText.c_str(), name.c_str());
+    return kExitOk;
+}
+
+int Run(const std::vector<std::string>& args) {
+    const CommandLine line = ParseCommandLine(args, {});
+    if (!line.error.empty()) {
+        return UsageError(line.error);
+    }
+    if (line.help) {
+        std::fputs(HelpInRussian() ? kTablesHelpRussian : kTablesHelpEnglish, stdout);
+        return kExitOk;
+    }
+    const std::vector<std::string>& words = line.operands;
+    if (words.empty()) {
+        return UsageError("не указана команда");
+    }
+    const std::string& command = words[0];
+    const std::size_t wanted = command == "init"     ? 1
+                               : command == "list"   ? 2
+                               : command == "add"    ? 3
+                               : command == "rename" ? 4
+                                                     : 0;
+    if (wanted == 0) {
+        return UsageError("неизвестная команда: " + command);
+    }
+    if (words.size() != wanted) {
+        return UsageError("неверное число аргументов команды " + command);
+    }
+    if (command == "init") {
+        return Init(line);
+    }
+    const std::optional<TableKind> kind = ParseKind(words[1]);
+    if (!kind) {
+        return UsageError("неизвестная таблица: " + words[1] + " (нужно genre или shelf)");
+    }
+    if (command == "list") {
+        return List(line, *kind);
+    }
+    if (command == "add") {
+        return Add(line, *kind, words[2]);
+    }
+    return Rename(line, *kind, words[2], words[3]);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return Run(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const std::exception& error) {
+        // Out of memory, in practice: the files are as they were.
+        std::fprintf(stderr, "%s: %s\n", "tomewise-tables", error.what());
+        return tomewise::kExitProblems;
+    }
+}

@@ -1,0 +1,46 @@
+#include "tables/regular_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "store/file_io.h"
+
+namespace tomewise {
+
+Expected<RegularFile> ReadRegularFile(const std::filesystem::path& path, const std::string& name) {
+    // O_NONBLOCK keeps the open of a FIFO from waiting for a writer.
+    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (file.get() < 0) {
+        return Error{ErrorKind::System, errno, name};
+    }
+    struct stat status {};
+    if (::fstat(file.get(), &status) != 0) {
+        return Error{ErrorKind::System, errno, name};
+    }
+    if (!S_ISREG(status.st_mode)) {
+        return Error{ErrorKind::NotRegularFile, 0, name};
+    }
+    RegularFile result;
+    result.mode = status.st_mode & 07777;
+    result.bytes.reserve(static_cast<std::size_t>(status.st_size));
+    char block[1 << 16];
+    for (;;) {
+        const ssize_t got = ::read(file.get(), block, sizeof block);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            return Error{ErrorKind::System, errno, name};
+        }
+        if (got == 0) {
+            break;
+        }
+        result.bytes.append(block, static_cast<std::size_t>(got));
+    }
+    return result;
+}
+
+}  // namespace tomewise

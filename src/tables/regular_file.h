@@ -1,0 +1,22 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <string>
+
+#include "store/error.h"
+
+namespace tomewise {
+
+// The bytes and permissions of a regular file.
+struct RegularFile {
+    std::string bytes;
+    mode_t mode = 0;
+};
+
+// Reads the whole file at `path`; `name` is how errors name it. A FIFO, a
+// device or a folder gives ErrorKind::NotRegularFile without waiting on it.
+Expected<RegularFile> ReadRegularFile(const std::filesystem::path& path, const std::string& name);
+
+}  // namespace tomewise

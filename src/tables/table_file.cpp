@@ -1,0 +1,82 @@
+#include "tables/table_file.h"
+
+#include "store/data_files.h"
+#include "store/numbers.h"
+
+namespace tomewise {
+
+const char* TableFileName(TableKind kind) {
+    return kind == TableKind::Genres ? kJanrFileName : kPolkaFileName;
+}
+
+ParsedTable ParseTableFile(std::string_view bytes) {
+    ParsedTable table;
+    auto damaged = [&table](int line, std::string reason) {
+        table.damage.push_back({line, std::move(reason)});
+    };
+    if (bytes.starts_with("\xEF\xBB\xBF")) {
+        damaged(1, "файл начинается с метки UTF-8, а должен быть в кодировке Windows-1251");
+        bytes.remove_prefix(3);
+    }
+    if (bytes.empty()) {
+        damaged(0, "файл пуст");
+        return table;
+    }
+
+    // Lines end at LF; a CR right before it belongs to the line end.
+    std::vector<std::string_view> lines;
+    while (!bytes.empty()) {
+        const std::size_t end = bytes.find('\n');
+        std::string_view line = bytes.substr(0, end);
+        if (line.ends_with('\r') && end != std::string_view::npos) {
+            line.remove_suffix(1);
+        }
+        lines.push_back(line);
+        bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
+    }
+
+    const std::string_view header = lines.front();
+    std::int64_t expected = -1;
+    if (header.size() > kFieldLimit || !StartsWithNumber(header)) {
+        damaged(1, "в первой строке должна стоять наибольшая позиция таблицы");
+    } else {
+        expected = std::max<std::int64_t>(std::int64_t{ParseNumber(header)} + 1, 0);
+    }
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        const int number = static_cast<int>(i) + 1;
+        const std::string_view line = lines[i];
+        const std::size_t separator = line.find('$');
+        if (line.empty()) {
+            damaged(number, "пустая строка");
+        } else if (separator == std::string_view::npos) {
+            damaged(number, "нет знака «$» между номером и названием");
+        } else if (line.size() - separator - 1 > kFieldLimit) {
+            damaged(number, "название длиннее " + std::to_string(kFieldLimit) + " символов");
+        } else {
+            table.entries.push_back(
+                {std::string(line.substr(0, separator)), std::string(line.substr(separator + 1))});
+        }
+    }
+    const auto found = static_cast<std::int64_t>(lines.size() - 1);
+    if (expected >= 0 && expected != found) {
+        damaged(1, "по первой строке записей должно быть " + std::to_string(expected) + ", а их " +
+                       std::to_string(found));
+    }
+    if (!table.damage.empty()) {
+        table.entries.clear();
+    }
+    return table;
+}
+
+std::string FormatTableFile(const std::vector<TableEntry>& entries) {
+    std::string out = FormatNumber(static_cast<std::int32_t>(entries.size()) - 1) + "\r\n";
+    for (const TableEntry& entry : entries) {
+        out += entry.id;
+        out += '$';
+        out += entry.name;
+        out += "\r\n";
+    }
+    return out;
+}
+
+}  // namespace tomewise

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tables/outcome.h"
+#include "tables/table_file.h"
+
+namespace tomewise {
+
+// Editing the genre and shelf tables of a catalogue folder. Positions never
+// move and nothing is removed: books refer to genres and shelves by their
+// position, so a removal or a reordering would change the books after it.
+// The caller holds the folder's lock (FolderLock) while it changes files.
+
+// A table file as read from the folder.
+struct StoredTable {
+    TableKind kind = TableKind::Genres;
+    std::vector<TableEntry> entries;
+    std::string bytes;  // the file as it was, for its backup
+    mode_t mode = 0644;
+};
+
+// Reads one table, refusing a file that is missing, not a regular file,
+// unreadable or damaged (every damaged line is named). A damaged table is
+// never repaired: the refusal says so.
+Outcome<StoredTable> ReadTable(const std::filesystem::path& dir, TableKind kind);
+
+// Replaces the table's file with `entries`: its previous contents go to
+// "<file>.bak" first, and both files keep the table's permissions. Each
+// file is written atomically.
+Outcome<void> ReplaceTable(const std::filesystem::path& dir, const StoredTable& before,
+                           const std::vector<TableEntry>& entries);
+
+// The Windows-1251 name for a new or renamed entry of `table`, from UTF-8:
+// refused when it is empty, holds "$", a line break or a control character,
+// a character outside Windows-1251, is longer than a field keeps, or equals
+// (as the program's search folds case) the name of another entry.
+// `renamed` is the position being renamed, or -1.
+Outcome<std::string> CheckEntryName(const StoredTable& table, std::string_view utf8,
+                                    std::int64_t renamed = -1);
+
+// The entry appended at position `entries.size()`: numbered by its position.
+TableEntry NewEntry(std::size_t position, std::string name);
+
+// tomewise-tables add: appends NAME, giving back its position.
+Outcome<std::size_t> AddEntry(const std::filesystem::path& dir, TableKind kind, std::string_view utf8Name);
+
+// tomewise-tables rename: gives the entry at `position` a new name.
+Outcome<void> RenameEntry(const std::filesystem::path& dir, TableKind kind, std::int64_t position,
+                          std::string_view utf8Name);
+
+// The names a new catalogue starts with (UTF-8).
+const std::vector<std::string>& StarterNames(TableKind kind);
+
+// tomewise-tables init: a new catalogue in `dir` (made when missing) with no
+// books and the starter tables. Refused when the folder holds any of the
+// three files: all three are a catalogue already, one or two are a damaged
+// one, and neither is ever completed.
+Outcome<void> InitCatalogue(const std::filesystem::path& dir);
+
+}  // namespace tomewise

@@ -1,0 +1,128 @@
+#include "tables/text_encoding.h"
+
+#include <array>
+#include <cstdint>
+
+#include "store/cp1251.h"
+
+namespace tomewise {
+
+namespace {
+
+// The next character of well-formed UTF-8 at `at`, moving past it; -1 for a
+// malformed sequence.
+std::int32_t NextCodePoint(std::string_view text, std::size_t& at) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    if (lead < 0x80) {
+        ++at;
+        return lead;
+    }
+    std::size_t length = 0;
+    std::int32_t value = 0;
+    std::int32_t smallest = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        value = lead & 0x1F;
+        smallest = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        value = lead & 0x0F;
+        smallest = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        value = lead & 0x07;
+        smallest = 0x10000;
+    } else {
+        return -1;
+    }
+    if (text.size() - at < length) {
+        return -1;
+    }
+    for (std::size_t i = 1; i < length; ++i) {
+        const auto next = static_cast<unsigned char>(text[at + i]);
+        if ((next & 0xC0) != 0x80) {
+            return -1;
+        }
+        value = (value << 6) | (next & 0x3F);
+    }
+    if (value < smallest || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
+        return -1;
+    }
+    at += length;
+    return value;
+}
+
+void AppendUtf8(std::string& out, std::uint32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// Byte of every character of the Basic Multilingual Plane that Windows-1251
+// has, made once from the core's decoding table; -1 where it has none.
+const std::array<std::int16_t, 0x10000>& EncodingTable() {
+    static const std::array<std::int16_t, 0x10000> table = [] {
+        std::array<std::int16_t, 0x10000> made{};
+        made.fill(-1);
+        for (int byte = 0; byte < 256; ++byte) {
+            made[Cp1251ToUnicode(static_cast<unsigned char>(byte))] = static_cast<std::int16_t>(byte);
+        }
+        return made;
+    }();
+    return table;
+}
+
+}  // namespace
+
+bool IsValidUtf8(std::string_view bytes) {
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        if (NextCodePoint(bytes, at) < 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string Cp1251ToUtf8(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size() * 2);
+    for (char byte : bytes) {
+        AppendUtf8(out, Cp1251ToUnicode(static_cast<unsigned char>(byte)));
+    }
+    return out;
+}
+
+Cp1251Text Utf8ToCp1251(std::string_view utf8) {
+    const auto& table = EncodingTable();
+    Cp1251Text result;
+    result.bytes.reserve(utf8.size());
+    std::size_t at = 0;
+    while (at < utf8.size()) {
+        const std::size_t start = at;
+        const std::int32_t c = NextCodePoint(utf8, at);
+        if (c < 0) {
+            return {Cp1251Text::Status::InvalidUtf8, {}, {}};
+        }
+        const std::int16_t byte = c < 0x10000 ? table[static_cast<std::size_t>(c)] : std::int16_t{-1};
+        if (byte < 0) {
+            return {Cp1251Text::Status::NotInCp1251, {}, std::string(utf8.substr(start, at - start))};
+        }
+        result.bytes += static_cast<char>(byte);
+    }
+    return result;
+}
+
+}  // namespace tomewise

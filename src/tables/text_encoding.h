@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tomewise {
+
+// True when `bytes` is well-formed UTF-8: no stray continuation bytes, no
+// overlong forms, no surrogates, nothing beyond U+10FFFF.
+bool IsValidUtf8(std::string_view bytes);
+
+// Windows-1251 bytes as UTF-8 text. Every byte has a character, so nothing
+// is lost.
+std::string Cp1251ToUtf8(std::string_view bytes);
+
+// UTF-8 text as Windows-1251 bytes, or why it has none.
+struct Cp1251Text {
+    enum class Status { Ok, InvalidUtf8, NotInCp1251 };
+    Status status = Status::Ok;
+    std::string bytes;      // the converted text when Ok
+    std::string character;  // the first character that has no byte (UTF-8), when NotInCp1251
+};
+Cp1251Text Utf8ToCp1251(std::string_view utf8);
+
+}  // namespace tomewise

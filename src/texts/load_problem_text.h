@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+#include "store/data_files.h"
+
+namespace tomewise {
+
+// One problem of a load as a Russian sentence (UTF-8) naming the file and
+// the line, e.g. "bBook.tmw, строка 5: неверное число полей (4 вместо 6),
+// недостающие поля оставлены пустыми".
+std::string DescribeProblem(const LoadProblem& problem);
+
+// What the user is told about a damaged book file whose original the first
+// save keeps under `copyName`.
+std::string DescribeOriginalCopy(const std::string& copyName);
+
+}  // namespace tomewise

@@ -1,0 +1,18 @@
+#include "ui/busy_cursor.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+
+namespace tomewise::ui {
+
+BusyCursor::BusyCursor() { QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
+
+BusyCursor::~BusyCursor() { End(); }
+
+void BusyCursor::End() {
+    if (!shown_) return;
+    shown_ = false;
+    QGuiApplication::restoreOverrideCursor();
+}
+
+}  // namespace tomewise::ui

@@ -1,0 +1,57 @@
+#include "ui/window_system_start.h"
+
+#include <QString>
+#include <QtGlobal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace tomewise::ui {
+
+const char* const kNoDisplayMessage =
+    "Tomewise: нет графического дисплея — запустите программу в графическом сеансе или через xvfb-run. "
+    "No graphical display: start Tomewise in a desktop session or with xvfb-run.";
+
+namespace {
+
+struct HeldMessage {
+    QtMsgType type;
+    std::string category;
+    QString text;
+};
+
+std::vector<HeldMessage>& HeldMessages() {
+    static std::vector<HeldMessage> held;
+    return held;
+}
+
+QtMessageHandler& PreviousHandler() {
+    static QtMessageHandler previous = nullptr;
+    return previous;
+}
+
+void HoldWhileStarting(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtFatalMsg) {
+        std::fprintf(stderr, "%s\n", kNoDisplayMessage);
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+    HeldMessages().push_back({type, context.category != nullptr ? context.category : "", text});
+}
+
+}  // namespace
+
+std::unique_ptr<TomewiseApplication> StartApplication() {
+    PreviousHandler() = qInstallMessageHandler(HoldWhileStarting);
+    auto application = std::make_unique<TomewiseApplication>();
+    qInstallMessageHandler(PreviousHandler());
+    for (const HeldMessage& message : HeldMessages()) {
+        const QMessageLogContext context(nullptr, 0, nullptr, message.category.c_str());
+        qt_message_output(message.type, context, message.text);
+    }
+    HeldMessages().clear();
+    return application;
+}
+
+}  // namespace tomewise::ui

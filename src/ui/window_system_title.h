@@ -1,0 +1,13 @@
+#pragma once
+
+class QWidget;
+
+namespace tomewise::ui {
+
+// Gives a top-level window an empty title at the window-system level too.
+// Qt puts the application's name in place of an empty title; on X11 this
+// empties the window's _NET_WM_NAME and WM_NAME again. Creates the native
+// window if it does not exist yet; elsewhere it does nothing.
+void ClearWindowSystemTitle(QWidget& window);
+
+}  // namespace tomewise::ui

@@ -1,0 +1,121 @@
+// The Russian wording of system errors and of the core's error values.
+
+#include "texts/error_text.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "temp_catalogue_dir.h"
+#include "texts/system_reason.h"
+
+namespace tomewise {
+namespace {
+
+using testing::TempCatalogueDir;
+
+// True when the text is Russian words only: Cyrillic letters, and no Latin
+// letter that an English system text would bring in.
+bool IsRussianOnly(const std::string& text) {
+    bool cyrillic = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if ((byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z')) return false;
+        // UTF-8 lead bytes of U+0400 .. U+04FF.
+        if (byte == 0xD0 || byte == 0xD1) cyrillic = true;
+    }
+    return cyrillic;
+}
+
+struct Reason {
+    int errnum;
+    const char* text;
+};
+
+// The reasons a user of the catalogue meets, as the window and the tools say them.
+const Reason kReasons[] = {
+    {ENOSPC, "на диске нет места"},
+    {EDQUOT, "превышена дисковая квота"},
+    {EACCES, "нет прав доступа"},
+    {EPERM, "действие не разрешено"},
+    {EROFS, "диск доступен только для чтения"},
+    {EISDIR, "это папка, а не файл"},
+    {ENOTDIR, "часть пути не является папкой"},
+    {ENOENT, "файл не найден"},
+    {EIO, "ошибка ввода-вывода: диск повреждён или отключён"},
+    {EFBIG, "файл слишком велик"},
+    {ENAMETOOLONG, "слишком длинное имя файла"},
+    {ELOOP, "слишком много символических ссылок в пути"},
+    {EBUSY, "файл или устройство заняты"},
+    {ETXTBSY, "файл занят другой программой"},
+};
+
+TEST(SystemReasonTest, EveryCommonReasonIsRussianAndTellsTheCasesApart) {
+    std::set<std::string> seen;
+    for (const Reason& reason : kReasons) {
+        const std::string text = SystemReason(reason.errnum);
+        EXPECT_EQ(text, reason.text) << "errno " << reason.errnum;
+        EXPECT_TRUE(IsRussianOnly(text)) << text;
+        EXPECT_TRUE(seen.insert(text).second) << "two reasons read the same: " << text;
+    }
+}
+
+TEST(SystemReasonTest, UnknownNumberGivesTheSystemTextAndTheNumber) {
+    for (int errnum : {ENOTSOCK, 4095}) {
+        const std::string text = SystemReason(errnum);
+        EXPECT_EQ(text, "системная ошибка " + std::to_string(errnum) + ": " + std::strerror(errnum));
+    }
+}
+
+// Real failing calls on real files give numbers the table words in Russian.
+TEST(SystemReasonTest, FailedCallsOnRealFilesAreWordedInRussian) {
+    TempCatalogueDir dir;
+    dir.Write("file", "x");
+    std::filesystem::create_directory(dir.path() / "folder");
+    std::filesystem::create_symlink("loop", dir.path() / "loop");
+    const std::string longName(300, 'n');
+
+    struct Call {
+        std::filesystem::path path;
+        int flags;
+        int errnum;
+    };
+    const Call calls[] = {
+        {dir.path() / "missing", O_RDONLY, ENOENT},          {dir.path() / "folder", O_WRONLY, EISDIR},
+        {dir.path() / "file" / "inside", O_RDONLY, ENOTDIR}, {dir.path() / "loop", O_RDONLY, ELOOP},
+        {dir.path() / longName, O_RDONLY, ENAMETOOLONG},
+    };
+    for (const Call& call : calls) {
+        errno = 0;
+        const int fd = ::open(call.path.c_str(), call.flags);
+        const int failure = errno;
+        if (fd >= 0) ::close(fd);
+        ASSERT_EQ(fd, -1) << call.path;
+        EXPECT_EQ(failure, call.errnum) << call.path;
+        EXPECT_TRUE(IsRussianOnly(SystemReason(failure))) << SystemReason(failure);
+    }
+}
+
+TEST(DescribeErrorTest, NamesTheFileAndWordsEveryKind) {
+    struct Case {
+        Error error;
+        const char* text;
+    };
+    const Case cases[] = {
+        {{ErrorKind::System, ENOSPC, "bBook.tmw"}, "bBook.tmw: на диске нет места"},
+        {{ErrorKind::System, EACCES, ""}, "нет прав доступа"},
+        {{ErrorKind::NotRegularFile, 0, "bJanr.tmw"},
+         "bJanr.tmw: это не обычный файл, а папка, канал или устройство"},
+        {{ErrorKind::FolderLocked, 0, ""}, "каталог в этой папке уже открыт другой программой Tomewise"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(DescribeError(c.error), c.text);
+}
+
+}  // namespace
+}  // namespace tomewise

@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# Runs tomewise-launch as the desktop entry does, with a fresh home folder:
+# the catalogue folder and a new catalogue appear on the first start only, a
+# damaged folder is never completed, and the program always starts in the
+# catalogue folder. The window is a stand-in script that writes down its
+# current folder; tomewise-tables is the real one.
+# Usage: launcher_test.sh LAUNCHER TOMEWISE-TABLES
+set -euo pipefail
+launcher="$1"
+tables="$2"
+
+scratch="$(mktemp -d)"
+trap 'rm -rf "$scratch"' EXIT
+bin="$scratch/bin"
+mkdir -p "$bin"
+ln -s "$tables" "$bin/tomewise-tables"
+cat > "$bin/tomewise" <<'STUB'
+#!/bin/sh
+pwd > "$STARTED_IN"
+STUB
+chmod +x "$bin/tomewise"
+# xdg-user-dir answers from DOCUMENTS_DIR, or with the home folder as the real one does when none is set.
+cat > "$bin/xdg-user-dir" <<'STUB'
+#!/bin/sh
+echo "${DOCUMENTS_DIR:-$HOME}"
+STUB
+chmod +x "$bin/xdg-user-dir"
+export STARTED_IN="$scratch/started-in"
+
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+# Runs the launcher with HOME=$1 and the rest as its arguments; the exit
+# status goes to $status and standard error to $scratch/err.
+launch() {
+    local home="$1"
+    shift
+    rm -f "$STARTED_IN"
+    status=0
+    env -u DOCUMENTS_DIR HOME="$home" PATH="$bin:/usr/bin:/bin" ${DOCS:+DOCUMENTS_DIR="$DOCS"} \
+        sh "$launcher" "$@" 2> "$scratch/err" || status=$?
+}
+expect_started_in() {
+    [ "$status" -eq 0 ] || fail "$1: exit status $status: $(cat "$scratch/err")"
+    [ -f "$STARTED_IN" ] && [ "$(cat "$STARTED_IN")" = "$(cd "$2" && pwd)" ] ||
+        fail "$1: the program did not start in $2"
+}
+
+# First start without a documents folder: ~/Tomewise with a new catalogue.
+home="$scratch/home1"
+mkdir -p "$home"
+DOCS="" launch "$home"
+expect_started_in "first start" "$home/Tomewise"
+for name in bBook.tmw bJanr.tmw bPolka.tmw; do
+    [ -f "$home/Tomewise/$name" ] || fail "first start: $name was not created"
+done
+printf '0\r\n' | cmp -s - "$home/Tomewise/bBook.tmw" || fail "first start: bBook.tmw is not an empty catalogue"
+grep -q "$home/Tomewise" "$scratch/err" || fail "first start does not say where the catalogue lives"
+
+# A later start changes nothing and says nothing.
+"$tables" --dir "$home/Tomewise" add genre "Путешествия" > /dev/null
+sums="$(cd "$home/Tomewise" && sha256sum ./*)"
+DOCS="" launch "$home"
+expect_started_in "second start" "$home/Tomewise"
+[ "$(cd "$home/Tomewise" && sha256sum ./*)" = "$sums" ] || fail "second start changed the catalogue"
+[ ! -s "$scratch/err" ] || fail "second start said: $(cat "$scratch/err")"
+
+# A documents folder of the user's own.
+home="$scratch/home2"
+mkdir -p "$home/Документы"
+DOCS="$home/Документы" launch "$home"
+expect_started_in "documents folder" "$home/Документы/Tomewise"
+[ -f "$home/Документы/Tomewise/bJanr.tmw" ] || fail "documents folder: no catalogue made"
+[ ! -e "$home/Tomewise" ] || fail "documents folder: ~/Tomewise was made as well"
+
+# A damaged catalogue is left for the window to report.
+home="$scratch/home3"
+mkdir -p "$home/Tomewise"
+printf '0\r\n' > "$home/Tomewise/bBook.tmw"
+DOCS="" launch "$home"
+expect_started_in "damaged folder" "$home/Tomewise"
+[ "$(ls "$home/Tomewise")" = "bBook.tmw" ] || fail "damaged folder was completed: $(ls "$home/Tomewise")"
+
+# A folder named on the command line.
+DOCS="" launch "$scratch/home1" "$scratch/Другой каталог"
+expect_started_in "named folder" "$scratch/Другой каталог"
+[ -f "$scratch/Другой каталог/bPolka.tmw" ] || fail "named folder: no catalogue made"
+
+# A folder that cannot be made: nothing starts, and the reason is told.
+printf 'x' > "$scratch/not-a-folder"
+DOCS="" launch "$scratch/not-a-folder"
+[ "$status" -eq 1 ] || fail "unusable home: exit status $status"
+[ ! -f "$STARTED_IN" ] || fail "unusable home: the program started"
+grep -q "not-a-folder/Tomewise" "$scratch/err" || fail "unusable home: the reason does not name the folder"
+
+DOCS="" launch "$home" --frobnicate
+[ "$status" -eq 2 ] || fail "an unknown option: exit status $status"
+
+[ "$failures" -eq 0 ] || exit 1
+echo "launcher: all checks passed"

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# What the scripts a new user runs say on a machine that lacks something:
+# scripts/run.sh without a display, scripts/deps.sh without the rights to
+# install. Usage: user_scripts_test.sh SOURCE_DIR
+set -uo pipefail
+root="$1"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+# expect NAME STATUS PATTERN OUTPUT_FILE: the run ended with STATUS and printed PATTERN.
+expect() {
+  local name="$1" status="$2" pattern="$3" output="$4" actual="$5"
+  [ "$actual" -eq "$status" ] || fail "$name: exit status $actual, expected $status"
+  grep -qF -- "$pattern" "$output" || { fail "$name: missing \"$pattern\" in:"; cat "$output"; }
+}
+
+# No display: run.sh says what is needed before it builds anything.
+env -u DISPLAY -u WAYLAND_DISPLAY PATH="$PATH" bash "$root/scripts/run.sh" >"$work/run.out" 2>&1 </dev/null
+status=$?
+expect "run.sh without a display" 1 "xvfb-run scripts/run.sh" "$work/run.out" "$status"
+[ "$(wc -l <"$work/run.out")" -le 2 ] || fail "run.sh without a display did more than explain: $(cat "$work/run.out")"
+
+# A user account with every package missing: id says not root, dpkg-query
+# knows no package.
+mkdir -p "$work/bin"
+printf '#!/bin/sh\necho 1000\n' >"$work/bin/id"
+printf '#!/bin/sh\nexit 1\n' >"$work/bin/dpkg-query"
+wanted="$(sed -e 's/#.*//' "$root/scripts/deps/build.txt" | tr -s ' \t' '\n\n' | sed '/^$/d' | sort -u | tr '\n' ' ')"
+command_line="sudo apt-get update && sudo apt-get install --no-install-recommends ${wanted% }"
+
+# ... where sudo refuses.
+printf '#!/bin/sh\necho "user is not in the sudoers file." >&2\nexit 1\n' >"$work/bin/sudo"
+chmod +x "$work/bin/"*
+PATH="$work/bin:$PATH" bash "$root/scripts/deps.sh" build >"$work/deps.out" 2>&1 </dev/null
+status=$?
+expect "deps.sh where sudo refuses" 1 "Missing Debian packages: ${wanted% }" "$work/deps.out" "$status"
+expect "deps.sh where sudo refuses" 1 "$command_line" "$work/deps.out" "$status"
+
+# ... where sudo works but apt-get cannot install.
+printf '#!/bin/sh\n[ "$1" = -n ] && shift\n"$@"\n' >"$work/bin/sudo"
+printf '#!/bin/sh\necho "E: Could not open lock file" >&2\nexit 100\n' >"$work/bin/apt-get"
+chmod +x "$work/bin/"*
+PATH="$work/bin:$PATH" bash "$root/scripts/deps.sh" build >"$work/deps.out" 2>&1 </dev/null
+status=$?
+expect "deps.sh where apt-get fails" 1 "$command_line" "$work/deps.out" "$status"
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures check(s) failed"
+  exit 1
+fi
+echo "user scripts: all checks passed"

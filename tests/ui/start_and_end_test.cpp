@@ -1,0 +1,108 @@
+// How the window starts on its folder and how it ends without Exit: one
+// window per folder, data files that are not regular files, damaged book
+// files, errors while the window is made, and the end of the session.
+
+#include <sys/stat.h>
+
+#include <QTest>
+#include <csignal>
+#include <filesystem>
+#include <new>
+#include <stdexcept>
+
+#include "store/data_files.h"
+#include "ui/session_end.h"
+#include "ui/window_run.h"
+#include "window_fixture.h"
+
+namespace tomewise::ui::testing {
+namespace {
+
+using StartAndEndTest = WindowTest;
+
+TEST_F(StartAndEndTest, ASecondWindowOnTheSameFolderReadsNothing) {
+    WriteStandardCatalogue();
+    Open();
+    Catalogue other;
+    TfrmMain second(other, dir.path().toStdString());
+    EXPECT_EQ(second.StartError(), U("каталог в этой папке уже открыт другой программой Tomewise"));
+    EXPECT_EQ(other.bookCount, 0);
+    EXPECT_TRUE(second.LoadProblems().isEmpty());
+
+    // Once the first window is gone, the folder is free.
+    window.reset();
+    Catalogue third;
+    TfrmMain later(third, dir.path().toStdString());
+    EXPECT_TRUE(later.StartError().isEmpty());
+    EXPECT_EQ(third.bookCount, 5);
+}
+
+TEST_F(StartAndEndTest, AFifoForTheBookFileNeitherBlocksTheStartNorIsReplaced) {
+    WriteStandardCatalogue();
+    std::filesystem::remove(DataPath("bBook.tmw"));
+    ASSERT_EQ(::mkfifo(DataPath("bBook.tmw").c_str(), 0644), 0);
+    Open();
+    EXPECT_EQ(RowCount(), 0);
+    EXPECT_TRUE(window->LoadProblems().contains(U("bBook.tmw: это не обычный файл")))
+        << window->LoadProblems().toStdString();
+
+    answers.push_back(false);
+    Click("btnExit");
+    ASSERT_EQ(errorBoxes.size(), 1u);
+    EXPECT_EQ(errorBoxes[0],
+              U("Не удалось сохранить базу: bBook.tmw: это не обычный файл, а папка, канал или устройство"));
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(std::filesystem::is_fifo(DataPath("bBook.tmw")));
+}
+
+TEST_F(StartAndEndTest, TheStartUpBoxNamesWhereADamagedBookFileIsKept) {
+    WriteStandardCatalogue();
+    const std::string damaged = "2\r1$A$T$1950$0$0\r2$B$U$1951$1$1\r";  // old Mac line ends
+    WriteFile("bBook.tmw", damaged);
+    Open();
+    const QString problems = window->LoadProblems();
+    EXPECT_TRUE(problems.contains(U("строки разделены одним символом CR"))) << problems.toStdString();
+    const qsizetype at = problems.indexOf(U("bBook.tmw.damaged-"));
+    ASSERT_GE(at, 0) << problems.toStdString();
+    const std::string copy =
+        problems.mid(at, QStringLiteral("bBook.tmw.damaged-YYYYMMDD-HHMMSS").size()).toStdString();
+
+    Click("btnExit");
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(ReadFile(copy.c_str()), damaged);
+    EXPECT_EQ(ReadFile("bBook.tmw"), "0\r\n");
+}
+
+TEST_F(StartAndEndTest, TheEndOfTheSessionSavesAnEditInNumberOrder) {
+    WriteStandardCatalogue();
+    Open();
+    const SessionEnd sessionEnd([this] { SaveAndCloseAtSessionEnd(*window); });
+    ClickRow(1);
+    Click("btnEdit");
+    TypeInto("edtNAME", U("Я, робот (сборник)"));
+    Click("btnGo");
+    QTest::mouseClick(Get<QRadioButton>("rbtnNAME"), Qt::LeftButton);
+    Click("btnSort");
+    ASSERT_EQ(ListedIds(), (std::vector<int>{5, 1, 3, 4, 2}));
+
+    ASSERT_EQ(::raise(SIGTERM), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&sessionEnd] { return sessionEnd.Ended(); }, 5000));
+    EXPECT_FALSE(window->isVisible());
+    std::vector<const char*> expected = kBookLines;
+    expected[2] = "2$Азимов А.$Я, робот (сборник)$1950$2$1";
+    EXPECT_EQ(ReadFile("bBook.tmw"), DataFile(expected));
+    EXPECT_TRUE(errorBoxes.empty());
+}
+
+TEST(WindowRunTest, AnErrorWhileTheWindowIsMadeIsShownAndTheProgramEndsNormally) {
+    std::vector<QString> boxes;
+    const ErrorBox previous = SetErrorBox([&boxes](const QString& message) { boxes.push_back(message); });
+    EXPECT_EQ(RunMainWindow([]() -> std::unique_ptr<TfrmMain> { throw std::bad_alloc(); }), 0);
+    EXPECT_EQ(RunMainWindow([]() -> std::unique_ptr<TfrmMain> { throw std::runtime_error("сбой"); }), 0);
+    SetErrorBox(previous);
+    EXPECT_EQ(boxes, (std::vector<QString>{U("Недостаточно памяти, чтобы загрузить каталог."), U("сбой")}));
+}
+
+}  // namespace
+}  // namespace tomewise::ui::testing
