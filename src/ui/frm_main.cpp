@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tomewise developers
 // The main window's events: start-up, refresh, the commands and exit.
 
 #include "ui/frm_main.h"

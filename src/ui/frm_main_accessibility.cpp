@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tomewise developers
 // Using the main window without a mouse: keys for every command, and the
 // names a screen reader announces for each control.
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tomewise developers
 // How the window starts on its folder and how it ends without Exit: one
 // window per folder, data files that are not regular files, damaged book
 // files, errors while the window is made, and the end of the session.
