@@ -80,13 +80,7 @@ TEST_F(StartAndEndTest, TheEndOfTheSessionSavesAnEditInNumberOrder) {
     WriteStandardCatalogue();
     Open();
     const SessionEnd sessionEnd([this] { SaveAndCloseAtSessionEnd(*window); });
-    ClickRow(1);
-    Click("btnEdit");
-    TypeInto("edtNAME", U("Я, робот (сборник)"));
-    Click("btnGo");
-    QTest::mouseClick(Get<QRadioButton>("rbtnNAME"), Qt::LeftButton);
-    Click("btnSort");
-    ASSERT_EQ(ListedIds(), (std::vector<int>{5, 1, 3, 4, 2}));
+    ASSERT_NO_FATAL_FAILURE(EditBookOneThenSortByTitle());
 
     ASSERT_EQ(::raise(SIGTERM), 0);
     ASSERT_TRUE(QTest::qWaitFor([&sessionEnd] { return sessionEnd.Ended(); }, 5000));
