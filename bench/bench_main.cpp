@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tomewise developers
 // tomewise_bench: the core and, in builds with the window, the real main
 // window on Qt's offscreen platform, at 1 000, 10 000 and 100 000 books, and
 // with --tomewise_million at 1 000 000 as well. Every data file is generated into a scratch directory that is

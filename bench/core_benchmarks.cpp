@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tomewise developers
 // The core at each size, each beside the plain limit of the machine for the
 // same work:
 //   LoadBase   - reading the book file's bytes and counting its lines;

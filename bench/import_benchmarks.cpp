@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tomewise developers
 // tomewise-import's work at each size: reading a UTF-8 CSV file of the
 // synthetic catalogue's books (as tomewise-export writes them), checking
 // every row, matching genres and shelves by name, and saving the books into

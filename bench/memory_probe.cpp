@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tomewise developers
 // tomewise_memory: loads the catalogue of DIR the way the program starts,
 // shows the main window (on Qt's offscreen platform unless another is
 // chosen) and prints, as one JSON line, the book file's size and the peak and

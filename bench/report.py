@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Tomewise developers
 """Prints the figures of one tomewise_bench run beside their baselines.
 
 usage: report.py RESULTS.json [MEMORY.json] [--markdown] [--size N]

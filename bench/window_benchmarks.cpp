@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tomewise developers
 // The real main window on Qt's offscreen platform, driven through its
 // controls as a user would: start-up to a shown window, FillView, Find, Sort
 // and the Apply of an Add. Each measurement ends once the events it caused

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tomewise developers
 // libtomewise_window_probe.so: loaded into the unchanged program with
 // LD_PRELOAD by scripts/bench-real.sh, it watches the window and writes one
 // line per event to the file named by TOMEWISE_PROBE_LOG. It only observes:

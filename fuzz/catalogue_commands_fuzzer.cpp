@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tomewise developers
 // Runs random sequences of the catalogue's commands (row selection, Apply in
 // every mode with any panel values, the sorts and the search) and checks each
 // against what the command must do: the sorts against the plain

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tomewise developers
 // Loads three fuzzed data files, saves the books, loads them again and checks
 // that what was saved reads back as the same catalogue.
 //

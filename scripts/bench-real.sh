@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Tomewise developers
 # The real program at growing sizes, under Xvfb, driven through the X server
 # with xdotool: start to a painted window, Sort by author and by title, a Find
 # that hits every second book, Exit to the end of the process, peak resident

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Tomewise developers
 # Builds Tomewise in Release, runs tomewise_bench and the memory probe, and
 # prints every figure beside its baseline as a ratio.
 #

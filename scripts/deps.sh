@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Tomewise developers
 # Installs the Debian packages listed in scripts/deps/*.txt that are missing.
 # Usage: scripts/deps.sh [list ...]   (names without .txt; default: every list)
 set -euo pipefail

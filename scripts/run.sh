@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Tomewise developers
 # Installs what is missing, builds Tomewise and starts it on a copy of the
 # bundled sample catalogue (the repository's own sample files stay as they are).
 set -euo pipefail

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Tomewise developers
 # Builds Tomewise, starts it on a copy of the sample catalogue under a virtual
 # X server and saves a picture of its window.
 #   scripts/screenshot.sh [output.png]          the window, docs/images/main-window.png

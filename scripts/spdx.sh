@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Tomewise developers
 # Every source file of the project names its licence in an SPDX header.
 #   scripts/spdx.sh          checks, and lists the files without one (exit 1)
 #   scripts/spdx.sh --add    adds the header where it is missing
@@ -32,6 +34,6 @@ while IFS= read -r file; do
   fi
   chmod --reference="$file" "$tmp"
   mv "$tmp" "$file"
-done < <(git ls-files -- '*.cpp' '*.h' '*.sh' '*.py' 'CMakeLists.txt' '*/CMakeLists.txt' '.ci/run' \
+done < <(git ls-files -- '*.cpp' '*.h' '*.sh' '*.py' 'CMakeLists.txt' '*/CMakeLists.txt' '.ci/run' 'packaging/tomewise-launch' \
            ':!:fuzz/corpus/*')
 exit "$missing"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tomewise developers
 // tomewise-generate: writes a synthetic catalogue for trying Tomewise on many
 // books.
 //

@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Tomewise developers
 # Style checks; any finding fails the step:
+#  - every source file names its licence (scripts/spdx.sh);
 #  - every C++ file of src/, tests/, bench/, fuzz/ and tools/ is formatted as
 #    the root .clang-format says;
 #  - every .cpp file of src/, tests/, bench/ and tools/ is compiled by the
@@ -15,6 +18,9 @@ cd "$root"
 scripts/deps.sh style
 build="${TOMEWISE_STYLE_BUILD:-build/test}"
 jobs="${TOMEWISE_STYLE_JOBS:-$(nproc)}"
+
+echo "== licence headers"
+scripts/spdx.sh
 
 echo "== clang-format"
 find src tests bench fuzz tools -type f \( -name '*.cpp' -o -name '*.h' \) -print0 | sort -z |

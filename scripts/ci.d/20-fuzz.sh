@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Tomewise developers
 # Builds the libFuzzer targets with clang, runs every committed corpus input
 # once (the regression cases among them), then fuzzes each target for a
 # bounded time on a scratch copy of its corpus, so that the repository is

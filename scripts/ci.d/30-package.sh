@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Tomewise developers
 # ci-only: installs the built package system-wide, so the README's test command skips it.
 # Builds the Debian package, installs it, checks that the installed programs
 # run and that the desktop entry is valid, then removes the package again.

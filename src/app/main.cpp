@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tomewise developers
 // Tomewise: the catalogue of a home book collection. It reads no command line.
 
 #include <malloc.h>

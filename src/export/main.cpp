@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tomewise developers
 // tomewise-export: writes the catalogue of a directory as UTF-8 CSV.
 
 #include <sys/stat.h>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tomewise developers
 #pragma once
 
 // Status-line messages of the record changes (UTF-8). The error messages have

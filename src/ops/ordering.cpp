@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tomewise developers
 #include "ops/ordering.h"
 
 #include <algorithm>
@@ -204,11 +206,12 @@ RankedKeys RankKeys(const std::vector<cBook>& books, std::int32_t n, int key) {
 // is when it is greater than the other with all origin bits set. Every word is
 // non-negative, so signed comparisons serve.
 
-// One pass with one gap over words[1 .. n]; true when it exchanged a pair.
+// One pass with one gap over the pairs starting at words[first .. n - gap];
+// true when it exchanged a pair.
 template <typename Word>
-bool ScalarPass(Word* words, std::int32_t n, std::int32_t gap, Word originBits) {
+bool ScalarPass(Word* words, std::int32_t first, std::int32_t n, std::int32_t gap, Word originBits) {
     bool swapped = false;
-    for (std::int32_t i = 1; i <= n - gap; ++i) {
+    for (std::int32_t i = first; i <= n - gap; ++i) {
         const Word a = words[i];
         const Word b = words[i + gap];
         if (a > (b | originBits)) {
@@ -243,17 +246,9 @@ template <typename Word, typename Vector>
         std::memcpy(words + i + gap, &high, sizeof(Vector));
         exchanged |= later;
     }
-    bool swapped = false;
+    // The pairs left over at the end, one at a time.
+    bool swapped = ScalarPass(words, i, n, gap, originBits);
     for (std::int32_t lane = 0; lane < kLanes; ++lane) swapped = swapped || exchanged[lane] != 0;
-    for (; i <= n - gap; ++i) {
-        const Word a = words[i];
-        const Word b = words[i + gap];
-        if (a > (b | originBits)) {
-            words[i] = b;
-            words[i + gap] = a;
-            swapped = true;
-        }
-    }
     return swapped;
 }
 
@@ -265,7 +260,7 @@ template <typename Word, typename Vector>
             while (VectorPass<Word, Vector>(words, n, gap, originBits)) {
             }
         } else {
-            while (ScalarPass(words, n, gap, originBits)) {
+            while (ScalarPass(words, 1, n, gap, originBits)) {
             }
         }
     }

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tomewise developers
 #include "tables/table_folder.h"
 
 #include <fcntl.h>
@@ -147,6 +149,21 @@ const std::vector<std::string>& StarterNames(TableKind kind) {
     return kind == TableKind::Genres ? genres : shelves;
 }
 
+namespace {
+
+// True for a regular book file that holds exactly a catalogue of no books, as
+// the window writes one.
+bool HoldsNoBooks(const std::filesystem::path& path) {
+    const Expected<RegularFile> file = ReadRegularFile(path, kBookFileName);
+    if (!file.ok()) {
+        return false;
+    }
+    const std::string& bytes = file.value().bytes;
+    return bytes == "0\r\n" || bytes == "0\n" || bytes == "0";
+}
+
+}  // namespace
+
 Outcome<void> InitCatalogue(const std::filesystem::path& dir) {
     std::error_code error;
     std::filesystem::create_directories(dir, error);
@@ -162,6 +179,13 @@ Outcome<void> InitCatalogue(const std::filesystem::path& dir) {
     }
     if (present.size() == 3) {
         return RefuseWith("в папке " + dir.string() + " уже есть каталог; он не изменён");
+    }
+    // The window leaves a book file of no books behind when it is closed in a
+    // folder without a catalogue. Such a folder loses nothing by becoming one.
+    const bool onlyAnEmptyBookFile =
+        present == std::vector<std::string>{kBookFileName} && HoldsNoBooks(dir / kBookFileName);
+    if (onlyAnEmptyBookFile) {
+        present.clear();
     }
     if (!present.empty()) {
         std::string names;
@@ -193,6 +217,9 @@ Outcome<void> InitCatalogue(const std::filesystem::path& dir) {
         written.emplace_back(TableFileName(kind));
     }
     // The book file comes last: until it is there, the folder is no catalogue.
+    if (onlyAnEmptyBookFile) {
+        return {};
+    }
     if (Outcome<void> done = WriteWholeFile(dir / kBookFileName, FormatBookFile(Catalogue{}), mode);
         !done.ok()) {
         undo();

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tomewise developers
 // The main window's events: start-up, refresh, the commands and exit.
 
 #include "ui/frm_main.h"
@@ -24,6 +26,7 @@
 #include "ui/list_selection.h"
 #include "ui/load_problems_text.h"
 #include "ui/text_codec.h"
+#include "ui/window_accessibility.h"
 
 namespace tomewise::ui {
 
@@ -58,6 +61,7 @@ std::string PanelText(const QString& text, bool& unencodable) {
 TfrmMain::TfrmMain(Catalogue& catalogue, std::filesystem::path dataDir, QWidget* parent)
     : QWidget(parent), catalogue_(catalogue), files_(std::move(dataDir)) {
     question_ = [this](const QString& text, bool yesIsDefault) { return AskYesNo(this, text, yesIsDefault); };
+    InstallWindowAccessibility();
     CreateControls();
     SetTabOrder();
     SetKeyboardUse();
@@ -103,7 +107,10 @@ void TfrmMain::FormCreate() {
     ShowInfo(FromUtf8("База загружена. Выберите действие/запись-действие."));
 }
 
-void TfrmMain::ShowInfo(const QString& text) { lblInfo->setText(text); }
+void TfrmMain::ShowInfo(const QString& text) {
+    lblInfo->setText(text);
+    AnnounceStatus(*lblInfo);
+}
 
 void TfrmMain::FillView() {
     model_->Refill();
@@ -159,6 +166,7 @@ void TfrmMain::btnEditClick() {
         editor->setReadOnly(false);
     }
     for (QComboBox* list : {cmbGOD, cmbJANR, cmbPOLKA}) list->setEnabled(true);
+    edtAVTOR->setFocus(Qt::OtherFocusReason);
 }
 
 void TfrmMain::btnAddClick() {
@@ -167,8 +175,10 @@ void TfrmMain::btnAddClick() {
     for (QLineEdit* editor : {edtAVTOR, edtNAME}) {
         editor->setEnabled(true);
         editor->setReadOnly(false);
-        editor->clear();
     }
+    // The focus first, so that emptying the author is heard in its editor.
+    edtAVTOR->setFocus(Qt::OtherFocusReason);
+    for (QLineEdit* editor : {edtAVTOR, edtNAME}) editor->clear();
     for (QComboBox* list : {cmbGOD, cmbJANR, cmbPOLKA}) {
         list->setEnabled(true);
         SelectEntry(*list, 0);
@@ -179,6 +189,7 @@ void TfrmMain::btnDelClick() {
     catalogue_.mode = kModeDelete;
     if (!Ask(FromUtf8("Это удалит текущую запись, продолжить?"), /*yesIsDefault=*/true)) return;
     EnterInput(FromUtf8("Удалить"), FromUtf8("Проверьте поля записи и нажмите 'Удалить'"));
+    btnGo->setFocus(Qt::OtherFocusReason);
 }
 
 void TfrmMain::ReturnToBrowse() {
@@ -213,6 +224,7 @@ void TfrmMain::btnGoClick() {
     list_->SetFocusMark(catalogue_.curRec - 1);
     ShowActive();
     busy.End();
+    lstB->setFocus(Qt::OtherFocusReason);
 
     if (result.reloaded && reportedProblems_.Remember(result.loadReport)) {
         ShowErrorBox(LoadProblemsText(result.loadReport));
@@ -299,8 +311,14 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
 void TfrmMain::lblInfoClick() {
     memAbout->show();
     memAbout->raise();
+    // Opened from the keyboard, the credits take the focus, so they are read.
+    if (lblInfo->hasFocus()) memAbout->setFocus(Qt::OtherFocusReason);
 }
 
-void TfrmMain::memAboutClick() { memAbout->hide(); }
+void TfrmMain::memAboutClick() {
+    const bool focused = memAbout->hasFocus();
+    memAbout->hide();
+    if (focused) lblInfo->setFocus(Qt::OtherFocusReason);
+}
 
 }  // namespace tomewise::ui

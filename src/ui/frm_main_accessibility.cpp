@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tomewise developers
 // Using the main window without a mouse: keys for every command, and the
 // names a screen reader announces for each control.
 
@@ -8,8 +10,10 @@
 #include <QPushButton>
 #include <QTreeView>
 
+#include "ui/book_list_accessibility.h"
 #include "ui/clickable_widgets.h"
 #include "ui/frm_main.h"
+#include "ui/window_accessibility.h"
 
 namespace tomewise::ui {
 
@@ -57,6 +61,16 @@ void TfrmMain::SetAccessibleNames() {
     Label3->setBuddy(cmbGOD);
     Label4->setBuddy(cmbJANR);
     Label5->setBuddy(cmbPOLKA);
+
+    // What changes without the focus moving is announced: the list's
+    // selection, the drop-down lists' values.
+    ExposeBookList(*lstB, *list_);
+    for (QComboBox* list : {cmbGOD, cmbJANR, cmbPOLKA}) ExposePickList(*list);
+    for (QLineEdit* editor : {edtAVTOR, edtNAME, edtSearch}) AnnounceFocusFirst(*editor);
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{this, GroupBox1, lstB, lblInfo, cmbGOD, cmbJANR, cmbPOLKA}) {
+        RenewAccessibleInterface(*control);
+    }
 }
 
 }  // namespace tomewise::ui

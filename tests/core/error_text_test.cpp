@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tomewise developers
 // The Russian wording of system errors and of the core's error values.
 
 #include "texts/error_text.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tomewise developers
 // SortBase against the exchange sort written out plainly over whole records,
 // on catalogues large enough for every gap to matter and with many equal
 // keys: the books must end in exactly the same slots.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tomewise developers
 // Runs the tomewise-export program on small catalogues in temporary
 // directories and checks what it writes, what it says and how it exits.
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tomewise developers
 // Reading CSV text as the export writes it and as spreadsheets save it.
 
 #include "import/csv_reader.h"

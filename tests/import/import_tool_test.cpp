@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tomewise developers
 // Runs the tomewise-import program (and tomewise-export for the round trip)
 // on catalogues in temporary folders and checks the files it leaves, what it
 // says and how it exits.

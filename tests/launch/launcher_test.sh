@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Tomewise developers
 # Runs tomewise-launch as the desktop entry does, with a fresh home folder:
 # the catalogue folder and a new catalogue appear on the first start only, a
 # damaged folder is never completed, and the program always starts in the

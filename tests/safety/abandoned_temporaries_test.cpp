@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tomewise developers
 // A save killed half-way leaves its temporary file behind. The next save
 // removes such leftovers, but never the temporary file of a save that is
 // still running, nor any other file.

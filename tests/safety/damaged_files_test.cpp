@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tomewise developers
 // Damaged data files of every kind load without a crash and within memory
 // that follows the files' size (never a header's promise), the report names
 // what is wrong, and a save afterwards writes a well-formed book file.

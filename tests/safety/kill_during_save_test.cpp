@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tomewise developers
 // A process killed at any moment of a save leaves a book file that is wholly
 // the catalogue of the save before or of the one it was doing: a child saves
 // two large catalogues in turn, over and over, and is killed with SIGKILL at

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tomewise developers
 // A book file that is a symbolic link (say, to a synced folder) stays one: the
 // save replaces the file the link points to, atomically beside it, and the
 // link itself is left as it is.

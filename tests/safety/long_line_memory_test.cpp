@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tomewise developers
 // A book file that is one enormous line loads within a small address space:
 // the reader keeps only what the fields keep, never the line.
 

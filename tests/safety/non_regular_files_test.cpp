@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tomewise developers
 // Data files that are not regular files: a FIFO, links to endless devices,
 // a device node. A load reads none of them and never blocks; a save never
 // writes through or replaces one.

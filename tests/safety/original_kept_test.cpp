@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tomewise developers
 // A book file that loads damaged (old Mac line ends, UTF-16, no line end at
 // all) is never replaced before its bytes are kept under a name that no
 // later save replaces, and an earlier backup is never replaced by it.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tomewise developers
 // Saves that fail half-way: a full disk, a directory that cannot be written,
 // a directory where the book file should be, a failed rename or sync. Each
 // must say why, leave the book file exactly as it was and the catalogue in

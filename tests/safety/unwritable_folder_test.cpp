@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tomewise developers
 // Folders and files the user may not write: a book file made read-only on
 // purpose is not replaced; in a folder where no new file can be made but the
 // book file itself may be written, the save rewrites it in place and says

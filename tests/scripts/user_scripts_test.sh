@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Tomewise developers
 # What the scripts a new user runs say on a machine that lacks something:
 # scripts/run.sh without a display, scripts/deps.sh without the rights to
 # install. Usage: user_scripts_test.sh SOURCE_DIR

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tomewise developers
 // A user's UTF-8 text as one Windows-1251 field of a data file.
 
 #include <gtest/gtest.h>

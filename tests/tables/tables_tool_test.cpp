@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tomewise developers
 // Runs the tomewise-tables program on catalogues in temporary folders and
 // checks the files it leaves, what it says and how it exits.
 
@@ -78,6 +80,27 @@ TEST_F(TablesToolTest, InitNeverCompletesOrReplacesACatalogue) {
         EXPECT_FALSE(run.err.empty());
         EXPECT_EQ(folder.Listing(), before);
         for (const char* name : names) EXPECT_EQ(folder.Read(name), "x");
+    }
+}
+
+// Closing the window in a folder without a catalogue leaves a book file of no
+// books behind; init still makes that folder a catalogue, and only that.
+TEST_F(TablesToolTest, InitTakesAFolderWhoseOnlyFileHoldsNoBooks) {
+    for (const char* book : {"0\r\n", "0\n"}) {
+        TempCatalogueDir folder;
+        folder.Write("bBook.tmw", book);
+        const ProgramRun run = testing::RunProgram(TOMEWISE_TABLES_PATH, {"init"}, folder.path());
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(folder.Read("bBook.tmw"), book);
+        EXPECT_EQ(folder.Read("bJanr.tmw"), kStarterGenres);
+        EXPECT_EQ(folder.Read("bPolka.tmw"), kStarterShelves);
+    }
+    for (const char* book : {"1\r\n", "0\r\n1$A$T$1950$0$0\r\n", "00\r\n"}) {
+        TempCatalogueDir folder;
+        folder.Write("bBook.tmw", book);
+        const ProgramRun run = testing::RunProgram(TOMEWISE_TABLES_PATH, {"init"}, folder.path());
+        EXPECT_EQ(run.status, 1) << book;
+        EXPECT_EQ(folder.Listing(), (std::set<std::string>{"bBook.tmw"})) << book;
     }
 }
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tomewise developers
 // The wait cursor while a command that can take long works, and never over
 // the boxes a command shows afterwards.
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tomewise developers
 // Exit: number order, the save, and a save that fails.
 
 #include <QTest>
@@ -29,13 +31,7 @@ TEST_F(ExitTest, DuringAnEditClosesWithoutApplyingThePanel) {
 
 TEST_F(ExitTest, FailedSaveAsksAndNoKeepsEverythingInMemory) {
     // A change in memory, then a sort, with book 1 current.
-    ClickRow(1);
-    Click("btnEdit");
-    TypeInto("edtNAME", U("Я, робот (сборник)"));
-    Click("btnGo");
-    QTest::mouseClick(Get<QRadioButton>("rbtnNAME"), Qt::LeftButton);
-    Click("btnSort");
-    ASSERT_EQ(ListedIds(), (std::vector<int>{5, 1, 3, 4, 2}));
+    ASSERT_NO_FATAL_FAILURE(EditBookOneThenSortByTitle());
     BreakBookFile();
 
     answers.push_back(false);

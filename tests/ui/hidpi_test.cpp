@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tomewise developers
 // Nothing of the window is cut off: every control lies inside its parent and
 // every caption fits its control. The window keeps its size in logical
 // pixels at any scale and is drawn in the screen's device pixels: CTest runs

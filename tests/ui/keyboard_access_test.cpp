@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tomewise developers
 // The window without a mouse: the tab order reaches every command, keys
 // press the focused control, the list selects as desktop lists do, and a
 // screen reader finds a Russian name for every control.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tomewise developers
 // Linked into ui_tests only: the monkey runs with the sanitizers' fast stacks.
 
 #if defined(__SANITIZE_ADDRESS__)

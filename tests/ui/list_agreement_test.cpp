@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tomewise developers
 // The list and the panel agree at every moment: the list's model is reset
 // around every change of the books, and nothing shows rows that disagree with
 // the selection, not even behind an error box.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tomewise developers
 // A monkey on the window: a long seeded run of random clicks, key presses
 // and selections. After every step no error box may have appeared and the
 // catalogue must be sound; at the end Exit must save exactly what is in

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tomewise developers
 // The program itself, in real processes on the offscreen platform: one
 // window per folder, and signals that end the session save as Exit does.
 

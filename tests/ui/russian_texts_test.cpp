@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tomewise developers
 // Everything the user reads is Russian, and every message shows exactly what
 // was typed or found: Qt's own buttons and menus, the question box, the error
 // box and the status line.

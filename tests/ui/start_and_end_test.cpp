@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tomewise developers
 // How the window starts on its folder and how it ends without Exit: one
 // window per folder, data files that are not regular files, damaged book
 // files, errors while the window is made, and the end of the session.
@@ -78,13 +80,7 @@ TEST_F(StartAndEndTest, TheEndOfTheSessionSavesAnEditInNumberOrder) {
     WriteStandardCatalogue();
     Open();
     const SessionEnd sessionEnd([this] { SaveAndCloseAtSessionEnd(*window); });
-    ClickRow(1);
-    Click("btnEdit");
-    TypeInto("edtNAME", U("Я, робот (сборник)"));
-    Click("btnGo");
-    QTest::mouseClick(Get<QRadioButton>("rbtnNAME"), Qt::LeftButton);
-    Click("btnSort");
-    ASSERT_EQ(ListedIds(), (std::vector<int>{5, 1, 3, 4, 2}));
+    ASSERT_NO_FATAL_FAILURE(EditBookOneThenSortByTitle());
 
     ASSERT_EQ(::raise(SIGTERM), 0);
     ASSERT_TRUE(QTest::qWaitFor([&sessionEnd] { return sessionEnd.Ended(); }, 5000));

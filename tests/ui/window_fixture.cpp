@@ -1,6 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tomewise developers
 #include "window_fixture.h"
 
 #include <QItemSelectionModel>
+#include <QRadioButton>
 #include <QTest>
 #include <filesystem>
 #include <fstream>
@@ -60,6 +63,16 @@ void WindowTest::WriteStandardCatalogue() {
     WriteFile("bBook.tmw", DataFile(kBookLines));
     WriteFile("bJanr.tmw", DataFile(kJanrLines));
     WriteFile("bPolka.tmw", DataFile(kPolkaLines));
+}
+
+void WindowTest::EditBookOneThenSortByTitle() {
+    ClickRow(1);
+    Click("btnEdit");
+    TypeInto("edtNAME", U("Я, робот (сборник)"));
+    Click("btnGo");
+    QTest::mouseClick(Get<QRadioButton>("rbtnNAME"), Qt::LeftButton);
+    Click("btnSort");
+    ASSERT_EQ(ListedIds(), (std::vector<int>{5, 1, 3, 4, 2}));
 }
 
 void WindowTest::BreakBookFile() {

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tomewise developers
 #pragma once
 
 #include <gtest/gtest.h>
@@ -53,6 +55,9 @@ class WindowTest : public ::testing::Test {
     void BreakBookFile();
     // Creates and shows the window on the data directory.
     void Open();
+    // On the standard catalogue: retitles book 1 (row 1) "Я, робот (сборник)"
+    // and sorts by title, so that the list reads 5, 1, 3, 4, 2.
+    void EditBookOneThenSortByTitle();
     std::string ReadFile(const char* name) const;
     std::string DataPath(const char* name) const;
 

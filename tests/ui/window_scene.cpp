@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tomewise developers
 // The real window on the catalogue of the current folder, brought into one
 // of the moments the README pictures, for scripts/screenshot.sh. It clicks
 // and types on the real controls and then waits, with the box open, until

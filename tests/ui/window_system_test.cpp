@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tomewise developers
 // The program as a process, and its windows as the window system sees them:
 // no display, a command line full of Qt's options, the question box's title.
 

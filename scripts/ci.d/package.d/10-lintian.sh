@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Tomewise developers
 # lintian on the package, pedantic and with the info tags: any tag fails the
 # check except those named here, each with the reason it stays.
 set -euo pipefail

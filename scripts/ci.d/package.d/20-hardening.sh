@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Tomewise developers
 # Every program of the installed package is built hardened: position
 # independent, stack protector, read-only relocations bound at start-up.
 # Checked buffer functions (_FORTIFY_SOURCE) only show in a program that makes

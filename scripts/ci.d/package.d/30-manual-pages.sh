@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Tomewise developers
 # Every program of the installed package has a manual page in English and in
 # Russian, and every page of the package renders with man without a warning
 # and has a NAME line that whatis can read.

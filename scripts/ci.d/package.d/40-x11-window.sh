@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Tomewise developers
 # The installed window under a virtual X server, at scale 1 and 2, is
 # pixel for pixel the pictures in docs/images: drawn in the font family it
 # asks for (a fallback font moves every caption), which must be installed.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Tomewise developers
 # The installed window on Qt's Wayland platform under a headless Weston:
 # it starts without falling back to X11 and draws the same picture as in
 # docs/images. Qt draws no title bar of its own here

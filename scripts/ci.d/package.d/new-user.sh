@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Tomewise developers
 # A new user's first start, with the installed package, under a virtual X
 # server: the desktop entry's Exec line, run with a fresh home folder, makes
 # the catalogue folder in the documents folder with a new catalogue, opens

@@ -1,0 +1,290 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tomewise developers
+// The main window as assistive technology sees it: roles, names, values and
+// the announcements a screen reader speaks.
+
+#include "ui/window_accessibility.h"
+
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QAccessibleObject>
+#include <QAccessibleWidget>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <memory>
+
+#include "ui/book_list_accessibility.h"
+
+namespace tomewise::ui {
+
+namespace {
+
+// The message now on the status line, as a notification inside the status
+// bar. Screen readers speak a notification when it is shown, so each new
+// message shows it again. It has no look of its own.
+class StatusAnnouncement : public QObject {
+  public:
+    explicit StatusAnnouncement(QLabel& statusLine) : QObject(&statusLine), statusLine_(statusLine) {
+        statusLine.window()->installEventFilter(this);
+    }
+    [[nodiscard]] QLabel& StatusLine() const { return statusLine_; }
+
+    // A message is announced shortly after the command that wrote it is
+    // done, after the focus has moved and the controls have been refilled:
+    // a screen reader that finds many events waiting when the focus moves
+    // drops all but the focus moves.
+    // A message written before the window is on screen waits until the
+    // window first becomes active.
+    void Announce() {
+        if (!statusLine_.window()->isVisible()) {
+            pending_ = true;
+            return;
+        }
+        QTimer::singleShot(kSettleMs, this, &StatusAnnouncement::Show);
+    }
+
+  protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        if (event->type() == QEvent::WindowActivate && pending_) {
+            pending_ = false;
+            QTimer::singleShot(0, this, &StatusAnnouncement::Show);
+        }
+        return false;
+    }
+
+  private:
+    static constexpr int kSettleMs = 100;
+
+    void Show() {
+        QAccessibleEvent shown(this, QAccessible::ObjectShow);
+        QAccessible::updateAccessibility(&shown);
+    }
+
+    QLabel& statusLine_;
+    bool pending_ = false;
+};
+
+StatusAnnouncement* FindAnnouncement(const QLabel& statusLine) {
+    for (QObject* child : statusLine.children()) {
+        if (auto* announcement = dynamic_cast<StatusAnnouncement*>(child)) return announcement;
+    }
+    return nullptr;
+}
+
+class StatusAnnouncementAccessible : public QAccessibleObject {
+  public:
+    explicit StatusAnnouncementAccessible(StatusAnnouncement* announcement)
+        : QAccessibleObject(announcement) {}
+
+    [[nodiscard]] QAccessibleInterface* parent() const override {
+        return QAccessible::queryAccessibleInterface(&Announcement().StatusLine());
+    }
+    [[nodiscard]] int childCount() const override { return 0; }
+    [[nodiscard]] QAccessibleInterface* child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    [[nodiscard]] QString text(QAccessible::Text t) const override {
+        return t == QAccessible::Name ? Announcement().StatusLine().text() : QString();
+    }
+    [[nodiscard]] QAccessible::Role role() const override { return QAccessible::Notification; }
+    [[nodiscard]] QAccessible::State state() const override {
+        QAccessible::State state;
+        state.readOnly = true;
+        state.invisible = !Announcement().StatusLine().isVisible();
+        return state;
+    }
+    [[nodiscard]] QRect rect() const override {
+        const QLabel& line = Announcement().StatusLine();
+        return {line.mapToGlobal(QPoint(0, 0)), line.size()};
+    }
+    [[nodiscard]] QWindow* window() const override {
+        return Announcement().StatusLine().window()->windowHandle();
+    }
+
+  private:
+    [[nodiscard]] StatusAnnouncement& Announcement() const {
+        return *static_cast<StatusAnnouncement*>(object());
+    }
+};
+
+// The status line: a status bar named by its message, holding the
+// announcement.
+class StatusLineAccessible : public QAccessibleWidget {
+  public:
+    explicit StatusLineAccessible(QLabel* line) : QAccessibleWidget(line, QAccessible::StatusBar) {}
+
+    [[nodiscard]] QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name) return Label().text();
+        return QAccessibleWidget::text(t);
+    }
+    [[nodiscard]] int childCount() const override { return Announcement() != nullptr ? 1 : 0; }
+    [[nodiscard]] QAccessibleInterface* child(int index) const override {
+        if (index != 0 || Announcement() == nullptr) return nullptr;
+        return QAccessible::queryAccessibleInterface(Announcement());
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return child != nullptr && Announcement() != nullptr && child->object() == Announcement() ? 0 : -1;
+    }
+
+  private:
+    [[nodiscard]] QLabel& Label() const { return *static_cast<QLabel*>(widget()); }
+    [[nodiscard]] StatusAnnouncement* Announcement() const { return FindAnnouncement(Label()); }
+};
+
+// A pick-only drop-down list: named by its field, with its value as its
+// text, so that a screen reader says both.
+class PickListAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+  public:
+    explicit PickListAccessible(QComboBox* list) : QAccessibleWidget(list, QAccessible::ComboBox) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+    [[nodiscard]] QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value) return Value();
+        return QAccessibleWidget::text(t);
+    }
+    [[nodiscard]] QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.expandable = true;
+        state.expanded = List().view() != nullptr && List().view()->isVisible();
+        state.hasPopup = true;
+        return state;
+    }
+
+    // The value read as a text that cannot be edited, wholly selected as a
+    // picked entry is: a screen reader speaks a new value that comes
+    // selected as the answer to the key that changed it.
+    void selection(int, int* startOffset, int* endOffset) const override {
+        *startOffset = 0;
+        *endOffset = characterCount();
+    }
+    [[nodiscard]] int selectionCount() const override { return Value().isEmpty() ? 0 : 1; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    [[nodiscard]] int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    [[nodiscard]] QString text(int startOffset, int endOffset) const override {
+        return Value().mid(startOffset, endOffset - startOffset);
+    }
+    [[nodiscard]] int characterCount() const override { return static_cast<int>(Value().size()); }
+    [[nodiscard]] QRect characterRect(int) const override { return {}; }
+    [[nodiscard]] int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int* startOffset, int* endOffset) const override {
+        *startOffset = 0;
+        *endOffset = characterCount();
+        return {};
+    }
+
+  private:
+    [[nodiscard]] QComboBox& List() const { return *static_cast<QComboBox*>(widget()); }
+    [[nodiscard]] QString Value() const { return List().currentText(); }
+};
+
+// While assistive technology listens, the editor handles taking the focus
+// only after the focus was reported: its caret and selection, which it reports
+// as it takes the focus, would otherwise come first, and a screen reader takes
+// them for the focus move and says nothing of the editor.
+class FocusFirstFilter : public QObject {
+  public:
+    using QObject::QObject;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::FocusIn || redelivering_ || !QAccessible::isActive()) return false;
+        auto* editor = static_cast<QWidget*>(watched);
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        QTimer::singleShot(0, editor, [this, editor, reason] {
+            if (!editor->hasFocus()) return;
+            redelivering_ = true;
+            QFocusEvent focusIn(QEvent::FocusIn, reason);
+            QCoreApplication::sendEvent(editor, &focusIn);
+            redelivering_ = false;
+        });
+        return true;
+    }
+
+  private:
+    bool redelivering_ = false;
+};
+
+bool IsNamed(QObject* object, const char* name) { return object->objectName() == QLatin1String(name); }
+
+QAccessibleInterface* WindowInterfaces(const QString& className, QObject* object) {
+    if (object == nullptr) return nullptr;
+    if (auto* announcement = dynamic_cast<StatusAnnouncement*>(object)) {
+        return new StatusAnnouncementAccessible(announcement);
+    }
+    if (!object->isWidgetType()) return nullptr;
+    auto* widget = static_cast<QWidget*>(object);
+    if (className == QLatin1String("tomewise::ui::TfrmMain")) {
+        return new QAccessibleWidget(widget, QAccessible::Window);
+    }
+    if (className == QLatin1String("tomewise::ui::BookListView")) return NewBookListAccessible(widget);
+    if (className == QLatin1String("tomewise::ui::ClickableLabel") && IsNamed(object, "lblInfo")) {
+        return new StatusLineAccessible(static_cast<QLabel*>(widget));
+    }
+    if (className == QLatin1String("QComboBox") &&
+        (IsNamed(object, "cmbGOD") || IsNamed(object, "cmbJANR") || IsNamed(object, "cmbPOLKA"))) {
+        return new PickListAccessible(static_cast<QComboBox*>(widget));
+    }
+    // The group around the list is only its frame: its caption is the
+    // list's name, which is said once, with the list.
+    if (className == QLatin1String("QGroupBox") && IsNamed(object, "GroupBox1")) {
+        return new QAccessibleWidget(widget, QAccessible::Client);
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void InstallWindowAccessibility() {
+    static const bool installed = [] {
+        QAccessible::installFactory(&WindowInterfaces);
+        return true;
+    }();
+    (void)installed;
+}
+
+void AnnounceStatus(QLabel& statusLine) {
+    StatusAnnouncement* announcement = FindAnnouncement(statusLine);
+    if (announcement == nullptr) announcement = new StatusAnnouncement(statusLine);
+    announcement->Announce();
+}
+
+void RenewAccessibleInterface(QWidget& control) {
+    QAccessible::deleteAccessibleInterface(
+        QAccessible::uniqueId(QAccessible::queryAccessibleInterface(&control)));
+}
+
+void ExposePickList(QComboBox& list) {
+    auto shownValue = std::make_shared<QString>(list.currentText());
+    QObject::connect(&list, &QComboBox::currentIndexChanged, &list, [&list, shownValue] {
+        const QString value = list.currentText();
+        // Refilling the lists changes them many times over; only the list in
+        // the user's hands has its value read out.
+        if (value == *shownValue || !list.hasFocus()) {
+            *shownValue = value;
+            return;
+        }
+        *shownValue = value;
+        // Reported as the new text coming in selected, without the old one
+        // going, which a screen reader would call a deleted selection.
+        QAccessibleTextInsertEvent inserted(&list, 0, value);
+        QAccessible::updateAccessibility(&inserted);
+    });
+}
+
+void AnnounceFocusFirst(QLineEdit& editor) { editor.installEventFilter(new FocusFirstFilter(&editor)); }
+
+}  // namespace tomewise::ui

@@ -1,0 +1,259 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Tomewise developers
+"""The window as a screen reader meets it over the AT-SPI bus: the real
+program on a copy of the sample catalogue, driven with real key presses,
+watched through the accessibility tree and its events.
+
+Usage (inside a11y-session.sh): window_a11y_test.py PROGRAM SAMPLE_DIR
+"""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+import pyatspi
+from gi.repository import GLib
+
+from keys import press
+
+STARTUP = "База загружена. Выберите действие/запись-действие."
+FIND_ALL = "по вашему запросу 'Полка' найдено 42 книг(и). Продолжайте работу."
+FIND = "по вашему запросу 'Пушкин' найдено 3 книг(и). Продолжайте работу."
+EDIT = "Измените поля записи и нажмите 'Применить'"
+EDITED = "Запись успешно изменена. Продолжайте работу."
+ADD = "Введите поля новой записи и нажмите 'Создать'"
+REFUSED = "Была допущена ошибка: поля не могут быть пустыми!  Продолжайте работу."
+DELETE = "Проверьте поля записи и нажмите 'Удалить'"
+PUSHKIN_ROWS = [5, 6, 7]  # the three books by Пушкин in the sample, from 0
+
+failures = []
+events = []
+
+
+def check(what, ok, detail=""):
+    print(("ok    " if ok else "FAIL  ") + what + ("" if ok else ": " + str(detail)), flush=True)
+    if not ok:
+        failures.append(what)
+
+
+def on_event(event):
+    try:
+        source = event.source
+        events.append((event.type, source.getRole(), source.name, event.detail1, event.any_data))
+    except Exception:  # the object may be gone already
+        pass
+
+
+def pump(seconds):
+    """Runs the event loop for a while, so that events come in."""
+    context = GLib.MainContext.default()
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        while context.pending():
+            context.iteration(False)
+        time.sleep(0.02)
+
+
+def wait_for(condition, timeout=20.0):
+    """Pumps events until condition() holds; returns its last value."""
+    end = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value or time.monotonic() > end:
+            return value
+        pump(0.1)
+
+
+def find_app():
+    for app in pyatspi.Registry.getDesktop(0):
+        if app is not None and app.name == "Tomewise":
+            return app
+    return None
+
+
+def descendant(root, role, name=None):
+    return pyatspi.findDescendant(
+        root, lambda x: x is not None and x.getRole() == role and (name is None or x.name == name))
+
+
+def focused():
+    """(role, name, parent's name) of the object the last focus event named."""
+    for kind, role, name, detail1, _ in reversed(events):
+        if kind == "object:state-changed:focused" and detail1 == 1:
+            return role, name
+    return None
+
+
+def announcements():
+    return [name for kind, role, name, detail1, _ in events
+            if kind == "object:state-changed:showing" and role == pyatspi.ROLE_NOTIFICATION and detail1 == 1]
+
+
+def announced(message, timeout=10.0):
+    return wait_for(lambda: message in announcements(), timeout)
+
+
+def activate_window():
+    """Gives the main window the keyboard, as a window manager would: none
+    runs here."""
+    subprocess.run(["xdotool", "search", "--sync", "--name", "^Tomewise$", "windowfocus", "--sync"],
+                   check=True, timeout=30, stdout=subprocess.DEVNULL)
+    pump(1.0)
+
+
+def take_focus(obj):
+    obj.queryComponent().grabFocus()
+    pump(0.3)
+
+
+def main():
+    program, sample = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    work = tempfile.mkdtemp()
+    for name in os.listdir(sample):
+        shutil.copy(os.path.join(sample, name), work)
+
+    for kind in ("object:state-changed:showing", "object:state-changed:focused", "object:selection-changed",
+                 "object:state-changed:selected", "object:text-changed:insert"):
+        pyatspi.Registry.registerEventListener(on_event, kind)
+
+    app_process = subprocess.Popen([program], cwd=work)
+    try:
+        run(app_process)
+    finally:
+        app_process.kill()
+        app_process.wait()
+        shutil.rmtree(work, ignore_errors=True)
+    if failures:
+        print("%d check(s) failed: %s" % (len(failures), "; ".join(failures)))
+        return 1
+    print("all checks passed")
+    return 0
+
+
+def run(app_process):
+    app = wait_for(find_app, 30.0)
+    if app is None:
+        check("the program appears on the AT-SPI bus", False, "not there after 30 s")
+        return
+    activate_window()
+
+    # The window and its status bar.
+    frame = app.getChildAtIndex(0)
+    check("the window is a frame named Tomewise", frame.getRole() == pyatspi.ROLE_FRAME and frame.name == "Tomewise",
+          (frame.getRoleName(), frame.name))
+    status = descendant(frame, pyatspi.ROLE_STATUS_BAR)
+    check("the status line is a status bar showing its message", status is not None and status.name == STARTUP,
+          status and status.name)
+    check("the start-up message is announced", announced(STARTUP), announcements())
+
+    # The list: a table of rows that may be selected several at a time.
+    table = descendant(frame, pyatspi.ROLE_TABLE, "Все записи")
+    check("the list is a table named Все записи", table is not None)
+    if table is None:
+        return
+    check("the table lets several rows be selected", table.getState().contains(pyatspi.STATE_MULTISELECTABLE))
+    grid = table.queryTable()
+    check("the table has the books as rows and six columns", (grid.nRows, grid.nColumns) == (42, 6),
+          (grid.nRows, grid.nColumns))
+    check("the columns are named by their captions",
+          [grid.getColumnDescription(c) for c in range(6)]
+          == ["ID", "Автор(ы)", "Название", "Год издания", "Жанр/Область", "Полка"])
+
+    # A row made current from the keyboard: the panel shows its book.
+    take_focus(table)
+    press("Down")
+    check("the list reads the row the focus mark reaches", wait_for(
+        lambda: focused() == (pyatspi.ROLE_TABLE_CELL, "1"), 5), focused())
+
+    # Find: its result announced, its change of the selection reported in a
+    # few events whatever the number of hits (every book is on a shelf
+    # named "Полка ..."), and the hits selected.
+    search = descendant(frame, pyatspi.ROLE_TEXT, "Текст для поиска")
+    take_focus(search)
+    search.queryEditableText().setTextContents("Полка")
+    start = len(events)
+    press("Return")
+    check("Find's result is announced", announced(FIND_ALL), announcements()[-3:])
+    pump(0.5)
+    changes = [(e[2], e[3]) for e in events[start:] if e[0] == "object:state-changed:selected"]
+    check("Find reports its selection in a batch, not row by row", 0 < len(changes) <= 3 and ("1", 1) in changes,
+          changes)
+    check("the table reports every row selected", len(grid.getSelectedRows()) == 42, len(grid.getSelectedRows()))
+    take_focus(search)
+    search.queryEditableText().setTextContents("Пушкин")
+    press("Return")
+    check("Find's result is announced", announced(FIND), announcements()[-3:])
+    pump(0.5)
+    check("the table reports the rows Find selected", sorted(grid.getSelectedRows()) == PUSHKIN_ROWS,
+          list(grid.getSelectedRows()))
+    rows = {row: grid.getAccessibleAt(row, 1) for row in (0, 4, 5, 6, 7, 8)}
+    selected = {row: cell.getState().contains(pyatspi.STATE_SELECTED) for row, cell in rows.items()}
+    check("the cells of hit rows are selected, the others not",
+          selected == {row: row in PUSHKIN_ROWS for row in rows}, selected)
+    check("a cell says when its row is not selected",
+          rows[4].description == "не выбрана" and rows[5].description == "", (rows[4].description, rows[5].description))
+
+    # The panel's drop-down lists: the field's name and the value, here of
+    # the first hit (Евгений Онегин, 1949, Поэзия, Полка 2).
+    combos = {name: descendant(frame, pyatspi.ROLE_COMBO_BOX, name) for name in ("Год издания", "Жанр", "Полка")}
+    values = {name: combo.queryText().getText(0, -1) if combo else None for name, combo in combos.items()}
+    check("each drop-down list has its field's name and its value",
+          values == {"Год издания": "1949", "Жанр": "Поэзия", "Полка": "Полка 2 (гостиная)"}, values)
+
+    # Edit: the author's editor takes the focus; a changed year is reported.
+    take_focus(descendant(frame, pyatspi.ROLE_PUSH_BUTTON, "Изменить"))
+    press("Return")
+    check("Edit's instruction is announced", announced(EDIT), announcements()[-3:])
+    check("Edit puts the focus on the author", wait_for(lambda: focused() == (pyatspi.ROLE_TEXT, "Автор"), 5),
+          focused())
+    press("Tab", "Tab")
+    check("Tab reaches the year list", wait_for(lambda: focused() == (pyatspi.ROLE_COMBO_BOX, "Год издания"), 5),
+          focused())
+    start = len(events)
+    press("Down")
+    year_changes = [e for e in events[start:] if e[0] == "object:text-changed:insert"
+                    and e[1] == pyatspi.ROLE_COMBO_BOX and e[4] == "1950"]
+    check("a changed year is reported as the list's new text", wait_for(lambda: [
+        e for e in events[start:] if e[0] == "object:text-changed:insert" and e[2] == "Год издания"
+        and e[4] == "1950"], 5), year_changes)
+
+    # Apply: the result is announced and the focus is back in the list.
+    take_focus(descendant(frame, pyatspi.ROLE_PUSH_BUTTON, "Применить"))
+    press("Return")
+    check("Apply's result is announced", announced(EDITED), announcements()[-3:])
+    check("after Apply the focus is in the list",
+          wait_for(lambda: focused() is not None and focused()[0] in (pyatspi.ROLE_TABLE, pyatspi.ROLE_TABLE_CELL), 5),
+          focused())
+
+    # Add, then Apply with nothing typed.
+    take_focus(descendant(frame, pyatspi.ROLE_PUSH_BUTTON, "Добавить"))
+    press("Return")
+    check("Add's instruction is announced", announced(ADD), announcements()[-3:])
+    check("Add puts the focus on the author", wait_for(lambda: focused() == (pyatspi.ROLE_TEXT, "Автор"), 5),
+          focused())
+    take_focus(descendant(frame, pyatspi.ROLE_PUSH_BUTTON, "Создать"))
+    press("Return")
+    check("an empty Add's refusal is announced", announced(REFUSED), announcements()[-3:])
+
+    # Delete, answered Yes: the focus is on the Apply button.
+    take_focus(descendant(frame, pyatspi.ROLE_PUSH_BUTTON, "Удалить"))
+    press("Return")
+    check("Delete asks its question with Да focused", wait_for(
+        lambda: focused() is not None and focused()[1].replace("&", "") == "Да", 5), focused())
+    press("Return")
+    check("Delete's instruction is announced", announced(DELETE), announcements()[-3:])
+    activate_window()
+    apply_button = descendant(descendant(frame, pyatspi.ROLE_PANEL, "Активная запись"), pyatspi.ROLE_PUSH_BUTTON)
+    check("Delete puts the focus on Apply", wait_for(
+        lambda: apply_button is not None and apply_button.getState().contains(pyatspi.STATE_FOCUSED), 5),
+        focused())
+    check("every message shown was announced once at least",
+          all(m in announcements() for m in (STARTUP, FIND, EDIT, EDITED, ADD, REFUSED, DELETE)))
+    check("the program is still running", app_process.poll() is None)
+
+
+if __name__ == "__main__":
+    sys.exit(main())

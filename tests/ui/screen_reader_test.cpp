@@ -1,0 +1,148 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tomewise developers
+// The window as a screen reader sees it, asked in-process: the focus after
+// each command, the roles and values of the controls. The events that make
+// a reader speak reach only a real assistive-technology bus: the
+// a11y.WindowOverAtSpi test checks them there.
+
+#include <QAccessible>
+#include <QApplication>
+#include <QTest>
+
+#include "window_fixture.h"
+
+namespace tomewise::ui::testing {
+namespace {
+
+class ScreenReaderTest : public WindowTest {
+  protected:
+    void SetUp() override {
+        WriteStandardCatalogue();
+        Open();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    QAccessibleInterface* Accessible(const char* name) const {
+        return QAccessible::queryAccessibleInterface(Get<QWidget>(name));
+    }
+    QString Focused() const {
+        QWidget* focused = QApplication::focusWidget();
+        return focused != nullptr ? focused->objectName() : QString();
+    }
+};
+
+TEST_F(ScreenReaderTest, EachCommandPutsTheFocusWhereItsWorkGoesOn) {
+    struct Case {
+        const char* name;
+        const char* button;
+        std::deque<bool> answers;
+        const char* focusAfterCommand;
+    };
+    const Case cases[] = {
+        {"Edit", "btnEdit", {}, "edtAVTOR"},
+        {"Add", "btnAdd", {}, "edtAVTOR"},
+        {"DeleteYes", "btnDel", {true}, "btnGo"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClickRow(1);
+        answers = c.answers;
+        Button(c.button)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(Button(c.button), Qt::Key_Space);
+        EXPECT_EQ(Focused(), U(c.focusAfterCommand));
+        // Apply, from the keyboard too, brings the focus back to the list.
+        Button("btnGo")->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(Button("btnGo"), Qt::Key_Space);
+        EXPECT_EQ(Focused(), U("lstB"));
+    }
+
+    // Delete answered No changes nothing, the focus included.
+    answers = {false};
+    Button("btnDel")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(Button("btnDel"), Qt::Key_Space);
+    EXPECT_EQ(Focused(), U("btnDel"));
+    EXPECT_EQ(catalogue.bookCount, 4);
+}
+
+TEST_F(ScreenReaderTest, CreditsOpenedFromTheKeyboardTakeTheFocusAndGiveItBack) {
+    Get<QWidget>("lblInfo")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(Focused(), U("memAbout"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(Get<QWidget>("memAbout")->isVisible());
+    EXPECT_EQ(Focused(), U("lblInfo"));
+}
+
+TEST_F(ScreenReaderTest, WindowIsAFrameWithAStatusBarHoldingTheMessageToAnnounce) {
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(window.get())->role(), QAccessible::Window);
+    QAccessibleInterface* status = Accessible("lblInfo");
+    ASSERT_EQ(status->role(), QAccessible::StatusBar);
+    ASSERT_EQ(status->childCount(), 1);
+    QAccessibleInterface* announcement = status->child(0);
+    EXPECT_EQ(announcement->role(), QAccessible::Notification);
+    EXPECT_EQ(announcement->parent(), status);
+    EXPECT_EQ(status->indexOfChild(announcement), 0);
+
+    EXPECT_EQ(announcement->text(QAccessible::Name), U("База загружена. Выберите действие/запись-действие."));
+
+    TypeInto("edtSearch", U("робот"));
+    Click("btnSearch");
+    const QString found = U("по вашему запросу 'робот' найдено 1 книг(и). Продолжайте работу.");
+    EXPECT_EQ(status->text(QAccessible::Name), found);
+    EXPECT_EQ(announcement->text(QAccessible::Name), found);
+}
+
+TEST_F(ScreenReaderTest, ListIsATableOfSelectableRowsThatReportsFindsHits) {
+    QAccessibleInterface* list = Accessible("lstB");
+    ASSERT_EQ(list->role(), QAccessible::Table);
+    EXPECT_TRUE(list->state().multiSelectable);
+    QAccessibleTableInterface* table = list->tableInterface();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->rowCount(), 5);
+    EXPECT_EQ(table->columnDescription(1), U("Автор(ы)"));
+    // The children: the column headers, then the cells row by row.
+    EXPECT_EQ(list->child(1)->role(), QAccessible::ColumnHeader);
+    EXPECT_EQ(list->child(6 + 2)->text(QAccessible::Name), U("Война и мир"));
+    EXPECT_EQ(list->indexOfChild(table->cellAt(3, 4)), (3 + 1) * 6 + 4);
+    // The group around it is only a frame, so its caption is said once.
+    EXPECT_EQ(Accessible("GroupBox1")->role(), QAccessible::Client);
+
+    TypeInto("edtSearch", U("Полка 2"));
+    Click("btnSearch");
+    EXPECT_EQ(table->selectedRows(), (QList<int>{1, 3, 4}));
+    EXPECT_EQ(table->selectedRowCount(), 3);
+    for (int row = 0; row < 5; ++row) {
+        const bool hit = row == 1 || row == 3 || row == 4;
+        QAccessibleInterface* cell = table->cellAt(row, 2);
+        EXPECT_EQ(cell->state().selected, hit) << row;
+        EXPECT_EQ(cell->tableCellInterface()->isSelected(), hit) << row;
+        EXPECT_EQ(cell->text(QAccessible::Description), hit ? QString() : U("не выбрана")) << row;
+    }
+}
+
+TEST_F(ScreenReaderTest, PickListsHaveTheirFieldNameAndTheirValueAsText) {
+    ClickRow(0);
+    struct Case {
+        const char* list;
+        const char* name;
+        const char* value;
+    };
+    for (const Case& c : {Case{"cmbGOD", "Год издания", "1978"}, Case{"cmbJANR", "Жанр", "Роман"},
+                          Case{"cmbPOLKA", "Полка", "Полка 1"}}) {
+        QAccessibleInterface* list = Accessible(c.list);
+        EXPECT_EQ(list->role(), QAccessible::ComboBox) << c.list;
+        EXPECT_EQ(list->text(QAccessible::Name), U(c.name)) << c.list;
+        ASSERT_NE(list->textInterface(), nullptr) << c.list;
+        EXPECT_EQ(list->textInterface()->text(0, list->textInterface()->characterCount()), U(c.value))
+            << c.list;
+    }
+
+    // The text follows the value.
+    Click("btnEdit");
+    PickList("cmbGOD")->setCurrentIndex(PickList("cmbGOD")->currentIndex() + 1);
+    EXPECT_EQ(Accessible("cmbGOD")->textInterface()->text(0, 4), U("1979"));
+}
+
+}  // namespace
+}  // namespace tomewise::ui::testing
