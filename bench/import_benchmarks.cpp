@@ -70,7 +70,7 @@ void BM_Import(benchmark::State& state, std::int32_t count) {
         state.ResumeTiming();
         Outcome<ImportSummary> result = ImportCsv(ImportRequest{dir, csv, false, false});
         if (!result.ok()) {
-            state.SkipWithError(result.refusal().lines.front().c_str());
+            state.SkipWithError(result.error().lines.front().c_str());
             return;
         }
         imported = static_cast<std::int32_t>(result.value().books.size());

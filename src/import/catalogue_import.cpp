@@ -73,7 +73,7 @@ Outcome<void> AppendToTable(const std::filesystem::path& dir, TableKind kind,
     }
     Outcome<StoredTable> table = ReadTable(dir, kind);
     if (!table.ok()) {
-        return table.refusal();
+        return table.error();
     }
     std::vector<TableEntry> entries = table.value().entries;
     for (const std::string& name : names) {
@@ -107,7 +107,7 @@ Outcome<ImportSummary> ImportCsv(const ImportRequest& request) {
     CatalogueFiles files(request.dir);
     Outcome<Catalogue> loaded = LoadCleanCatalogue(files);
     if (!loaded.ok()) {
-        return loaded.refusal();
+        return loaded.error();
     }
     Catalogue& catalogue = loaded.value();
 
@@ -130,10 +130,10 @@ Outcome<ImportSummary> ImportCsv(const ImportRequest& request) {
         return summary;
     }
     if (Outcome<void> done = AppendToTable(request.dir, TableKind::Genres, rows.newGenres); !done.ok()) {
-        return done.refusal();
+        return done.error();
     }
     if (Outcome<void> done = AppendToTable(request.dir, TableKind::Shelves, rows.newShelves); !done.ok()) {
-        return done.refusal();
+        return done.error();
     }
 
     // The spare slot after the last book moves behind the new ones.

@@ -80,7 +80,7 @@ int Run(const std::vector<std::string>& args) {
 
     Outcome<ImportSummary> imported = ImportCsv(request);
     if (!imported.ok()) {
-        for (const std::string& problem : imported.refusal().lines) {
+        for (const std::string& problem : imported.error().lines) {
             PrintError(problem);
         }
         return kExitProblems;

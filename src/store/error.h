@@ -30,36 +30,37 @@ struct Error {
     std::string file;  // the file's name as the user knows it, e.g. "bBook.tmw"
 };
 
-// A value or the error that kept it from being made.
-template <typename T>
+// A value or the error that kept it from being made. The core's errors are
+// `Error`; the command-line tools use the same shape for their refusals.
+template <typename T, typename E = Error>
 class [[nodiscard]] Expected {
   public:
-    Expected(T value) : state_(std::move(value)) {}      // NOLINT(google-explicit-constructor)
-    Expected(Error error) : state_(std::move(error)) {}  // NOLINT(google-explicit-constructor)
+    Expected(T value) : state_(std::move(value)) {}  // NOLINT(google-explicit-constructor)
+    Expected(E error) : state_(std::move(error)) {}  // NOLINT(google-explicit-constructor)
 
     [[nodiscard]] bool ok() const { return std::holds_alternative<T>(state_); }
     explicit operator bool() const { return ok(); }
     [[nodiscard]] T& value() { return std::get<T>(state_); }
     [[nodiscard]] const T& value() const { return std::get<T>(state_); }
-    [[nodiscard]] const Error& error() const { return std::get<Error>(state_); }
+    [[nodiscard]] const E& error() const { return std::get<E>(state_); }
 
   private:
-    std::variant<T, Error> state_;
+    std::variant<T, E> state_;
 };
 
 // Success with no value, or an error.
-template <>
-class [[nodiscard]] Expected<void> {
+template <typename E>
+class [[nodiscard]] Expected<void, E> {
   public:
     Expected() = default;
-    Expected(Error error) : error_(std::move(error)), ok_(false) {}  // NOLINT(google-explicit-constructor)
+    Expected(E error) : error_(std::move(error)), ok_(false) {}  // NOLINT(google-explicit-constructor)
 
     [[nodiscard]] bool ok() const { return ok_; }
     explicit operator bool() const { return ok_; }
-    [[nodiscard]] const Error& error() const { return error_; }
+    [[nodiscard]] const E& error() const { return error_; }
 
   private:
-    Error error_;
+    E error_;
     bool ok_ = true;
 };
 

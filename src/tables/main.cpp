@@ -69,7 +69,7 @@ int Init(const CommandLine& line) {
         return kExitProblems;
     }
     if (Outcome<void> done = InitCatalogue(line.dir); !done.ok()) {
-        return Refused(done.refusal());
+        return Refused(done.error());
     }
     std::printf("Создан новый каталог в папке %s: книг 0, жанров %zu, полок %zu.\n", line.dir.c_str(),
                 StarterNames(TableKind::Genres).size(), StarterNames(TableKind::Shelves).size());
@@ -79,7 +79,7 @@ int Init(const CommandLine& line) {
 int List(const CommandLine& line, TableKind kind) {
     Outcome<StoredTable> table = ReadTable(line.dir, kind);
     if (!table.ok()) {
-        return Refused(table.refusal());
+        return Refused(table.error());
     }
     std::string out;
     const std::vector<TableEntry>& entries = table.value().entries;
@@ -101,7 +101,7 @@ int Add(const CommandLine& line, TableKind kind, const std::string& name) {
     }
     Outcome<std::size_t> added = AddEntry(line.dir, kind, name);
     if (!added.ok()) {
-        return Refused(added.refusal());
+        return Refused(added.error());
     }
     std::printf("%s: «%s» добавлено на позицию %zu.\n", TableFileName(kind), name.c_str(), added.value());
     return kExitOk;
@@ -124,7 +124,7 @@ int Rename(const CommandLine& line, TableKind kind, const std::string& positionT
         return kExitProblems;
     }
     if (Outcome<void> done = RenameEntry(line.dir, kind, position, name); !done.ok()) {
-        return Refused(done.refusal());
+        return Refused(done.error());
     }
     std::printf("%s: позиция %s теперь «%s».\n", TableFileName(kind), positionText.c_str(), name.c_str());
     return kExitOk;

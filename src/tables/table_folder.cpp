@@ -105,17 +105,17 @@ TableEntry NewEntry(std::size_t position, std::string name) {
 Outcome<std::size_t> AddEntry(const std::filesystem::path& dir, TableKind kind, std::string_view utf8Name) {
     Outcome<StoredTable> table = ReadTable(dir, kind);
     if (!table.ok()) {
-        return table.refusal();
+        return table.error();
     }
     Outcome<std::string> name = CheckEntryName(table.value(), utf8Name);
     if (!name.ok()) {
-        return name.refusal();
+        return name.error();
     }
     std::vector<TableEntry> entries = table.value().entries;
     const std::size_t position = entries.size();
     entries.push_back(NewEntry(position, std::move(name.value())));
     if (Outcome<void> written = ReplaceTable(dir, table.value(), entries); !written.ok()) {
-        return written.refusal();
+        return written.error();
     }
     return position;
 }
@@ -124,7 +124,7 @@ Outcome<void> RenameEntry(const std::filesystem::path& dir, TableKind kind, std:
                           std::string_view utf8Name) {
     Outcome<StoredTable> table = ReadTable(dir, kind);
     if (!table.ok()) {
-        return table.refusal();
+        return table.error();
     }
     const auto size = static_cast<std::int64_t>(table.value().entries.size());
     if (position < 0 || position >= size) {
@@ -133,7 +133,7 @@ Outcome<void> RenameEntry(const std::filesystem::path& dir, TableKind kind, std:
     }
     Outcome<std::string> name = CheckEntryName(table.value(), utf8Name, position);
     if (!name.ok()) {
-        return name.refusal();
+        return name.error();
     }
     std::vector<TableEntry> entries = table.value().entries;
     entries[static_cast<std::size_t>(position)].name = std::move(name.value());
