@@ -10,13 +10,13 @@
 #include <unistd.h>
 
 #include <QAbstractItemModel>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QString>
-#include <QTreeView>
 #include <memory>
 #include <string>
 
@@ -94,7 +94,7 @@ void BM_FillView(benchmark::State& state, std::int32_t count) {
 
 // The selection a start-up leaves: the first row.
 void SelectFirstRow(TfrmMain& window) {
-    auto& list = Find<QTreeView>(window, "lstB");
+    auto& list = Find<QAbstractItemView>(window, "lstB");
     list.selectionModel()->select(list.model()->index(0, 0),
                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     Settle();

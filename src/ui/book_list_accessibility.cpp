@@ -9,8 +9,8 @@
 #include <QHash>
 #include <QHeaderView>
 #include <QPointer>
+#include <QTableView>
 #include <QTimer>
-#include <QTreeView>
 
 #include "ui/list_selection.h"
 
@@ -124,9 +124,9 @@ class BookCellAccessible : public QAccessibleInterface, public QAccessibleTableC
     }
     [[nodiscard]] QRect rect() const override {
         if (row_ < 0) {
-            auto* tree = qobject_cast<QTreeView*>(view_);
-            if (tree == nullptr) return {};
-            QHeaderView* header = tree->header();
+            auto* table = qobject_cast<QTableView*>(view_);
+            if (table == nullptr) return {};
+            QHeaderView* header = table->horizontalHeader();
             const QRect area(header->sectionViewportPosition(column_), 0, header->sectionSize(column_),
                              header->height());
             return {header->viewport()->mapToGlobal(area.topLeft()), area.size()};

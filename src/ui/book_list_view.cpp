@@ -2,12 +2,73 @@
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
 #include "ui/book_list_view.h"
 
+#include <QAccessible>
+#include <QApplication>
+#include <QHeaderView>
 #include <QItemSelection>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QRegion>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
+#include <QStyledItemDelegate>
+#include <algorithm>
 #include <climits>
 #include <utility>
 
 namespace tomewise::ui {
+
+// Paints each cell as a cell of a report list's row: a held row as selected,
+// a selected row filled from edge to edge, and no focus frame of its own
+// (the view frames the whole current row).
+class BookListView::RowDelegate : public QStyledItemDelegate {
+  public:
+    explicit RowDelegate(BookListView& view) : QStyledItemDelegate(&view), view_(view) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyleOptionViewItem cell = option;
+        if (view_.heldRowSelected_ && view_.heldRowSelected_(index.row())) {
+            cell.state |= QStyle::State_Selected;
+        }
+        cell.state &= ~QStyle::State_HasFocus;
+        cell.showDecorationSelected = true;
+        const int lastColumn = index.model()->columnCount(index.parent()) - 1;
+        if (lastColumn == 0) {
+            cell.viewItemPosition = QStyleOptionViewItem::OnlyOne;
+        } else if (index.column() == 0) {
+            cell.viewItemPosition = QStyleOptionViewItem::Beginning;
+        } else {
+            cell.viewItemPosition =
+                index.column() == lastColumn ? QStyleOptionViewItem::End : QStyleOptionViewItem::Middle;
+        }
+        if (cell.state.testFlag(QStyle::State_Enabled)) {
+            cell.palette.setCurrentColorGroup(cell.state.testFlag(QStyle::State_Active) ? QPalette::Active
+                                                                                        : QPalette::Inactive);
+        }
+        QStyledItemDelegate::paint(painter, cell, index);
+    }
+
+  private:
+    BookListView& view_;
+};
+
+BookListView::BookListView(QWidget* parent) : QTableView(parent) {
+    setItemDelegate(new RowDelegate(*this));
+    setShowGrid(false);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    // Tab leaves the list for the next control.
+    setTabKeyNavigation(false);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    verticalHeader()->hide();
+    verticalHeader()->setMinimumSectionSize(1);
+    UpdateRowHeight();
+}
 
 void BookListView::SetHeldRowSelected(std::function<bool(int)> heldRowSelected) {
     heldRowSelected_ = std::move(heldRowSelected);
@@ -19,22 +80,43 @@ void BookListView::SetBeforeSelectionCommand(
     beforeSelectionCommand_ = std::move(before);
 }
 
-QItemSelectionModel::SelectionFlags BookListView::selectionCommand(const QModelIndex& index,
-                                                                   const QEvent* event) const {
-    const QItemSelectionModel::SelectionFlags command = QTreeView::selectionCommand(index, event);
-    if (beforeSelectionCommand_) beforeSelectionCommand_(command);
-    return command;
+int BookListView::LineHeight() const {
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.features |= QStyleOptionViewItem::HasDisplay;
+    option.text = QStringLiteral("0");
+    option.rect.setWidth(-1);
+    return style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this).height();
 }
 
-void BookListView::drawRow(QPainter* painter, const QStyleOptionViewItem& option,
-                           const QModelIndex& index) const {
-    if (heldRowSelected_ && heldRowSelected_(index.row())) {
-        QStyleOptionViewItem selected = option;
-        selected.state |= QStyle::State_Selected;
-        QTreeView::drawRow(painter, selected, index);
-        return;
+void BookListView::UpdateRowHeight() {
+    // Every row is one line of the list's font tall. The rows' height is set
+    // once for all rows, so a change resizes every row: only the font or the
+    // style changes it.
+    const int height = LineHeight();
+    if (height > 0 && height != verticalHeader()->defaultSectionSize()) {
+        verticalHeader()->setDefaultSectionSize(height);
     }
-    QTreeView::drawRow(painter, option, index);
+}
+
+void BookListView::changeEvent(QEvent* event) {
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) UpdateRowHeight();
+}
+
+QRect BookListView::RowRect(int row) const {
+    return {0, rowViewportPosition(row), viewport()->width(), rowHeight(row)};
+}
+
+int BookListView::AccessibleChild(const QModelIndex& index) const {
+    return (index.row() + 1) * model()->columnCount(rootIndex()) + index.column();
+}
+
+QItemSelectionModel::SelectionFlags BookListView::selectionCommand(const QModelIndex& index,
+                                                                   const QEvent* event) const {
+    const QItemSelectionModel::SelectionFlags command = QTableView::selectionCommand(index, event);
+    if (beforeSelectionCommand_) beforeSelectionCommand_(command);
+    return command;
 }
 
 void BookListView::focusInEvent(QFocusEvent* event) {
@@ -43,6 +125,235 @@ void BookListView::focusInEvent(QFocusEvent* event) {
     // is passed over on purpose.
     QAbstractScrollArea::focusInEvent(event);  // NOLINT(bugprone-parent-virtual-call)
     viewport()->update();
+}
+
+void BookListView::keyPressEvent(QKeyEvent* event) {
+    scrolledByKey_ = false;
+    QTableView::keyPressEvent(event);
+    // Left or Right that scrolled the columns is the list's; one that could
+    // not scroll goes on to the window.
+    if (scrolledByKey_) event->accept();
+}
+
+void BookListView::mousePressEvent(QMouseEvent* event) {
+    pressed_ = indexAt(event->position().toPoint());
+    QTableView::mousePressEvent(event);
+}
+
+void BookListView::mouseDoubleClickEvent(QMouseEvent* event) {
+    const QPoint position = event->position().toPoint();
+    if (state() != NoState || !viewport()->rect().contains(position) || rowAt(position.y()) < 0) return;
+    const QPersistentModelIndex index = indexAt(position);
+    if (pressed_ != index) {
+        mousePressEvent(event);
+        return;
+    }
+    emit doubleClicked(index);
+    if (!index.isValid() || edit(index, DoubleClicked, event) || state() != NoState) return;
+    if (style()->styleHint(QStyle::SH_ItemView_ActivateItemOnSingleClick, nullptr, this) == 0) {
+        emit activated(index);
+    }
+}
+
+void BookListView::ScrollSideways(bool forward) {
+    QScrollBar& bar = *horizontalScrollBar();
+    const int before = bar.value();
+    bar.setValue(forward ? before + bar.singleStep() : before - bar.singleStep());
+    if (bar.value() != before) scrolledByKey_ = true;
+    updateGeometries();
+    viewport()->update();
+}
+
+void BookListView::KeepTopRowWhole() {
+    if (verticalScrollMode() != QAbstractItemView::ScrollPerItem) return;
+    QHeaderView& rows = *verticalHeader();
+    const int top = verticalScrollBar()->value();
+    if (top < 0 || top >= rows.count()) return;
+    const int offset = rows.sectionPosition(rows.logicalIndex(top));
+    if (rows.offset() == offset) return;
+    rows.setOffset(offset);
+    viewport()->update();
+}
+
+void BookListView::scrollContentsBy(int dx, int dy) {
+    QTableView::scrollContentsBy(dx, dy);
+    if (dy != 0) KeepTopRowWhole();
+}
+
+void BookListView::doItemsLayout() {
+    QTableView::doItemsLayout();
+    KeepTopRowWhole();
+}
+
+void BookListView::updateGeometries() {
+    QTableView::updateGeometries();
+    KeepTopRowWhole();
+}
+
+QModelIndex BookListView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers) {
+    const QAbstractItemModel& items = *model();
+    const QModelIndex root = rootIndex();
+    const int rows = items.rowCount(root);
+    const QModelIndex current = currentIndex();
+    if (!current.isValid()) {
+        // No focus mark yet: any key puts it on the first row.
+        const QHeaderView& columns = *horizontalHeader();
+        int visual = 0;
+        while (visual < columns.count() && columns.isSectionHidden(columns.logicalIndex(visual))) ++visual;
+        if (rows == 0 || visual >= columns.count()) return {};
+        return items.index(0, columns.logicalIndex(visual), root);
+    }
+    const int row = current.row();
+    const auto inRow = [&](int target) {
+        return items.index(std::clamp(target, 0, rows - 1), current.column(), root);
+    };
+    switch (cursorAction) {
+        case MoveNext:
+        case MoveDown:
+            return inRow(row + 1);
+        case MovePrevious:
+        case MoveUp:
+            return inRow(row - 1);
+        case MovePageUp: {
+            // The row a page above the focus mark's top edge.
+            const int above = rowAt(rowViewportPosition(row) - viewport()->height());
+            return inRow(above < 0 ? 0 : above);
+        }
+        case MovePageDown: {
+            const int below = rowAt(rowViewportPosition(row) + viewport()->height());
+            return inRow(below < 0 ? rows - 1 : below);
+        }
+        case MoveHome:
+            return inRow(0);
+        case MoveEnd:
+            return inRow(rows - 1);
+        case MoveLeft:
+            ScrollSideways(isRightToLeft());
+            break;
+        case MoveRight:
+            ScrollSideways(!isRightToLeft());
+            break;
+    }
+    return current;
+}
+
+void BookListView::setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) {
+    QItemSelectionModel* selection = selectionModel();
+    if (selection == nullptr || rect.isNull()) return;
+    const int left =
+        isRightToLeft() ? std::max(rect.left(), rect.right()) : std::min(rect.left(), rect.right());
+    const int right =
+        isRightToLeft() ? std::min(rect.left(), rect.right()) : std::max(rect.left(), rect.right());
+    QModelIndex first = indexAt(QPoint(left, std::min(rect.top(), rect.bottom())));
+    QModelIndex last = indexAt(QPoint(right, std::max(rect.top(), rect.bottom())));
+    if (!first.isValid() && !last.isValid()) {
+        if (command.testFlag(QItemSelectionModel::Clear)) selection->clear();
+        return;
+    }
+    const QAbstractItemModel& items = *model();
+    const QModelIndex root = rootIndex();
+    const int rows = items.rowCount(root);
+    if (!first.isValid()) first = items.index(0, 0, root);
+    if (!last.isValid()) {
+        const QHeaderView& columns = *horizontalHeader();
+        last = items.index(rows - 1, columns.logicalIndex(columns.count() - 1), root);
+    }
+    if (!first.flags().testFlag(Qt::ItemIsEnabled) || !last.flags().testFlag(Qt::ItemIsEnabled)) return;
+    const int fromColumn = std::min(first.column(), last.column());
+    const int toColumn = std::max(first.column(), last.column());
+    selection->select(
+        QItemSelection(items.index(first.row(), fromColumn, root), items.index(last.row(), toColumn, root)),
+        command);
+}
+
+void BookListView::keyboardSearch(const QString& search) {
+    const QAbstractItemModel& items = *model();
+    const QModelIndex root = rootIndex();
+    const int rows = items.rowCount(root);
+    if (rows == 0 || items.columnCount(root) == 0) return;
+
+    QModelIndex start = currentIndex().isValid() ? currentIndex() : items.index(0, 0, root);
+    bool skipRow = false;
+    const bool typedBefore = typedTime_.isValid();
+    const qint64 sinceLastKey = typedBefore ? typedTime_.restart() : 0;
+    if (!typedBefore) typedTime_.start();
+    if (search.isEmpty() || !typedBefore || sinceLastKey > QApplication::keyboardInputInterval()) {
+        typed_ = search;
+        skipRow = currentIndex().isValid();
+    } else {
+        typed_ += search;
+    }
+    // The same letter again and again steps through the rows it starts.
+    const bool sameKey = typed_.size() > 1 && typed_.count(typed_.back()) == typed_.size();
+    if (sameKey) skipRow = true;
+    if (skipRow) {
+        start = items.index(start.row() + 1 < rows ? start.row() + 1 : 0, start.column(), root);
+    }
+    const QModelIndexList found =
+        items.match(start, Qt::DisplayRole, sameKey ? QString(typed_.front()) : typed_);
+    if (!found.isEmpty()) setCurrentIndex(found.front());
+}
+
+void BookListView::paintEvent(QPaintEvent* event) {
+    QTableView::paintEvent(event);
+    const QModelIndex current = currentIndex();
+    if (!hasFocus() || !current.isValid()) return;
+    // The focus mark: one frame round the whole current row.
+    QStyleOptionViewItem row;
+    initViewItemOption(&row);
+    row.rect = RowRect(current.row());
+    QStyleOptionFocusRect frame;
+    frame.QStyleOption::operator=(row);
+    frame.state |= QStyle::State_KeyboardFocusChange;
+    const QPalette::ColorGroup group =
+        row.state.testFlag(QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
+    const bool selected = selectionModel()->isSelected(model()->index(current.row(), 0, rootIndex()));
+    frame.backgroundColor = row.palette.color(group, selected ? QPalette::Highlight : QPalette::Window);
+    const QHeaderView& columns = *horizontalHeader();
+    const QRect area(-columns.offset(), row.rect.y(), columns.length(), row.rect.height());
+    frame.rect = style()->visualRect(layoutDirection(), viewport()->rect(), area);
+    QPainter painter(viewport());
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, &painter);
+}
+
+void BookListView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    // The table would announce the cell numbered as its own accessible table
+    // numbers it (with a column of row headers); the list's table has none.
+    QAbstractItemView::currentChanged(current, previous);  // NOLINT(bugprone-parent-virtual-call)
+    if (previous.isValid()) viewport()->update(RowRect(previous.row()));
+    if (current.isValid()) viewport()->update(RowRect(current.row()));
+    if (QAccessible::isActive() && current.isValid()) {
+        QAccessibleEvent focus(this, QAccessible::Focus);
+        focus.setChild(AccessibleChild(current));
+        QAccessible::updateAccessibility(&focus);
+    }
+}
+
+namespace {
+
+// The first cell of a selection, in the order its ranges hold them; found
+// without listing the cells.
+QModelIndex FirstCell(const QItemSelection& selection) {
+    for (const QItemSelectionRange& range : selection) {
+        if (range.isValid() && range.model() != nullptr) return range.topLeft();
+    }
+    return {};
+}
+
+}  // namespace
+
+void BookListView::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {
+    QAbstractItemView::selectionChanged(selected, deselected);  // NOLINT(bugprone-parent-virtual-call)
+    if (!QAccessible::isActive()) return;
+    const auto announce = [this](const QItemSelection& cells, QAccessible::Event kind) {
+        const QModelIndex first = FirstCell(cells);
+        if (!first.isValid()) return;
+        QAccessibleEvent change(this, kind);
+        change.setChild(AccessibleChild(first));
+        QAccessible::updateAccessibility(&change);
+    };
+    announce(selected, QAccessible::SelectionAdd);
+    announce(deselected, QAccessible::SelectionRemove);
 }
 
 QRegion BookListView::visualRegionForSelection(const QItemSelection& selection) const {
@@ -59,7 +370,7 @@ QRegion BookListView::visualRegionForSelection(const QItemSelection& selection) 
             onScreen.append(range);
         }
     }
-    return QTreeView::visualRegionForSelection(onScreen);
+    return QTableView::visualRegionForSelection(onScreen);
 }
 
 }  // namespace tomewise::ui

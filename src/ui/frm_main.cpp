@@ -10,7 +10,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStringList>
-#include <QTreeView>
 #include <array>
 
 #include "ops/messages.h"
@@ -19,6 +18,7 @@
 #include "ops/search.h"
 #include "texts/error_text.h"
 #include "texts/load_problem_text.h"
+#include "ui/book_list_view.h"
 #include "ui/book_table_model.h"
 #include "ui/busy_cursor.h"
 #include "ui/clickable_widgets.h"

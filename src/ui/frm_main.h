@@ -21,10 +21,10 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QTreeView;
 
 namespace tomewise::ui {
 
+class BookListView;
 class BookTableModel;
 class ClickableLabel;
 class ClickableMemo;
@@ -110,7 +110,7 @@ class TfrmMain : public QWidget {
     ListSelection* list_ = nullptr;
 
     QGroupBox* GroupBox1 = nullptr;
-    QTreeView* lstB = nullptr;
+    BookListView* lstB = nullptr;
     ClickableMemo* memAbout = nullptr;
     QGroupBox* GroupBox2 = nullptr;
     QLabel* Label1 = nullptr;

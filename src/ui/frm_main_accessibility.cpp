@@ -8,9 +8,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTreeView>
 
 #include "ui/book_list_accessibility.h"
+#include "ui/book_list_view.h"
 #include "ui/clickable_widgets.h"
 #include "ui/frm_main.h"
 #include "ui/window_accessibility.h"

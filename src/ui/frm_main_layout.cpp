@@ -9,7 +9,6 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTreeView>
 
 #include "store/data_files.h"
 #include "ui/book_list_view.h"
@@ -114,10 +113,6 @@ void TfrmMain::CreateControls() {
     lstB = Place<BookListView>(GroupBox1, "lstB", 10, 20, 505, 181);
     model_ = new BookTableModel(catalogue_, this);
     lstB->setModel(model_);
-    lstB->setRootIsDecorated(false);
-    lstB->setItemsExpandable(false);
-    lstB->setUniformRowHeights(true);
-    lstB->setAllColumnsShowFocus(true);
     lstB->setSelectionBehavior(QAbstractItemView::SelectRows);
     lstB->setSelectionMode(QAbstractItemView::ExtendedSelection);
     lstB->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -6,7 +6,6 @@
 #include <QAbstractItemModel>
 #include <QCursor>
 #include <QGuiApplication>
-#include <QTreeView>
 #include <filesystem>
 #include <fstream>
 #include <functional>

@@ -5,7 +5,6 @@
 #include <QImage>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTreeView>
 #include <ostream>
 
 #include "ui/list_selection.h"
@@ -93,7 +92,7 @@ TEST_F(SearchTest, BeforeAnyRowIsPickedFindChangesNoCurrentRecord) {
 TEST_F(SearchTest, HitsBehaveAsAnySelectionUnderTheNextClickOrKey) {
     auto* selection = window->findChild<ListSelection*>();
     ASSERT_NE(selection, nullptr);
-    QTreeView* list = List();
+    BookListView* list = List();
     auto rowColour = [list](int row) {
         const QImage image = list->viewport()->grab().toImage();
         const QRect cell = list->visualRect(list->model()->index(row, 1));

@@ -109,7 +109,7 @@ void WindowTest::Click(const char* buttonName) {
 }
 
 void WindowTest::ClickRow(int row, Qt::KeyboardModifiers modifiers) {
-    QTreeView* list = List();
+    BookListView* list = List();
     const QModelIndex index = list->model()->index(row, 1);
     ASSERT_TRUE(index.isValid()) << "row " << row;
     list->scrollTo(index);

@@ -12,13 +12,13 @@
 #include <QRadioButton>
 #include <QString>
 #include <QTemporaryDir>
-#include <QTreeView>
 #include <deque>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "store/catalogue.h"
+#include "ui/book_list_view.h"
 #include "ui/error_box.h"
 #include "ui/frm_main.h"
 
@@ -70,7 +70,7 @@ class WindowTest : public ::testing::Test {
     QPushButton* Button(const char* name) const { return Get<QPushButton>(name); }
     QLineEdit* Editor(const char* name) const { return Get<QLineEdit>(name); }
     QComboBox* PickList(const char* name) const { return Get<QComboBox>(name); }
-    QTreeView* List() const { return Get<QTreeView>("lstB"); }
+    BookListView* List() const { return Get<BookListView>("lstB"); }
 
     void Click(const char* buttonName);
     void ClickRow(int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier);

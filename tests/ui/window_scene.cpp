@@ -8,12 +8,12 @@
 //   window_scene failed-save       the error box of an Exit whose save fails
 //   window_scene search-markup     the message of a search for markup
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <QTreeView>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -30,7 +30,7 @@ Control* Find(QWidget& window, const char* name) {
 }
 
 void ClickRow(QWidget& window, int row) {
-    auto* list = Find<QTreeView>(window, "lstB");
+    auto* list = Find<QAbstractItemView>(window, "lstB");
     const QModelIndex index = list->model()->index(row, 1);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualRect(index).center());
 }
