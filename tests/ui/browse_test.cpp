@@ -86,6 +86,31 @@ TEST_F(BrowseTest, ClickOnTheRowSelectedAtStartUpShowsIt) {
     EXPECT_TRUE(Button("btnEdit")->isEnabled());
 }
 
+// A drag selects the rows it crosses; one that starts below the last row
+// selects from the row it reaches to the end of the list.
+TEST_F(BrowseTest, DragSelectsTheRowsItCrosses) {
+    BookListView* list = List();
+    QWidget* area = list->viewport();
+    const auto centre = [list](int row) { return list->visualRect(list->model()->index(row, 1)).center(); };
+    const auto drag = [area](QPoint from, QPoint to) {
+        QTest::mousePress(area, Qt::LeftButton, Qt::NoModifier, from);
+        QTest::mouseMove(area, to);
+        QTest::mouseRelease(area, Qt::LeftButton, Qt::NoModifier, to);
+    };
+    drag(centre(1), centre(3));
+    EXPECT_EQ(SelectedRows(), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(FocusRow(), 3);
+    EXPECT_EQ(catalogue.curRec, 2);
+
+    const QPoint belowTheRows(centre(4).x(), list->visualRect(list->model()->index(4, 1)).bottom() + 20);
+    ASSERT_LT(belowTheRows.y(), area->height() - 20);
+    drag(belowTheRows, centre(2));
+    EXPECT_EQ(SelectedRows(), (std::vector<int>{2, 3, 4}));
+    EXPECT_EQ(FocusRow(), 2);
+    EXPECT_EQ(catalogue.curRec, 3);
+    EXPECT_EQ(Editor("edtAVTOR")->text(), U("Пушкин А.С."));
+}
+
 TEST_F(BrowseTest, KeyboardMovesTheCurrentRecord) {
     ClickRow(0);
     QTest::keyClick(List(), Qt::Key_Down);

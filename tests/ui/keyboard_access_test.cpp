@@ -9,7 +9,9 @@
 #include <QGroupBox>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTest>
+#include <string>
 
 #include "window_fixture.h"
 
@@ -174,6 +176,114 @@ TEST_F(KeyboardTest, ListMovesWithArrowsAndSelectsWithShiftAndCtrl) {
     Press(Qt::Key_Home);
     EXPECT_EQ(SelectedRows(), std::vector<int>{0});
     EXPECT_EQ(Editor("edtAVTOR")->text(), U("Толстой Л.Н."));
+}
+
+// Left and Right scroll the columns, if they can, and leave the focus mark
+// and the selection alone. A letter moves to the next book whose text in the
+// focus mark's column starts with it; the same letter again goes on to the
+// one after, round to the top.
+TEST_F(KeyboardTest, LettersFindTheNextBookAndLeftAndRightKeepTheRow) {
+    ClickRow(1);
+    Press(Qt::Key_Down, Qt::ShiftModifier);
+    Press(Qt::Key_Down, Qt::ShiftModifier);
+    for (Qt::Key key : {Qt::Key_Right, Qt::Key_Left, Qt::Key_Right, Qt::Key_Right}) {
+        Press(key);
+        EXPECT_EQ(SelectedRows(), (std::vector<int>{1, 2, 3})) << key;
+        EXPECT_EQ(FocusRow(), 3) << key;
+    }
+
+    const auto type = [this](const char* letter) {
+        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, U(letter),
+                            Qt::NoModifier);
+    };
+    type("б");  // Булгаков М.А. is the focus mark's own row: the search starts below it
+    EXPECT_EQ(SelectedRows(), std::vector<int>{4});
+    EXPECT_EQ(Editor("edtAVTOR")->text(), U("Брэдбери Р."));
+    type("б");
+    EXPECT_EQ(SelectedRows(), std::vector<int>{3});
+    EXPECT_EQ(Editor("edtAVTOR")->text(), U("Булгаков М.А."));
+    type("б");
+    EXPECT_EQ(SelectedRows(), std::vector<int>{4});
+}
+
+// The focus mark is one frame round the whole row, not round one cell.
+TEST_F(KeyboardTest, TheFocusMarkFramesTheWholeRow) {
+    ClickRow(0);
+    Press(Qt::Key_Down, Qt::ControlModifier);
+    ASSERT_EQ(FocusRow(), 1);
+    ASSERT_EQ(SelectedRows(), std::vector<int>{0});
+    BookListView* list = List();
+    const QImage image = list->viewport()->grab().toImage();
+    for (int column = 0; column < list->model()->columnCount(); ++column) {
+        const QRect marked = list->visualRect(list->model()->index(1, column));
+        const QRect plain = list->visualRect(list->model()->index(3, column));
+        EXPECT_NE(image.pixelColor(marked.center().x(), marked.top()),
+                  image.pixelColor(plain.center().x(), plain.top()))
+            << column;
+    }
+}
+
+// A list taller than the window.
+class LongListTest : public KeyboardTest {
+  protected:
+    void SetUp() override {
+        std::vector<std::string> books = {std::to_string(kBooks)};
+        for (int id = 1; id <= kBooks; ++id) {
+            books.push_back(std::to_string(id) + "$Автор " + std::to_string(id) + "$Книга$1950$0$0");
+        }
+        std::vector<const char*> lines;
+        for (const std::string& book : books) lines.push_back(book.c_str());
+        WriteFile("bBook.tmw", DataFile(lines));
+        WriteFile("bJanr.tmw", DataFile(kJanrLines));
+        WriteFile("bPolka.tmw", DataFile(kPolkaLines));
+        Open();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    static constexpr int kBooks = 40;
+};
+
+// Page Down moves the focus mark down by the rows the list shows whole, Page
+// Up up by the list's height, the row cut at its bottom included. Ctrl+End
+// and Ctrl+Home move the focus mark alone. Right and Left scroll the columns
+// sideways.
+TEST_F(LongListTest, PageKeysMoveByTheListsHeightAndSideKeysScroll) {
+    BookListView* list = List();
+    ClickRow(0);
+    const int shownWhole = list->verticalScrollBar()->pageStep();
+    const int rowHeight = list->visualRect(list->model()->index(0, 0)).height();
+    const int filling = (list->viewport()->height() + rowHeight - 1) / rowHeight;
+    ASSERT_GT(shownWhole, 1);
+    ASSERT_LT(2 * shownWhole, kBooks);
+
+    Press(Qt::Key_PageDown);
+    EXPECT_EQ(FocusRow(), shownWhole);
+    EXPECT_EQ(SelectedRows(), std::vector<int>{shownWhole});
+    Press(Qt::Key_PageDown);
+    EXPECT_EQ(FocusRow(), 2 * shownWhole);
+    Press(Qt::Key_PageUp);
+    EXPECT_EQ(FocusRow(), 2 * shownWhole - filling);
+    EXPECT_EQ(SelectedRows(), std::vector<int>{2 * shownWhole - filling});
+    Press(Qt::Key_PageUp);
+    Press(Qt::Key_PageUp);
+    EXPECT_EQ(FocusRow(), 0);
+
+    Press(Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(FocusRow(), kBooks - 1);
+    EXPECT_EQ(list->verticalScrollBar()->value(), list->verticalScrollBar()->maximum());
+    Press(Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(FocusRow(), 0);
+    EXPECT_EQ(SelectedRows(), std::vector<int>{0});
+
+    QScrollBar& sideways = *list->horizontalScrollBar();
+    ASSERT_GT(sideways.maximum(), 0);
+    Press(Qt::Key_Right);
+    EXPECT_GT(sideways.value(), 0);
+    Press(Qt::Key_Left);
+    EXPECT_EQ(sideways.value(), 0);
+    EXPECT_EQ(FocusRow(), 0);
+    EXPECT_EQ(SelectedRows(), std::vector<int>{0});
 }
 
 TEST_F(KeyboardTest, CreditsOpenFromTheStatusLineAndCloseFromTheKeyboard) {
