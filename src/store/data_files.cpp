@@ -266,14 +266,21 @@ void CheckCount(const Header& header, std::int64_t promised, std::size_t records
     problem.found = static_cast<std::int64_t>(records);
 }
 
+// The problem of a text longer than kFieldLimit, told apart from the load's
+// usual path.
+[[gnu::noinline, gnu::cold]] void ReportTextCut(const RecordReader::FieldBytes& field, Field which, int line,
+                                                ProblemSink& problems) {
+    LoadProblem& problem = problems.Add(Kind::TextCut, line);
+    problem.field = which;
+    problem.found = static_cast<std::int64_t>(field.length);
+}
+
 // A text field as the catalogue keeps it: at most kFieldLimit bytes, put
 // beside the file's other texts.
-Text TextField(const RecordReader::FieldBytes& field, Field which, int line, ProblemSink& problems,
-               TextArena& arena) {
-    if (field.length > kFieldLimit) {
-        LoadProblem& problem = problems.Add(Kind::TextCut, line);
-        problem.field = which;
-        problem.found = static_cast<std::int64_t>(field.length);
+inline Text TextField(const RecordReader::FieldBytes& field, Field which, int line, ProblemSink& problems,
+                      TextArena& arena) {
+    if (field.length > kFieldLimit) [[unlikely]] {
+        ReportTextCut(field, which, line, problems);
     }
     return arena.Place(field.kept);
 }
@@ -281,36 +288,32 @@ Text TextField(const RecordReader::FieldBytes& field, Field which, int line, Pro
 // The number a save writes, read in one pass: an optional minus sign and
 // at most nine digits without a leading zero (a lone "0" aside). False for
 // anything else, which may still be a number.
-bool ReadWrittenForm(std::string_view text, std::int32_t& value) {
-    const bool negative = !text.empty() && text[0] == '-';
-    const std::size_t first = negative ? 1 : 0;
-    const std::size_t digits = text.size() - first;
-    if (digits == 0 || digits > 9 || (text[first] == '0' && (digits > 1 || negative))) {
+[[gnu::always_inline]] inline bool ReadWrittenForm(std::string_view text, std::int32_t& value) {
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    const bool negative = at != end && *at == '-';
+    at += negative ? 1 : 0;
+    const auto digits = static_cast<std::size_t>(end - at);
+    if (digits == 0 || digits > 9 || (*at == '0' && (digits > 1 || negative))) {
         return false;
     }
-    std::int32_t read = 0;
-    for (std::size_t i = first; i < text.size(); ++i) {
-        const auto digit = static_cast<unsigned>(text[i] - '0');
+    std::uint32_t read = 0;
+    for (; at != end; ++at) {
+        const auto digit = static_cast<std::uint32_t>(static_cast<unsigned char>(*at)) - '0';
         if (digit > 9) {
             return false;
         }
-        read = read * 10 + static_cast<std::int32_t>(digit);
+        read = read * 10 + digit;
     }
-    value = negative ? -read : read;
+    value = negative ? -static_cast<std::int32_t>(read) : static_cast<std::int32_t>(read);
     return true;
 }
 
-// A number field, read from its first kFieldLimit bytes; with `report`, a
-// field that holds more than a number, or nothing, is told. `written` tells
-// whether the field is exactly what a save writes for its number.
-std::int32_t NumberField(const RecordReader::FieldBytes& field, Field which, bool report, int line,
-                         ProblemSink& problems, bool& written) {
-    std::int32_t value = 0;
-    if (field.length == field.kept.size() && ReadWrittenForm(field.kept, value)) {
-        written = true;
-        return value;
-    }
-    value = ParseNumber(field.kept);
+// A number field in any form other than the one a save writes.
+[[gnu::noinline]] std::int32_t UnusualNumberField(const RecordReader::FieldBytes& field, Field which,
+                                                  bool report, int line, ProblemSink& problems,
+                                                  bool& written) {
+    const std::int32_t value = ParseNumber(field.kept);
     written = IsWrittenForm(field, value);
     if (!report) {
         return value;
@@ -323,6 +326,20 @@ std::int32_t NumberField(const RecordReader::FieldBytes& field, Field which, boo
         problem.found = value;
     }
     return value;
+}
+
+// A number field, read from its first kFieldLimit bytes; with `report`, a
+// field that holds more than a number, or nothing, is told. `written` tells
+// whether the field is exactly what a save writes for its number.
+[[gnu::always_inline]] inline std::int32_t NumberField(const RecordReader::FieldBytes& field, Field which,
+                                                       bool report, int line, ProblemSink& problems,
+                                                       bool& written) {
+    std::int32_t value = 0;
+    if (field.length == field.kept.size() && ReadWrittenForm(field.kept, value)) [[likely]] {
+        written = true;
+        return value;
+    }
+    return UnusualNumberField(field, which, report, line, problems, written);
 }
 
 // Genres and shelves share one layout: "ID$NAME", where NAME runs to the line
