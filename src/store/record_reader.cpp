@@ -275,13 +275,15 @@ inline void RecordReader::TakeWhole(FieldBytes& field, const char* bytes, std::s
 }
 
 // Appends the places of the bits of `bits` to `out` + `count`, adding `at`.
-// Eight places are always written, so that mostly no branch depends on how
-// many there are; `out` has room for them.
+// The first `kAlways` places are written whether there are so many or not,
+// so that mostly no branch depends on how many there are; `out` has room
+// for them.
+template <int kAlways>
 [[gnu::always_inline]] inline void AppendPlaces(std::uint32_t* out, std::size_t& count, std::uint32_t at,
                                                 std::uint64_t bits) {
     const auto found = static_cast<std::size_t>(std::popcount(bits));
     std::uint32_t* place = out + count;
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < kAlways; ++i) {
         place[i] = at + static_cast<std::uint32_t>(std::countr_zero(bits));
         bits &= bits - 1;
 #if defined(__GNUC__)
@@ -289,7 +291,7 @@ inline void RecordReader::TakeWhole(FieldBytes& field, const char* bytes, std::s
         asm("" : "+r"(bits));
 #endif
     }
-    for (std::size_t i = 8; i < found; ++i) {
+    for (std::size_t i = kAlways; i < found; ++i) {
         place[i] = at + static_cast<std::uint32_t>(std::countr_zero(bits));
         bits &= bits - 1;
     }
@@ -309,9 +311,11 @@ inline void RecordReader::IndexBufferWith() {
             masks.separators &= inside;
             masks.lineFeeds &= inside;
         }
-        AppendPlaces(separatorPlaces_.at.data(), separators, static_cast<std::uint32_t>(at),
-                     masks.separators);
-        AppendPlaces(lineFeedPlaces_.at.data(), lineFeeds, static_cast<std::uint32_t>(at), masks.lineFeeds);
+        // A line has a few fields and takes more than a scan's width.
+        AppendPlaces<8>(separatorPlaces_.at.data(), separators, static_cast<std::uint32_t>(at),
+                        masks.separators);
+        AppendPlaces<2>(lineFeedPlaces_.at.data(), lineFeeds, static_cast<std::uint32_t>(at),
+                        masks.lineFeeds);
     }
     separatorPlaces_.size = separators;
     separatorPlaces_.next = 0;
