@@ -572,7 +572,15 @@ bool PutBookFile(const Catalogue& catalogue, const std::function<bool(std::strin
     std::size_t used = count.size() + 2;
     std::memcpy(piece.data(), count.view().data(), count.size());
     std::memcpy(piece.data() + count.size(), "\r\n", 2);
+    // After a sort the books' texts lie scattered over the memory they were
+    // loaded into: those of a book some lines ahead are fetched meanwhile.
+    constexpr std::int32_t kAhead = 8;
     for (std::int32_t i = 1; i <= last; ++i) {
+        if (i + kAhead <= last) {
+            const cBook& later = catalogue.books[static_cast<std::size_t>(i + kAhead)];
+            __builtin_prefetch(later.AVTOR.data());
+            __builtin_prefetch(later.NAME.data());
+        }
         const cBook& book = catalogue.books[static_cast<std::size_t>(i)];
         const std::size_t room = BookLineBound(book);
         if (used + room > piece.size()) {
