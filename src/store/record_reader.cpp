@@ -19,7 +19,6 @@ namespace tomewise {
 
 namespace {
 
-constexpr std::size_t kBlockSize = RecordReader::kBlockSize;
 // Lines are scanned this many bytes at a time; the buffer has room for a
 // whole scan past its last byte.
 constexpr std::size_t kScanWidth = 64;
@@ -48,7 +47,7 @@ struct PortableScan {
     [[gnu::always_inline]] static ScanMasks Scan(const char* bytes) {
         constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
         ScanMasks masks{0, 0};
-        for (int i = 0; i < 8; ++i) {
+        for (std::size_t i = 0; i < 8; ++i) {
             std::uint64_t word;
             std::memcpy(&word, bytes + 8 * i, 8);
             if constexpr (std::endian::native == std::endian::big) {
