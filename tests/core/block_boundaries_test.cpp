@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -71,25 +72,34 @@ Loaded Load(const std::string& bookFile, int extraLines) {
     return loaded;
 }
 
-class BlockBoundariesTest : public ::testing::TestWithParam<bool> {
+struct Reading {
+    const char* name;
+    bool portableScan;
+    std::size_t blocksBefore;  // blocks the first line takes
+};
+
+void PrintTo(const Reading& reading, std::ostream* out) { *out << reading.name; }
+
+class BlockBoundariesTest : public ::testing::TestWithParam<Reading> {
   protected:
     void TearDown() override { RecordReader::UsePortableScan(false); }
 };
 
-TEST_P(BlockBoundariesTest, EveryBytePositionOfTheFirstBlockEndReadsAlike) {
+TEST_P(BlockBoundariesTest, EveryBytePositionOfABlockEndReadsAlike) {
     const std::string header = std::to_string(kRecordCount) + "\r\n";
     const Loaded whole = Load(header + kRecords, 0);
     ASSERT_GE(whole.problems.size(), 8u);
     ASSERT_TRUE(whole.damaged);
 
-    RecordReader::UsePortableScan(GetParam());
-    // One book line in front of the records, long enough for the first
-    // block to end `offset` bytes into them.
+    RecordReader::UsePortableScan(GetParam().portableScan);
+    // One book line in front of the records, long enough for a block to end
+    // `offset` bytes into them.
+    const std::size_t boundary = GetParam().blocksBefore * RecordReader::kBlockSize;
     const std::string paddedHeader = std::to_string(kRecordCount + 1) + "\r\n";
     const std::string lineStart = "1$", lineEnd = "$t$0$0$0\r\n";
     for (std::size_t offset = 0; offset <= kRecords.size(); ++offset) {
-        const std::string padding(
-            RecordReader::kBlockSize - offset - paddedHeader.size() - lineStart.size() - lineEnd.size(), 'p');
+        const std::string padding(boundary - offset - paddedHeader.size() - lineStart.size() - lineEnd.size(),
+                                  'p');
         const std::string paddingLine = lineStart + padding + lineEnd;
         const Loaded padded = Load(paddedHeader + paddingLine + kRecords, 1);
         ASSERT_EQ(padded.books, paddedHeader + lineStart + padding.substr(0, kFieldLimit) + lineEnd +
@@ -100,10 +110,10 @@ TEST_P(BlockBoundariesTest, EveryBytePositionOfTheFirstBlockEndReadsAlike) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Scans, BlockBoundariesTest, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return info.param ? "Portable" : "Widest";
-                         });
+INSTANTIATE_TEST_SUITE_P(Readings, BlockBoundariesTest,
+                         ::testing::Values(Reading{"Widest", false, 1}, Reading{"Portable", true, 1},
+                                           Reading{"AfterALineLongerThanABlock", false, 2}),
+                         [](const ::testing::TestParamInfo<Reading>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace tomewise
