@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "store/file_io.h"
+#include "store/huge_pages.h"
 #include "store/numbers.h"
 #include "store/record_reader.h"
 
@@ -403,6 +404,8 @@ std::vector<cBook> LoadBooks(const CatalogueFiles& files, const std::vector<cJan
     }
     const std::int64_t promised = std::max<std::int64_t>(header.value, 0);
     books.reserve(file.RecordsWorthReserving(promised) + 2);
+    // A large catalogue's records fill tens of megabytes at once.
+    AdviseHugePages(books.data(), books.capacity() * sizeof(cBook));
     books.emplace_back();
     bool writtenForm = header.writtenForm && !file.ByteOrderMark();
     while (file.NextRecord()) {
