@@ -30,22 +30,23 @@ void* MapArenaBlock(std::size_t size, std::size_t align) {
     return ::operator new (size, std::align_val_t{align});
 #else
     const std::size_t span = size + align;
-    void* raw = ::mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (raw == MAP_FAILED) {
+    void* mapping = ::mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapping == MAP_FAILED) {
         throw std::bad_alloc();
     }
-    const auto first = reinterpret_cast<std::uintptr_t>(raw);
-    const std::uintptr_t start = (first + align - 1) & ~(align - 1);
-    if (start != first) {
-        ::munmap(raw, start - first);
+    char* const raw = static_cast<char*>(mapping);
+    const std::size_t before = (align - (reinterpret_cast<std::uintptr_t>(raw) & (align - 1))) & (align - 1);
+    char* const start = raw + before;
+    if (before != 0) {
+        ::munmap(raw, before);
     }
-    if (const std::size_t after = first + span - (start + size); after != 0) {
-        ::munmap(reinterpret_cast<void*>(start + size), after);
+    if (const std::size_t after = span - before - size; after != 0) {
+        ::munmap(start + size, after);
     }
     if (size >= kHugePageBytes) {
-        AdviseHugePages(reinterpret_cast<void*>(start), size);
+        AdviseHugePages(start, size);
     }
-    return reinterpret_cast<void*>(start);
+    return start;
 #endif
 }
 

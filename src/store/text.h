@@ -130,8 +130,10 @@ class [[gnu::packed, gnu::aligned(4)]] Text {
         return reinterpret_cast<OwnBlock*>(const_cast<char*>(bytes_) - 1 - sizeof(OwnBlock));
     }
     [[nodiscard]] ArenaBlock* ArenaBlockOf() const {
-        const auto head = reinterpret_cast<std::uintptr_t>(bytes_ - 1);
-        return reinterpret_cast<ArenaBlock*>(head & ~(kArenaAlign - 1));
+        const char* head = bytes_ - 1;
+        const std::size_t intoBlock = reinterpret_cast<std::uintptr_t>(head) & (kArenaAlign - 1);
+        // NOLINTNEXTLINE(cppcoreguidelines-pro-type-const-cast): the block is the text's own
+        return reinterpret_cast<ArenaBlock*>(const_cast<char*>(head - intoBlock));
     }
     // The count of the text's block; only for a text that is not empty.
     [[nodiscard]] std::size_t& Refs() const {
