@@ -10,21 +10,12 @@
 
 #include "store/huge_pages.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define TOMEWISE_ARENA_ON_HEAP 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TOMEWISE_ARENA_ON_HEAP 1
-#endif
-#endif
-
 namespace tomewise {
 
 namespace {
 
-// Arena blocks are mapped on their own, each at a multiple of kArenaAlign.
-// Under the address sanitizer they come from the heap instead (aligned the
-// same way), so that the leak checker still sees a block nobody frees.
+// Arena blocks are mapped on their own, each at a multiple of `align`; on
+// the sanitizer's heap they are aligned the same way.
 void* MapArenaBlock(std::size_t size, std::size_t align) {
 #ifdef TOMEWISE_ARENA_ON_HEAP
     return ::operator new (size, std::align_val_t{align});
@@ -118,7 +109,7 @@ void TextArena::Drop(bool last) {
 }
 
 void TextArena::StartBlock() {
-    static_assert(Text::kArenaAlign == kHugePageBytes, "the largest arena block is one huge page");
+    static_assert(Text::kArenaAlign <= kHugePageBytes, "the largest arena block is at most a huge page");
     Drop(false);
     const std::size_t size = nextSize_;
     nextSize_ = std::min(nextSize_ * 2, Text::kArenaAlign);

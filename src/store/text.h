@@ -8,6 +8,16 @@
 #include <string>
 #include <string_view>
 
+// Under the address sanitizer, arena blocks come from the heap, so that its
+// leak checker still sees a block nobody frees.
+#if defined(__SANITIZE_ADDRESS__)
+#define TOMEWISE_ARENA_ON_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TOMEWISE_ARENA_ON_HEAP 1
+#endif
+#endif
+
 namespace tomewise {
 
 class TextArena;
@@ -103,8 +113,14 @@ class [[gnu::packed, gnu::aligned(4)]] Text {
     static constexpr unsigned kOwnHead = 255;
     // The longest text an arena holds; a longer one gets a block of its own.
     static constexpr std::size_t kLongestInArena = kOwnHead - 1;
-    // Every arena block starts at a multiple of this, and none is larger.
+    // Every arena block starts at a multiple of this, and none is larger:
+    // a huge page, or on the sanitizer's heap, which pays for an alignment
+    // with as much again of memory, 64 KiB.
+#ifdef TOMEWISE_ARENA_ON_HEAP
+    static constexpr std::size_t kArenaAlign = std::size_t{64} << 10;
+#else
     static constexpr std::size_t kArenaAlign = std::size_t{2} << 20;
+#endif
 
     // The header of an arena block, at its first byte; the texts follow it.
     struct ArenaBlock {
