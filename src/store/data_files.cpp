@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <functional>
 #include <optional>
@@ -533,26 +534,34 @@ std::int32_t LastSavedSlot(const Catalogue& catalogue) {
                               catalogue.books.empty() ? 0 : catalogue.books.size() - 1));
 }
 
-// Writes the line of `book` at `at`, which has room for BookLineSize(book)
+// The most room the line of `book` can take: its texts, four numbers of at
+// most eleven characters, five separators and the line end.
+std::size_t BookLineBound(const cBook& book) {
+    constexpr std::size_t kNumbersSeparatorsAndLineEnd = 4 * 11 + 5 + 2;
+    return book.AVTOR.size() + book.NAME.size() + kNumbersSeparatorsAndLineEnd;
+}
+
+// Writes the line of `book` at `at`, which has room for BookLineBound(book)
 // bytes, and returns where it ends.
 char* PutBookLine(char* at, const cBook& book) {
     auto put = [&at](std::string_view text) {
         std::memcpy(at, text.data(), text.size());
         at += text.size();
     };
-    auto putNumber = [&put](std::int32_t value) { put(DecimalDigits(value).view()); };
+    auto putNumber = [&at](std::int32_t value) { at = std::to_chars(at, at + 11, value).ptr; };
     putNumber(book.ID);
-    put("$");
+    *at++ = '$';
     put(book.AVTOR);
-    put("$");
+    *at++ = '$';
     put(book.NAME);
-    put("$");
+    *at++ = '$';
     putNumber(book.GOD);
-    put("$");
+    *at++ = '$';
     putNumber(book.JANR.ID);
-    put("$");
+    *at++ = '$';
     putNumber(book.POLKA.ID);
-    put("\r\n");
+    *at++ = '\r';
+    *at++ = '\n';
     return at;
 }
 
@@ -566,16 +575,24 @@ bool PutBookFile(const Catalogue& catalogue, const std::function<bool(std::strin
     std::size_t used = count.size() + 2;
     std::memcpy(piece.data(), count.view().data(), count.size());
     std::memcpy(piece.data() + count.size(), "\r\n", 2);
+    // After a sort the books' texts lie scattered over the memory they were
+    // loaded into: those of a book some lines ahead are fetched meanwhile.
+    constexpr std::int32_t kAhead = 8;
     for (std::int32_t i = 1; i <= last; ++i) {
+        if (i + kAhead <= last) {
+            const cBook& later = catalogue.books[static_cast<std::size_t>(i + kAhead)];
+            __builtin_prefetch(later.AVTOR.data());
+            __builtin_prefetch(later.NAME.data());
+        }
         const cBook& book = catalogue.books[static_cast<std::size_t>(i)];
-        const std::size_t size = BookLineSize(book);
-        if (used + size > piece.size()) {
+        const std::size_t room = BookLineBound(book);
+        if (used + room > piece.size()) {
             if (!put(std::string_view(piece.data(), used))) {
                 return false;
             }
             used = 0;
-            if (size > piece.size()) {
-                piece.resize(size);
+            if (room > piece.size()) {
+                piece.resize(room);
             }
         }
         used = static_cast<std::size_t>(PutBookLine(piece.data() + used, book) - piece.data());
@@ -635,7 +652,10 @@ Expected<SaveOutcome> SaveBase(const Catalogue& catalogue, CatalogueFiles& files
         struct stat earlier {};
         const bool keepEarlier = !files.BookFileLoadedClean() && ::lstat(backup.c_str(), &earlier) == 0;
         if (!keepEarlier) {
-            if (Expected<void> kept = KeepCopy(bookFile, backup, /*replace=*/true); !kept) {
+            // The new book file's own sync of the folder makes the backup's
+            // name last as well: it comes before the book file is replaced.
+            if (Expected<void> kept = KeepCopy(bookFile, backup, /*replace=*/true, FolderSync::ByNextWrite);
+                !kept) {
                 if (!CannotCreateFiles(kept.error())) {
                     return kept.error();
                 }
