@@ -20,9 +20,9 @@
 #include <array>
 #include <cstring>
 #include <memory>
-#include <utility>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "bench/bench_data.h"

@@ -580,7 +580,7 @@ bool PutBookFile(const Catalogue& catalogue, const std::function<bool(std::strin
     constexpr std::int32_t kAhead = 8;
     for (std::int32_t i = 1; i <= last; ++i) {
         if (i + kAhead <= last) {
-            const cBook& later = catalogue.books[static_cast<std::size_t>(i + kAhead)];
+            const cBook& later = catalogue.books[static_cast<std::size_t>(i) + kAhead];
             __builtin_prefetch(later.AVTOR.data());
             __builtin_prefetch(later.NAME.data());
         }
