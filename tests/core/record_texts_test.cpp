@@ -90,8 +90,11 @@ TEST(RecordTextTest, TextsKeepTheirBytesAtEverySize) {
             expected.push_back(bytes);
         }
     }
-    // Short texts between them, so that the long ones sit among neighbours.
-    for (int i = 0; i < 3; ++i) kept.push_back(arena.Place("x")), expected.emplace_back("x");
+    // Texts placed later leave the earlier ones as they were.
+    for (int i = 0; i < 3; ++i) {
+        kept.push_back(arena.Place("x"));
+        expected.emplace_back("x");
+    }
     for (std::size_t i = 0; i < kept.size(); ++i) {
         ASSERT_EQ(kept[i].view(), expected[i]) << i;
     }
