@@ -20,9 +20,9 @@
 #include <array>
 #include <cstring>
 #include <memory>
-#include <utility>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "bench/bench_data.h"
@@ -31,6 +31,7 @@
 #include "ops/search.h"
 #include "store/cp1251.h"
 #include "store/data_files.h"
+#include "store/huge_pages.h"
 #include "tools/synthetic_catalogue.h"
 
 namespace tomewise::bench {
@@ -128,6 +129,7 @@ void BM_MakeRecords(benchmark::State& state, std::int32_t count) {
         ::malloc_trim(0);  // fresh memory, as for LoadBase
         state.ResumeTiming();
         books->reserve(static_cast<std::size_t>(count) + 2);
+        AdviseHugePages(books->data(), books->capacity() * sizeof(cBook));
         TextArena arena;
         books->emplace_back();
         for (std::int32_t i = 1; i <= count; ++i) {

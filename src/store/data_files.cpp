@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "store/file_io.h"
+#include "store/huge_pages.h"
 #include "store/numbers.h"
 #include "store/record_reader.h"
 
@@ -421,6 +422,8 @@ std::vector<cBook> LoadBooks(const CatalogueFiles& files, const std::vector<cJan
     }
     const std::int64_t promised = std::max<std::int64_t>(header.value, 0);
     books.reserve(file.RecordsWorthReserving(promised) + 2);
+    // A large catalogue's records fill tens of megabytes at once.
+    AdviseHugePages(books.data(), books.capacity() * sizeof(cBook));
     books.emplace_back();
     bool writtenForm = header.writtenForm && !file.ByteOrderMark();
     while (file.NextRecord()) {
@@ -594,7 +597,7 @@ bool PutBookFile(const Catalogue& catalogue, const std::function<bool(std::strin
     constexpr std::int32_t kAhead = 8;
     for (std::int32_t i = 1; i <= last; ++i) {
         if (i + kAhead <= last) {
-            const cBook& later = catalogue.books[static_cast<std::size_t>(i + kAhead)];
+            const cBook& later = catalogue.books[static_cast<std::size_t>(i) + kAhead];
             __builtin_prefetch(later.AVTOR.data());
             __builtin_prefetch(later.NAME.data());
         }
