@@ -415,8 +415,9 @@ std::vector<cBook> LoadBooks(const CatalogueFiles& files, const std::vector<cJan
     if (!started) {
         outcome.clean = !problems.Any();
         // An unreadable file cannot be written back, nor can one that stopped
-        // half-way: its bytes must be kept.
-        outcome.damaged = file.ReadFailed();
+        // half-way, nor a byte-order mark with nothing behind it: their bytes
+        // must be kept.
+        outcome.damaged = file.ReadFailed() || file.ByteOrderMark();
         books.resize(2);
         return books;
     }
