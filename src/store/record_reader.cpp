@@ -109,8 +109,8 @@ bool FirstBlockLooksLikeUtf16(std::string_view bytes) {
 
 RecordReader::RecordReader(int fd, std::size_t keep)
     : fd_(fd), keep_(keep), buffer_(kBlockSize + kScanWidth) {
-    separatorPlaces_.at.resize(kBlockSize + kScanWidth);
-    lineFeedPlaces_.at.resize(kBlockSize + kScanWidth);
+    separatorPlaces_.at = std::make_unique_for_overwrite<std::uint32_t[]>(kBlockSize + kScanWidth);
+    lineFeedPlaces_.at = std::make_unique_for_overwrite<std::uint32_t[]>(kBlockSize + kScanWidth);
 #if defined(__x86_64__)
     vectorScan_ = HasAvx2AndBmi() && !portableScan.load(std::memory_order_relaxed);
 #endif
@@ -311,10 +311,9 @@ inline void RecordReader::IndexBufferWith() {
             masks.lineFeeds &= inside;
         }
         // A line has a few fields and takes more than a scan's width.
-        AppendPlaces<8>(separatorPlaces_.at.data(), separators, static_cast<std::uint32_t>(at),
+        AppendPlaces<8>(separatorPlaces_.at.get(), separators, static_cast<std::uint32_t>(at),
                         masks.separators);
-        AppendPlaces<2>(lineFeedPlaces_.at.data(), lineFeeds, static_cast<std::uint32_t>(at),
-                        masks.lineFeeds);
+        AppendPlaces<2>(lineFeedPlaces_.at.get(), lineFeeds, static_cast<std::uint32_t>(at), masks.lineFeeds);
     }
     separatorPlaces_.size = separators;
     separatorPlaces_.next = 0;
@@ -343,8 +342,8 @@ void RecordReader::IndexBuffer() {
 bool RecordReader::SplitBufferedLine(bool toEnd) {
     const char* const bytes = buffer_.data();
     // Places before the read position were passed by a line taken in parts.
-    const std::uint32_t* lineFeed = lineFeedPlaces_.at.data() + lineFeedPlaces_.next;
-    const std::uint32_t* const lastLineFeed = lineFeedPlaces_.at.data() + lineFeedPlaces_.size;
+    const std::uint32_t* lineFeed = lineFeedPlaces_.at.get() + lineFeedPlaces_.next;
+    const std::uint32_t* const lastLineFeed = lineFeedPlaces_.at.get() + lineFeedPlaces_.size;
     while (lineFeed != lastLineFeed && *lineFeed < begin_) {
         ++lineFeed;
     }
@@ -357,8 +356,8 @@ bool RecordReader::SplitBufferedLine(bool toEnd) {
     } else {
         return false;
     }
-    const std::uint32_t* separator = separatorPlaces_.at.data() + separatorPlaces_.next;
-    const std::uint32_t* const lastSeparator = separatorPlaces_.at.data() + separatorPlaces_.size;
+    const std::uint32_t* separator = separatorPlaces_.at.get() + separatorPlaces_.next;
+    const std::uint32_t* const lastSeparator = separatorPlaces_.at.get() + separatorPlaces_.size;
     while (separator != lastSeparator && *separator < begin_) {
         ++separator;
     }
@@ -375,7 +374,7 @@ bool RecordReader::SplitBufferedLine(bool toEnd) {
         ++separatorsInLast;
     }
     separatorsInLast_ = separatorsInLast;
-    separatorPlaces_.next = static_cast<std::size_t>(separator - separatorPlaces_.at.data());
+    separatorPlaces_.next = static_cast<std::size_t>(separator - separatorPlaces_.at.get());
     std::size_t content = end;
     if (lineEnd_ == LineEnd::Lf) {
         // A CR is never a separator, so it stands in the last field.
@@ -388,7 +387,7 @@ bool RecordReader::SplitBufferedLine(bool toEnd) {
     } else {
         begin_ = end_;
     }
-    lineFeedPlaces_.next = static_cast<std::size_t>(lineFeed - lineFeedPlaces_.at.data());
+    lineFeedPlaces_.next = static_cast<std::size_t>(lineFeed - lineFeedPlaces_.at.get());
     TakeWhole(fields_[count - 1], bytes + start, content - start);
     fieldCount_ = count;
     blank_ = std::all_of(bytes + first, bytes + content, IsBlank);

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -102,7 +103,9 @@ class RecordReader {
     // Places of "$" and of LF in buffer_[0, end_), in order, and the first
     // of each not yet passed.
     struct Places {
-        std::vector<std::uint32_t> at;
+        // Left unwritten until a scan fills it: a small file touches only the
+        // start of it.
+        std::unique_ptr<std::uint32_t[]> at;
         std::size_t size = 0;
         std::size_t next = 0;
     };
