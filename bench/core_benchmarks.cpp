@@ -22,6 +22,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "bench/bench_data.h"
@@ -30,6 +31,7 @@
 #include "ops/search.h"
 #include "store/cp1251.h"
 #include "store/data_files.h"
+#include "store/huge_pages.h"
 #include "tools/synthetic_catalogue.h"
 
 namespace tomewise::bench {
@@ -127,6 +129,7 @@ void BM_MakeRecords(benchmark::State& state, std::int32_t count) {
         ::malloc_trim(0);  // fresh memory, as for LoadBase
         state.ResumeTiming();
         books->reserve(static_cast<std::size_t>(count) + 2);
+        AdviseHugePages(books->data(), books->capacity() * sizeof(cBook));
         TextArena arena;
         books->emplace_back();
         for (std::int32_t i = 1; i <= count; ++i) {
@@ -234,6 +237,25 @@ void BM_StdSort(benchmark::State& state, std::int32_t count, int key, bool order
         std::sort(catalogue.books.begin() + 1, catalogue.books.begin() + 1 + count, less);
     }
     if (!SortedOn(catalogue, key)) state.SkipWithError("std::sort left books out of order");
+}
+
+// std::sort of (key, slot) pairs: the least a sort of the records' numbers
+// can cost, before any record is moved. Exit sorts by number, so this and
+// base/WriteAndSync are Exit's own limit.
+void BM_SortPairs(benchmark::State& state, std::int32_t count, bool ordered) {
+    const SizeData& data = DataFor(count);
+    const Catalogue& source = ordered ? data.ordered : data.shuffled;
+    std::vector<std::pair<std::int32_t, std::int32_t>> pairs(static_cast<std::size_t>(count));
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (std::int32_t i = 1; i <= count; ++i) {
+            pairs[static_cast<std::size_t>(i - 1)] = {source.books[static_cast<std::size_t>(i)].ID, i};
+        }
+        state.ResumeTiming();
+        std::sort(pairs.begin(), pairs.end());
+        benchmark::DoNotOptimize(pairs.data());
+    }
+    if (!std::is_sorted(pairs.begin(), pairs.end())) state.SkipWithError("std::sort left pairs out of order");
 }
 
 // The diminishing-gap exchange sort written the plain way on a bare int32
@@ -362,6 +384,9 @@ void RegisterCoreBenchmarks() {
                 const std::string suffix = std::string(key.name) + (ordered ? "/ordered" : "/shuffled");
                 Register(Named("core/SortBase/" + suffix, count), BM_SortBase, count, key.key, ordered);
                 Register(Named("base/StdSort/" + suffix, count), BM_StdSort, count, key.key, ordered);
+                if (key.key == kSortById) {
+                    Register(Named("base/SortPairs/" + suffix, count), BM_SortPairs, count, ordered);
+                }
                 Register(Named("base/BareExchange/" + suffix, count), BM_BareExchange, count, key.key,
                          ordered);
             }

@@ -8,7 +8,8 @@
 // does not exist on disk (so a bare book file loads without tables).
 //
 // The first load is also checked against a plain reader that takes each file
-// whole. Files are read in blocks, so an input that starts with "\xFFPAD"
+// whole, and against a load by the portable line scan, which must give the
+// same catalogue and the same report. Files are read in blocks, so an input that starts with "\xFFPAD"
 // and two more bytes has its book file padded after the header with one long
 // book line, far enough for a block boundary (or, with the first of the two
 // bytes odd, for a line longer than a block) to fall at the offset the two
@@ -35,6 +36,7 @@
 #include "store/data_files.h"
 #include "store/file_io.h"
 #include "store/numbers.h"
+#include "store/record_reader.h"
 #include "texts/load_problem_text.h"
 
 namespace tomewise::fuzz {
@@ -134,6 +136,13 @@ void CheckReport(const LoadReport& report) {
     }
 }
 
+std::vector<std::string> Described(const LoadReport& report) {
+    std::vector<std::string> described;
+    for (const LoadProblem& problem : report.problems)
+        described.push_back(tomewise::DescribeProblem(problem));
+    return described;
+}
+
 // Problems of the tables, which the save never touches.
 std::vector<std::string> TableProblems(const LoadReport& report) {
     std::vector<std::string> described;
@@ -224,7 +233,7 @@ Catalogue PlainLoad(std::optional<std::string_view> bookFile, std::optional<std:
 }
 
 constexpr std::string_view kPadMarker = "\xFFPAD";
-constexpr std::size_t kBlock = std::size_t{1} << 16;
+constexpr std::size_t kBlock = tomewise::RecordReader::kBlockSize;
 
 // The book file with a long book line after its header, so that a block
 // boundary falls `offset` bytes into what follows it.
@@ -287,6 +296,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Catalogue plain = PlainLoad(bookFile, janrFile, polkaFile);
     Check(SameBooks(plain, first), "the books differ from a plain reading of the file");
     Check(TablesDifference(plain, first).empty(), "the tables differ from a plain reading of the files");
+
+    // The portable line scan reads exactly what the vector one read.
+    {
+        tomewise::RecordReader::UsePortableScan(true);
+        Catalogue portable;
+        tomewise::CatalogueFiles portableFiles(ScratchDir());
+        const LoadReport portableReport = tomewise::LoadBase(portable, portableFiles);
+        tomewise::RecordReader::UsePortableScan(false);
+        Check(SameBooks(first, portable) && TablesDifference(first, portable).empty(),
+              "the portable line scan reads another catalogue");
+        Check(Described(portableReport) == Described(firstReport),
+              "the portable line scan reports otherwise");
+        Check(portableFiles.PendingOriginalCopy().empty() == files.PendingOriginalCopy().empty(),
+              "the portable line scan judges the book file otherwise");
+    }
 
     // A book file that loaded with problems and would not be written back as
     // it is must have its original kept; one that would, or an empty one,

@@ -118,8 +118,10 @@ for count in 0 "${sizes[@]}"; do
 
   if [ "$count" -gt 0 ]; then
     sort_author_ms="$(command_ms btnSort)"
+    after_kb="$(awk '{ print $4 }' "$log.last")"
     click rbtnNAME
     sort_title_ms="$(command_ms btnSort)"
+    after_kb="$(awk -v was="$after_kb" '{ print ($4 > was) ? $4 : was }' "$log.last")"
     # xdotool types a character outside the keyboard map by remapping a key,
     # and the program can see a key before its new meaning: the query is
     # typed again until the status line shows it whole.
@@ -134,9 +136,10 @@ for count in 0 "${sizes[@]}"; do
       [ "$attempt" -lt 6 ] || { echo "bench-real: could not type the query" >&2; exit 1; }
     done
     find_rss_kb="$(awk '{ print $4 }' "$log.last")"
+    [ "$find_rss_kb" -gt "$after_kb" ] && after_kb="$find_rss_kb"
     echo "$count books, Find: $(cut -d ' ' -f 6- "$log.last")"
   else
-    sort_author_ms=-; sort_title_ms=-; find_ms=-; find_rss_kb=0
+    sort_author_ms=-; sort_title_ms=-; find_ms=-; find_rss_kb=0; after_kb=0
   fi
   skip="$(wc -l <"$log")"
   click btnExit
@@ -145,17 +148,18 @@ for count in 0 "${sizes[@]}"; do
   exit_ms="$(ms "$exit_started" "$(now)")"
   pid=""
   peak_kb="$(cat "$scratch/peak-$count")"
-  rows+=("$count $bytes $start_ms $sort_author_ms $sort_title_ms $find_ms $exit_ms $peak_kb $export_ms $iconv_ms $find_rss_kb")
+  rows+=("$count $bytes $start_ms $sort_author_ms $sort_title_ms $find_ms $exit_ms $peak_kb $export_ms $iconv_ms $find_rss_kb $after_kb")
 done
 
 echo
-printf '| books | file MB | start to painted, ms | Sort author, ms | Sort title, ms | Find half, ms | Exit to end, ms | peak RSS, MB | peak / file | RSS after Find, MB | export, ms | iconv, ms |\n'
-printf '|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n'
+printf '| books | file MB | start to painted, ms | Sort author, ms | Sort title, ms | Find half, ms | Exit to end, ms | peak RSS, MB | peak / file | RSS after Find, MB | most RSS after a command, MB | after / file | export, ms | iconv, ms |\n'
+printf '|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n'
 for row in "${rows[@]}"; do
   echo "$row" | awk '{
-    mb = $2 / 1048576; peak = $8 / 1024
+    mb = $2 / 1048576; peak = $8 / 1024; after = $12 / 1024
     ratio = ($1 > 0) ? sprintf("%.2f", peak / mb) : "-"
-    printf "| %d | %.1f | %s | %s | %s | %s | %s | %.0f | %s | %.0f | %s | %s |\n", $1, mb, $3, $4, $5, $6, $7, peak, ratio, $11 / 1024, $9, $10
+    afterRatio = ($1 > 0) ? sprintf("%.2f", after / mb) : "-"
+    printf "| %d | %.1f | %s | %s | %s | %s | %s | %.0f | %s | %.0f | %.0f | %s | %s | %s |\n", $1, mb, $3, $4, $5, $6, $7, peak, ratio, $11 / 1024, after, afterRatio, $9, $10
   }'
 done
 
@@ -171,7 +175,7 @@ for row in "${rows[@]}"; do
   if [ -n "$previous" ]; then
     echo "$previous $row" | awk '
       function x(a, b) { return (a > 0 && b != "-") ? sprintf("%.1f", b / a) : "-" }
-      { printf "| %d | %s | %s | %s | %s | %s | %s | %s | %s |\n", $12, x($1, $12), x($3, $14), x($4, $15), x($5, $16), x($6, $17), x($7, $18), x($8, $19), x($9, $20) }'
+      { printf "| %d | %s | %s | %s | %s | %s | %s | %s | %s |\n", $13, x($1, $13), x($3, $15), x($4, $16), x($5, $17), x($6, $18), x($7, $19), x($8, $20), x($9, $21) }'
   fi
   previous="$row"
 done

@@ -317,34 +317,74 @@ void SimulateExchanges(const std::vector<std::int32_t>& ranks, std::int32_t n, i
     }
 }
 
-// Puts the book of slot origin[i] into slot i for every i, following each
-// cycle of the permutation with one record held aside. Records are moved,
-// never copied. The records lie far apart in memory, so the walk fetches
-// those a few steps ahead on its cycle while it moves the present one.
+// Puts the book of slot origin[i] into slot i for every i, along the cycles
+// of the permutation. Records are moved, never copied, and never more than a
+// few are held aside.
+//
+// The records lie far apart in memory and a cycle is a chain of dependent
+// lookups, so one walk would wait on memory at every step. Instead up to
+// kWalks walks go side by side, each from a slot of its own: a walk moves
+// each record into the hole before it and ends at the first slot another
+// walk (or itself) started from, taking the record that walk held aside.
+// Every cycle with a start is then closed exactly once. A start is marked in
+// `origin` by a negative number until its held record is placed, and each
+// walk fetches its next record and lookup one step ahead.
 void MoveToSlots(std::vector<cBook>& books, std::vector<std::int32_t>& origin) {
-    constexpr int kAhead = 8;
+    constexpr int kWalks = 16;
     cBook* const book = books.data();
     std::int32_t* const from = origin.data();
-    for (std::int32_t start = 1; start < static_cast<std::int32_t>(origin.size()); ++start) {
-        if (from[start] == start) {
-            continue;
+    const auto size = static_cast<std::int32_t>(origin.size());
+    struct Walk {
+        std::int32_t hole;    // slot to fill next
+        std::int32_t source;  // slot whose record goes there
+    };
+    std::array<Walk, kWalks> walks{};
+    std::array<cBook, kWalks> held;
+    auto fetch = [book, from](std::int32_t slot) {
+        __builtin_prefetch(&from[slot]);
+        __builtin_prefetch(&book[slot]);
+        __builtin_prefetch(reinterpret_cast<const char*>(&book[slot]) + sizeof(cBook) - 1);
+    };
+    std::int32_t next = 1;
+    for (;;) {
+        int active = 0;
+        for (; next < size && active < kWalks; ++next) {
+            if (from[next] == next) {
+                continue;
+            }
+            held[static_cast<std::size_t>(active)] = std::move(book[next]);
+            walks[static_cast<std::size_t>(active)] = {next, from[next]};
+            from[next] = -1 - active;
+            fetch(walks[static_cast<std::size_t>(active)].source);
+            ++active;
         }
-        std::int32_t ahead = start;
-        for (int k = 0; k < kAhead; ++k) ahead = from[ahead];
-        cBook held = std::move(book[start]);
-        std::int32_t slot = start;
-        while (from[slot] != start) {
-            __builtin_prefetch(&book[ahead]);
-            __builtin_prefetch(reinterpret_cast<const char*>(&book[ahead]) + 64);
-            __builtin_prefetch(reinterpret_cast<const char*>(&book[ahead]) + 128);
-            ahead = from[ahead];
-            const std::int32_t next = from[slot];
-            book[slot] = std::move(book[next]);
-            from[slot] = slot;
-            slot = next;
+        if (active == 0) {
+            return;
         }
-        book[slot] = std::move(held);
-        from[slot] = slot;
+        while (active > 0) {
+            for (int w = 0; w < active;) {
+                Walk& walk = walks[static_cast<std::size_t>(w)];
+                const std::int32_t source = walk.source;
+                const std::int32_t after = from[source];
+                if (after < 0) {
+                    // The source started a walk: its record was held aside.
+                    book[walk.hole] = std::move(held[static_cast<std::size_t>(-1 - after)]);
+                    if (from[walk.hole] >= 0) {
+                        from[walk.hole] = walk.hole;
+                    }
+                    from[source] = source;
+                    walk = walks[static_cast<std::size_t>(--active)];
+                    continue;
+                }
+                book[walk.hole] = std::move(book[source]);
+                if (from[walk.hole] >= 0) {
+                    from[walk.hole] = walk.hole;
+                }
+                walk = {source, after};
+                fetch(after);
+                ++w;
+            }
+        }
     }
 }
 

@@ -3,7 +3,10 @@
 #include "ops/search.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstring>
 #include <string>
+#include <utility>
 
 #include "store/cp1251.h"
 #include "store/numbers.h"
@@ -12,23 +15,45 @@ namespace tomewise {
 
 namespace {
 
-void AppendNumber(std::string& line, std::int32_t value) { line += DecimalDigits(value).view(); }
+char* PutNumber(char* at, std::int32_t value) { return std::to_chars(at, at + 11, value).ptr; }
 
-// The upper-case form of the line a book is searched in: its six shown
-// values joined by one space. Digits and spaces have no case.
-void BuildUpperSearchLine(const cBook& book, std::string& line) {
-    line.clear();
-    AppendNumber(line, book.ID);
-    line += ' ';
-    AppendUpperCp1251(line, book.AVTOR);
-    line += ' ';
-    AppendUpperCp1251(line, book.NAME);
-    line += ' ';
-    AppendNumber(line, book.GOD);
-    line += ' ';
-    AppendUpperCp1251(line, book.JANR.NAME);
-    line += ' ';
-    AppendUpperCp1251(line, book.POLKA.NAME);
+// The upper-case forms of a table's names, made once for a search. A book's
+// genre or shelf name is most often its table entry's very bytes, and then
+// takes the form made here.
+class FoldedNames {
+  public:
+    template <typename Entry>
+    explicit FoldedNames(const std::vector<Entry>& table) {
+        for (const Entry& entry : table) {
+            bytes_.push_back(entry.NAME.data());
+            std::string folded(entry.NAME.size(), '\0');
+            PutUpperCp1251(folded.data(), entry.NAME);
+            folded_.push_back(std::move(folded));
+        }
+    }
+
+    // `name`, the name of a book's entry `id`, upper-cased into `at`.
+    char* Put(char* at, std::int32_t id, const Text& name) const {
+        if (id >= 0 && static_cast<std::size_t>(id) < bytes_.size() &&
+            bytes_[static_cast<std::size_t>(id)] == name.data() &&
+            folded_[static_cast<std::size_t>(id)].size() == name.size()) {
+            const std::string& folded = folded_[static_cast<std::size_t>(id)];
+            std::memcpy(at, folded.data(), folded.size());
+            return at + folded.size();
+        }
+        return PutUpperCp1251(at, name);
+    }
+
+  private:
+    std::vector<const char*> bytes_;
+    std::vector<std::string> folded_;
+};
+
+// The most room the search line of `book` can take.
+std::size_t SearchLineBound(const cBook& book) {
+    constexpr std::size_t kNumbersAndSpaces = 2 * 11 + 5;
+    return book.AVTOR.size() + book.NAME.size() + book.JANR.NAME.size() + book.POLKA.NAME.size() +
+           kNumbersAndSpaces;
 }
 
 }  // namespace
@@ -40,14 +65,41 @@ std::vector<std::int32_t> FindMatches(const Catalogue& catalogue, std::string_vi
     }
     std::string needle(query);
     UpperCp1251InPlace(needle);
+    const FoldedNames genres(catalogue.janrs);
+    const FoldedNames shelves(catalogue.polkas);
 
     const std::int32_t last =
         std::min<std::int32_t>(catalogue.bookCount, static_cast<std::int32_t>(catalogue.books.size()) - 1);
     // One buffer for every line: it grows to the longest line and is reused.
-    std::string line;
+    std::string line(256, '\0');
+    // After a sort the books' texts lie scattered over the memory they were
+    // loaded into: those of a book some rows ahead are fetched meanwhile.
+    constexpr std::int32_t kAhead = 8;
     for (std::int32_t i = 1; i <= last; ++i) {
-        BuildUpperSearchLine(catalogue.books[static_cast<std::size_t>(i)], line);
-        if (std::string_view(line).find(needle) != std::string_view::npos) {
+        if (i + kAhead <= last) {
+            const cBook& later = catalogue.books[static_cast<std::size_t>(i) + kAhead];
+            __builtin_prefetch(later.AVTOR.data());
+            __builtin_prefetch(later.NAME.data());
+        }
+        const cBook& book = catalogue.books[static_cast<std::size_t>(i)];
+        if (const std::size_t room = SearchLineBound(book); room > line.size()) {
+            line.resize(room);
+        }
+        // The line ID " " AVTOR " " NAME " " GOD " " JANR.NAME " " POLKA.NAME, upper-cased.
+        char* at = line.data();
+        at = PutNumber(at, book.ID);
+        *at++ = ' ';
+        at = PutUpperCp1251(at, book.AVTOR);
+        *at++ = ' ';
+        at = PutUpperCp1251(at, book.NAME);
+        *at++ = ' ';
+        at = PutNumber(at, book.GOD);
+        *at++ = ' ';
+        at = genres.Put(at, book.JANR.ID, book.JANR.NAME);
+        *at++ = ' ';
+        at = shelves.Put(at, book.POLKA.ID, book.POLKA.NAME);
+        const std::string_view searched(line.data(), static_cast<std::size_t>(at - line.data()));
+        if (searched.find(needle) != std::string_view::npos) {
             rows.push_back(i - 1);
         }
     }

@@ -38,6 +38,9 @@ struct cBook {
     cPolka POLKA;
 };
 
+// A million books take 48 MB of records; their texts live in arenas.
+static_assert(sizeof(cBook) == 48 && sizeof(cJanr) == 12 && sizeof(cPolka) == 12);
+
 // The one catalogue of a running program.
 //
 // `books` has bookCount + 2 slots: slot 0 holds no book and is never listed

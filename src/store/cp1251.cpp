@@ -5,6 +5,10 @@
 #include <array>
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tomewise {
 
 namespace {
@@ -119,6 +123,41 @@ void UpperCp1251InPlace(std::string& text) {
     for (char& c : text) {
         c = static_cast<char>(kUpper[static_cast<unsigned char>(c)]);
     }
+}
+
+char* PutUpperCp1251(char* at, std::string_view text) {
+    const char* from = text.data();
+    const char* const end = from + text.size();
+#if defined(__SSE2__)
+    // Sixteen bytes at a time where they hold no byte of 0x80 .. 0xBF, the
+    // only ones whose capitals lie elsewhere: there the capitals of a-z and
+    // of а-я (0xE0 .. 0xFF) are 0x20 below them and every other byte is its
+    // own capital. The table decides the rest.
+    const __m128i specialBelow = _mm_set1_epi8(-64);  // 0xC0, as a signed byte
+    const __m128i beforeSmallA = _mm_set1_epi8(0x60);
+    const __m128i afterSmallZ = _mm_set1_epi8(0x7B);
+    const __m128i beforeSmallCyrillic = _mm_set1_epi8(-33);  // 0xDF
+    const __m128i caseBit = _mm_set1_epi8(0x20);
+    for (; end - from >= 16; from += 16, at += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        if (_mm_movemask_epi8(_mm_cmplt_epi8(bytes, specialBelow)) != 0) {
+            for (int i = 0; i < 16; ++i) {
+                at[i] = static_cast<char>(kUpper[static_cast<unsigned char>(from[i])]);
+            }
+            continue;
+        }
+        const __m128i latin =
+            _mm_and_si128(_mm_cmpgt_epi8(bytes, beforeSmallA), _mm_cmplt_epi8(bytes, afterSmallZ));
+        const __m128i cyrillic = _mm_and_si128(_mm_cmpgt_epi8(bytes, beforeSmallCyrillic),
+                                               _mm_cmplt_epi8(bytes, _mm_setzero_si128()));
+        const __m128i small = _mm_or_si128(latin, cyrillic);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm_sub_epi8(bytes, _mm_and_si128(small, caseBit)));
+    }
+#endif
+    for (; from != end; ++from) {
+        *at++ = static_cast<char>(kUpper[static_cast<unsigned char>(*from)]);
+    }
+    return at;
 }
 
 void AppendUpperCp1251(std::string& out, std::string_view text) {

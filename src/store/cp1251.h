@@ -24,5 +24,8 @@ unsigned char UpperCp1251(unsigned char byte);
 void UpperCp1251InPlace(std::string& text);
 // Appends the upper-case form of `text` to `out`.
 void AppendUpperCp1251(std::string& out, std::string_view text);
+// Writes the upper-case form of `text` at `at`, which has room for it, and
+// returns where it ends.
+char* PutUpperCp1251(char* at, std::string_view text);
 
 }  // namespace tomewise

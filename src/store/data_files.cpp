@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <functional>
 #include <optional>
@@ -15,6 +16,7 @@
 #include <utility>
 
 #include "store/file_io.h"
+#include "store/huge_pages.h"
 #include "store/numbers.h"
 #include "store/record_reader.h"
 
@@ -266,14 +268,21 @@ void CheckCount(const Header& header, std::int64_t promised, std::size_t records
     problem.found = static_cast<std::int64_t>(records);
 }
 
+// The problem of a text longer than kFieldLimit, told apart from the load's
+// usual path.
+[[gnu::noinline, gnu::cold]] void ReportTextCut(const RecordReader::FieldBytes& field, Field which, int line,
+                                                ProblemSink& problems) {
+    LoadProblem& problem = problems.Add(Kind::TextCut, line);
+    problem.field = which;
+    problem.found = static_cast<std::int64_t>(field.length);
+}
+
 // A text field as the catalogue keeps it: at most kFieldLimit bytes, put
 // beside the file's other texts.
-Text TextField(const RecordReader::FieldBytes& field, Field which, int line, ProblemSink& problems,
-               TextArena& arena) {
-    if (field.length > kFieldLimit) {
-        LoadProblem& problem = problems.Add(Kind::TextCut, line);
-        problem.field = which;
-        problem.found = static_cast<std::int64_t>(field.length);
+inline Text TextField(const RecordReader::FieldBytes& field, Field which, int line, ProblemSink& problems,
+                      TextArena& arena) {
+    if (field.length > kFieldLimit) [[unlikely]] {
+        ReportTextCut(field, which, line, problems);
     }
     return arena.Place(field.kept);
 }
@@ -281,36 +290,32 @@ Text TextField(const RecordReader::FieldBytes& field, Field which, int line, Pro
 // The number a save writes, read in one pass: an optional minus sign and
 // at most nine digits without a leading zero (a lone "0" aside). False for
 // anything else, which may still be a number.
-bool ReadWrittenForm(std::string_view text, std::int32_t& value) {
-    const bool negative = !text.empty() && text[0] == '-';
-    const std::size_t first = negative ? 1 : 0;
-    const std::size_t digits = text.size() - first;
-    if (digits == 0 || digits > 9 || (text[first] == '0' && (digits > 1 || negative))) {
+[[gnu::always_inline]] inline bool ReadWrittenForm(std::string_view text, std::int32_t& value) {
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    const bool negative = at != end && *at == '-';
+    at += negative ? 1 : 0;
+    const auto digits = static_cast<std::size_t>(end - at);
+    if (digits == 0 || digits > 9 || (*at == '0' && (digits > 1 || negative))) {
         return false;
     }
-    std::int32_t read = 0;
-    for (std::size_t i = first; i < text.size(); ++i) {
-        const auto digit = static_cast<unsigned>(text[i] - '0');
+    std::uint32_t read = 0;
+    for (; at != end; ++at) {
+        const auto digit = static_cast<std::uint32_t>(static_cast<unsigned char>(*at)) - '0';
         if (digit > 9) {
             return false;
         }
-        read = read * 10 + static_cast<std::int32_t>(digit);
+        read = read * 10 + digit;
     }
-    value = negative ? -read : read;
+    value = negative ? -static_cast<std::int32_t>(read) : static_cast<std::int32_t>(read);
     return true;
 }
 
-// A number field, read from its first kFieldLimit bytes; with `report`, a
-// field that holds more than a number, or nothing, is told. `written` tells
-// whether the field is exactly what a save writes for its number.
-std::int32_t NumberField(const RecordReader::FieldBytes& field, Field which, bool report, int line,
-                         ProblemSink& problems, bool& written) {
-    std::int32_t value = 0;
-    if (field.length == field.kept.size() && ReadWrittenForm(field.kept, value)) {
-        written = true;
-        return value;
-    }
-    value = ParseNumber(field.kept);
+// A number field in any form other than the one a save writes.
+[[gnu::noinline]] std::int32_t UnusualNumberField(const RecordReader::FieldBytes& field, Field which,
+                                                  bool report, int line, ProblemSink& problems,
+                                                  bool& written) {
+    const std::int32_t value = ParseNumber(field.kept);
     written = IsWrittenForm(field, value);
     if (!report) {
         return value;
@@ -323,6 +328,20 @@ std::int32_t NumberField(const RecordReader::FieldBytes& field, Field which, boo
         problem.found = value;
     }
     return value;
+}
+
+// A number field, read from its first kFieldLimit bytes; with `report`, a
+// field that holds more than a number, or nothing, is told. `written` tells
+// whether the field is exactly what a save writes for its number.
+[[gnu::always_inline]] inline std::int32_t NumberField(const RecordReader::FieldBytes& field, Field which,
+                                                       bool report, int line, ProblemSink& problems,
+                                                       bool& written) {
+    std::int32_t value = 0;
+    if (field.length == field.kept.size() && ReadWrittenForm(field.kept, value)) [[likely]] {
+        written = true;
+        return value;
+    }
+    return UnusualNumberField(field, which, report, line, problems, written);
 }
 
 // Genres and shelves share one layout: "ID$NAME", where NAME runs to the line
@@ -396,13 +415,16 @@ std::vector<cBook> LoadBooks(const CatalogueFiles& files, const std::vector<cJan
     if (!started) {
         outcome.clean = !problems.Any();
         // An unreadable file cannot be written back, nor can one that stopped
-        // half-way: its bytes must be kept.
-        outcome.damaged = file.ReadFailed();
+        // half-way, nor a byte-order mark with nothing behind it: their bytes
+        // must be kept.
+        outcome.damaged = file.ReadFailed() || file.ByteOrderMark();
         books.resize(2);
         return books;
     }
     const std::int64_t promised = std::max<std::int64_t>(header.value, 0);
     books.reserve(file.RecordsWorthReserving(promised) + 2);
+    // A large catalogue's records fill tens of megabytes at once.
+    AdviseHugePages(books.data(), books.capacity() * sizeof(cBook));
     books.emplace_back();
     bool writtenForm = header.writtenForm && !file.ByteOrderMark();
     while (file.NextRecord()) {
@@ -530,26 +552,34 @@ std::int32_t LastSavedSlot(const Catalogue& catalogue) {
                               catalogue.books.empty() ? 0 : catalogue.books.size() - 1));
 }
 
-// Writes the line of `book` at `at`, which has room for BookLineSize(book)
+// The most room the line of `book` can take: its texts, four numbers of at
+// most eleven characters, five separators and the line end.
+std::size_t BookLineBound(const cBook& book) {
+    constexpr std::size_t kNumbersSeparatorsAndLineEnd = 4 * 11 + 5 + 2;
+    return book.AVTOR.size() + book.NAME.size() + kNumbersSeparatorsAndLineEnd;
+}
+
+// Writes the line of `book` at `at`, which has room for BookLineBound(book)
 // bytes, and returns where it ends.
 char* PutBookLine(char* at, const cBook& book) {
     auto put = [&at](std::string_view text) {
         std::memcpy(at, text.data(), text.size());
         at += text.size();
     };
-    auto putNumber = [&put](std::int32_t value) { put(DecimalDigits(value).view()); };
+    auto putNumber = [&at](std::int32_t value) { at = std::to_chars(at, at + 11, value).ptr; };
     putNumber(book.ID);
-    put("$");
+    *at++ = '$';
     put(book.AVTOR);
-    put("$");
+    *at++ = '$';
     put(book.NAME);
-    put("$");
+    *at++ = '$';
     putNumber(book.GOD);
-    put("$");
+    *at++ = '$';
     putNumber(book.JANR.ID);
-    put("$");
+    *at++ = '$';
     putNumber(book.POLKA.ID);
-    put("\r\n");
+    *at++ = '\r';
+    *at++ = '\n';
     return at;
 }
 
@@ -563,16 +593,24 @@ bool PutBookFile(const Catalogue& catalogue, const std::function<bool(std::strin
     std::size_t used = count.size() + 2;
     std::memcpy(piece.data(), count.view().data(), count.size());
     std::memcpy(piece.data() + count.size(), "\r\n", 2);
+    // After a sort the books' texts lie scattered over the memory they were
+    // loaded into: those of a book some lines ahead are fetched meanwhile.
+    constexpr std::int32_t kAhead = 8;
     for (std::int32_t i = 1; i <= last; ++i) {
+        if (i + kAhead <= last) {
+            const cBook& later = catalogue.books[static_cast<std::size_t>(i) + kAhead];
+            __builtin_prefetch(later.AVTOR.data());
+            __builtin_prefetch(later.NAME.data());
+        }
         const cBook& book = catalogue.books[static_cast<std::size_t>(i)];
-        const std::size_t size = BookLineSize(book);
-        if (used + size > piece.size()) {
+        const std::size_t room = BookLineBound(book);
+        if (used + room > piece.size()) {
             if (!put(std::string_view(piece.data(), used))) {
                 return false;
             }
             used = 0;
-            if (size > piece.size()) {
-                piece.resize(size);
+            if (room > piece.size()) {
+                piece.resize(room);
             }
         }
         used = static_cast<std::size_t>(PutBookLine(piece.data() + used, book) - piece.data());
@@ -632,7 +670,10 @@ Expected<SaveOutcome> SaveBase(const Catalogue& catalogue, CatalogueFiles& files
         struct stat earlier {};
         const bool keepEarlier = !files.BookFileLoadedClean() && ::lstat(backup.c_str(), &earlier) == 0;
         if (!keepEarlier) {
-            if (Expected<void> kept = KeepCopy(bookFile, backup, /*replace=*/true); !kept) {
+            // The new book file's own sync of the folder makes the backup's
+            // name last as well: it comes before the book file is replaced.
+            if (Expected<void> kept = KeepCopy(bookFile, backup, /*replace=*/true, FolderSync::ByNextWrite);
+                !kept) {
                 if (!CannotCreateFiles(kept.error())) {
                     return kept.error();
                 }

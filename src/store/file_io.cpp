@@ -143,7 +143,24 @@ Expected<void> WriteThroughTemporary(const std::filesystem::path& file, const By
     if (::fchmod(temp.get(), mode) != 0) {
         return fail(errno);
     }
-    if (!pieces([&temp](std::string_view piece) { return WriteAll(temp.get(), piece); })) {
+    // Writeback of what is written starts every few megabytes, so that the
+    // disk works while the rest is made and the sync at the end waits only
+    // for the last stretch. Only a hint: the sync below still decides.
+    constexpr off_t kWritebackStretch = off_t{8} << 20;
+    off_t written = 0;
+    off_t handedOver = 0;
+    auto put = [&](std::string_view piece) {
+        if (!WriteAll(temp.get(), piece)) {
+            return false;
+        }
+        written += static_cast<off_t>(piece.size());
+        if (written - handedOver >= kWritebackStretch) {
+            ::sync_file_range(temp.get(), handedOver, written - handedOver, SYNC_FILE_RANGE_WRITE);
+            handedOver = written;
+        }
+        return true;
+    };
+    if (!pieces(put)) {
         return fail(errno);
     }
     if (::fsync(temp.get()) != 0) {
@@ -313,7 +330,7 @@ Expected<void> RewriteInPlace(const std::filesystem::path& target, std::string_v
 }
 
 Expected<void> KeepCopy(const std::filesystem::path& existing, const std::filesystem::path& copy,
-                        bool replace) {
+                        bool replace, FolderSync sync) {
     const std::string name = copy.filename().string();
     if (Expected<void> replaceable = CheckReplaceable(copy, name); !replaceable) {
         return replaceable;
@@ -332,6 +349,9 @@ Expected<void> KeepCopy(const std::filesystem::path& existing, const std::filesy
             if (renamed != 0) {
                 return Error{ErrorKind::System, renamed, name};
             }
+        }
+        if (sync == FolderSync::ByNextWrite) {
+            return {};
         }
         return SyncDirectory(copy.parent_path(), name);
     }

@@ -93,7 +93,13 @@ Expected<void> RewriteInPlace(const std::filesystem::path& target, std::string_v
 // copy keeps the file's permissions. With `replace` an earlier `copy` is
 // replaced atomically; without it an existing `copy` is never touched and
 // gives EEXIST. Errors name `copy` by its file name.
+//
+// A new name is made durable by syncing the folder. `FolderSync::ByNextWrite`
+// leaves that to the atomic write that follows in the same folder, whose
+// sync of the folder covers the name as well: a crash before it leaves at
+// worst the old name, never a file without its bytes.
+enum class FolderSync { Now, ByNextWrite };
 Expected<void> KeepCopy(const std::filesystem::path& existing, const std::filesystem::path& copy,
-                        bool replace);
+                        bool replace, FolderSync sync = FolderSync::Now);
 
 }  // namespace tomewise

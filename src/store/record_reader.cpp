@@ -2,13 +2,15 @@
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
 #include "store/record_reader.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
+#if defined(__x86_64__)
+#include <immintrin.h>
 #endif
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cerrno>
 #include <cstring>
@@ -17,10 +19,69 @@ namespace tomewise {
 
 namespace {
 
-constexpr std::size_t kBlockSize = std::size_t{1} << 16;
+// Lines are scanned this many bytes at a time; the buffer has room for a
+// whole scan past its last byte.
+constexpr std::size_t kScanWidth = 64;
+
+std::atomic<bool> portableScan{false};
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The places of "$" and of LF among 64 bytes, as the bits of two masks
+// (bit i for byte i).
+struct ScanMasks {
+    std::uint64_t separators;
+    std::uint64_t lineFeeds;
+};
+
+// Eight bytes at a time in plain integers: a byte equal to the pattern's
+// becomes zero, and the zero bytes' high bits are gathered into one byte.
+struct PortableScan {
+    static std::uint64_t Matches(std::uint64_t word, std::uint64_t pattern) {
+        constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+        const std::uint64_t x = word ^ pattern;
+        const std::uint64_t zero = ~(((x & kLow7) + kLow7) | x | kLow7);  // 0x80 where equal
+        return ((zero >> 7) * 0x0102040810204080ULL) >> 56;
+    }
+    [[gnu::always_inline]] static ScanMasks Scan(const char* bytes) {
+        constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+        ScanMasks masks{0, 0};
+        for (std::size_t i = 0; i < 8; ++i) {
+            std::uint64_t word;
+            std::memcpy(&word, bytes + 8 * i, 8);
+            if constexpr (std::endian::native == std::endian::big) {
+                word = __builtin_bswap64(word);
+            }
+            masks.separators |= Matches(word, kOnes * '$') << (8 * i);
+            masks.lineFeeds |= Matches(word, kOnes * '\n') << (8 * i);
+        }
+        return masks;
+    }
+};
+
+#if defined(__x86_64__)
+struct Avx2Scan {
+    [[gnu::target("avx2")]] static std::uint64_t Matches(__m256i low, __m256i high, char c) {
+        const __m256i pattern = _mm256_set1_epi8(c);
+        const auto lowBits =
+            static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(low, pattern)));
+        const auto highBits =
+            static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(high, pattern)));
+        return std::uint64_t{lowBits} | (std::uint64_t{highBits} << 32);
+    }
+    [[gnu::target("avx2")]] static ScanMasks Scan(const char* bytes) {
+        const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes));
+        const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + 32));
+        return {Matches(low, high, '$'), Matches(low, high, '\n')};
+    }
+};
+
+bool HasAvx2AndBmi() {
+    static const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi");
+    return avx2;
+}
+#endif
 
 // True when the first block reads as UTF-16: a byte-order mark, or NUL bytes
 // in most of the even or of the odd places and hardly any in the others.
@@ -46,13 +107,34 @@ bool FirstBlockLooksLikeUtf16(std::string_view bytes) {
 
 }  // namespace
 
-RecordReader::RecordReader(int fd, std::size_t keep) : fd_(fd), keep_(keep), buffer_(kBlockSize) {}
+RecordReader::RecordReader(int fd, std::size_t keep)
+    : fd_(fd), keep_(keep), buffer_(kBlockSize + kScanWidth) {
+    separatorPlaces_.at = std::make_unique_for_overwrite<std::uint32_t[]>(kBlockSize + kScanWidth);
+    lineFeedPlaces_.at = std::make_unique_for_overwrite<std::uint32_t[]>(kBlockSize + kScanWidth);
+#if defined(__x86_64__)
+    vectorScan_ = HasAvx2AndBmi() && !portableScan.load(std::memory_order_relaxed);
+#endif
+    ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
+}
+
+void RecordReader::UsePortableScan(bool portable) { portableScan.store(portable, std::memory_order_relaxed); }
 
 bool RecordReader::Fill() {
     begin_ = 0;
     end_ = 0;
-    while (!atEnd_) {
-        const ssize_t got = ::read(fd_, buffer_.data(), buffer_.size());
+    return ReadMore();
+}
+
+bool RecordReader::ReadMore() {
+    const bool moved = begin_ > 0;
+    if (moved) {
+        std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+        end_ -= begin_;
+        begin_ = 0;
+    }
+    bool read = false;
+    while (!atEnd_ && end_ < kBlockSize) {
+        const ssize_t got = ::read(fd_, buffer_.data() + end_, kBlockSize - end_);
         if (got < 0 && errno == EINTR) {
             continue;
         }
@@ -63,11 +145,15 @@ bool RecordReader::Fill() {
             atEnd_ = true;
             break;
         }
-        end_ = static_cast<std::size_t>(got);
-        LookAt(std::string_view(buffer_.data(), end_));
-        return true;
+        LookAt(std::string_view(buffer_.data() + end_, static_cast<std::size_t>(got)));
+        end_ += static_cast<std::size_t>(got);
+        read = true;
+        break;
     }
-    return false;
+    if (moved || read) {
+        IndexBuffer();
+    }
+    return read;
 }
 
 void RecordReader::LookAt(std::string_view bytes) {
@@ -167,17 +253,6 @@ void RecordReader::Append(std::string_view bytes) {
     }
 }
 
-// The field's whole bytes at once, left where they are.
-inline void RecordReader::Take(std::string_view bytes) {
-    FieldBytes& field = fields_[fieldCount_ - 1];
-    field.length = bytes.size();
-    field.kept = bytes.substr(0, std::min(keep_, bytes.size()));
-    if (bytes.size() > keep_) {
-        field.digitsOnlyPastKept =
-            std::all_of(bytes.begin() + static_cast<std::ptrdiff_t>(keep_), bytes.end(), IsDigit);
-    }
-}
-
 inline void RecordReader::NextField() {
     if (fields_.size() <= fieldCount_) {
         fields_.emplace_back();
@@ -186,56 +261,146 @@ inline void RecordReader::NextField() {
     StartField(fields_[fieldCount_++]);
 }
 
-void RecordReader::SplitWholeLine(std::string_view line) {
-    std::size_t start = 0;
-    auto separatorAt = [&](std::size_t at) {
-        if (fieldCount_ == maxFields_) {
-            ++separatorsInLast_;
-            return;
-        }
-        Take(line.substr(start, at - start));
-        start = at + 1;
-        NextField();
-    };
-    std::size_t pos = 0;
-#ifdef __SSE2__
-    // Sixteen bytes at a time: the places of "$" as the bits of a mask.
-    const __m128i dollar = _mm_set1_epi8('$');
-    // The last sixteen may reach past the line, within the buffer; the bits
-    // past its end are dropped.
-    const auto readable = static_cast<std::size_t>(buffer_.data() + buffer_.size() - line.data());
-    for (; pos < line.size() && pos + 16 <= readable; pos += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + pos));
-        auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, dollar)));
-        if (line.size() - pos < 16) {
-            mask &= (1U << (line.size() - pos)) - 1;
-        }
-        while (mask != 0) {
-            separatorAt(pos + static_cast<std::size_t>(std::countr_zero(mask)));
-            mask &= mask - 1;
-        }
+// The field's whole bytes at once, left where they are.
+inline void RecordReader::TakeWhole(FieldBytes& field, const char* bytes, std::size_t size) const {
+    field.length = size;
+    if (size <= keep_) {
+        field.kept = std::string_view(bytes, size);
+        field.digitsOnlyPastKept = true;
+    } else {
+        field.kept = std::string_view(bytes, keep_);
+        field.digitsOnlyPastKept = std::all_of(bytes + keep_, bytes + size, IsDigit);
     }
-    pos = std::min(pos, line.size());
-#endif
-    for (; pos < line.size(); ++pos) {
-        if (line[pos] == '$') {
-            separatorAt(pos);
-        }
-    }
-    Take(line.substr(start));
 }
 
-void RecordReader::Feed(std::string_view bytes, bool whole) {
+// Appends the places of the bits of `bits` to `out` + `count`, adding `at`.
+// The first `kAlways` places are written whether there are so many or not,
+// so that mostly no branch depends on how many there are; `out` has room
+// for them.
+template <int kAlways>
+[[gnu::always_inline]] inline void AppendPlaces(std::uint32_t* out, std::size_t& count, std::uint32_t at,
+                                                std::uint64_t bits) {
+    const auto found = static_cast<std::size_t>(std::popcount(bits));
+    std::uint32_t* place = out + count;
+    for (int i = 0; i < kAlways; ++i) {
+        place[i] = at + static_cast<std::uint32_t>(std::countr_zero(bits));
+        bits &= bits - 1;
+#if defined(__GNUC__)
+        // Keeps the compiler from branching on bits running out.
+        asm("" : "+r"(bits));
+#endif
+    }
+    for (std::size_t i = kAlways; i < found; ++i) {
+        place[i] = at + static_cast<std::uint32_t>(std::countr_zero(bits));
+        bits &= bits - 1;
+    }
+    count += found;
+}
+
+template <typename Scan>
+inline void RecordReader::IndexBufferWith() {
+    const char* const bytes = buffer_.data();
+    std::size_t separators = 0;
+    std::size_t lineFeeds = 0;
+    for (std::size_t at = 0; at < end_; at += kScanWidth) {
+        ScanMasks masks = Scan::Scan(bytes + at);
+        // Bits past the buffered bytes are dropped.
+        if (end_ - at < kScanWidth) {
+            const std::uint64_t inside = (std::uint64_t{1} << (end_ - at)) - 1;
+            masks.separators &= inside;
+            masks.lineFeeds &= inside;
+        }
+        // A line has a few fields and takes more than a scan's width.
+        AppendPlaces<8>(separatorPlaces_.at.get(), separators, static_cast<std::uint32_t>(at),
+                        masks.separators);
+        AppendPlaces<2>(lineFeedPlaces_.at.get(), lineFeeds, static_cast<std::uint32_t>(at), masks.lineFeeds);
+    }
+    separatorPlaces_.size = separators;
+    separatorPlaces_.next = 0;
+    lineFeedPlaces_.size = lineFeeds;
+    lineFeedPlaces_.next = 0;
+}
+
+void RecordReader::IndexBufferPortable() { IndexBufferWith<PortableScan>(); }
+
+#if defined(__x86_64__)
+[[gnu::target("avx2,bmi"), gnu::flatten]] void RecordReader::IndexBufferAvx2() {
+    IndexBufferWith<Avx2Scan>();
+}
+#endif
+
+void RecordReader::IndexBuffer() {
+#if defined(__x86_64__)
+    if (vectorScan_) {
+        IndexBufferAvx2();
+        return;
+    }
+#endif
+    IndexBufferPortable();
+}
+
+bool RecordReader::SplitBufferedLine(bool toEnd) {
+    const char* const bytes = buffer_.data();
+    // Places before the read position were passed by a line taken in parts.
+    const std::uint32_t* lineFeed = lineFeedPlaces_.at.get() + lineFeedPlaces_.next;
+    const std::uint32_t* const lastLineFeed = lineFeedPlaces_.at.get() + lineFeedPlaces_.size;
+    while (lineFeed != lastLineFeed && *lineFeed < begin_) {
+        ++lineFeed;
+    }
+    std::size_t end = end_;
+    if (lineFeed != lastLineFeed) {
+        end = *lineFeed;
+        lineEnd_ = LineEnd::Lf;
+    } else if (toEnd) {
+        lineEnd_ = LineEnd::None;
+    } else {
+        return false;
+    }
+    const std::uint32_t* separator = separatorPlaces_.at.get() + separatorPlaces_.next;
+    const std::uint32_t* const lastSeparator = separatorPlaces_.at.get() + separatorPlaces_.size;
+    while (separator != lastSeparator && *separator < begin_) {
+        ++separator;
+    }
+    const std::size_t first = begin_;
+    std::size_t start = first;  // of the field being read
+    std::size_t count = 1;
+    for (; separator != lastSeparator && *separator < end && count < maxFields_; ++separator) {
+        TakeWhole(fields_[count - 1], bytes + start, *separator - start);
+        start = *separator + 1;
+        ++count;
+    }
+    std::size_t separatorsInLast = 0;
+    for (; separator != lastSeparator && *separator < end; ++separator) {
+        ++separatorsInLast;
+    }
+    separatorsInLast_ = separatorsInLast;
+    separatorPlaces_.next = static_cast<std::size_t>(separator - separatorPlaces_.at.get());
+    std::size_t content = end;
+    if (lineEnd_ == LineEnd::Lf) {
+        // A CR is never a separator, so it stands in the last field.
+        if (content > start && bytes[content - 1] == '\r') {
+            --content;
+            lineEnd_ = LineEnd::CrLf;
+        }
+        begin_ = end + 1;
+        ++lineFeed;
+    } else {
+        begin_ = end_;
+    }
+    lineFeedPlaces_.next = static_cast<std::size_t>(lineFeed - lineFeedPlaces_.at.get());
+    TakeWhole(fields_[count - 1], bytes + start, content - start);
+    fieldCount_ = count;
+    blank_ = std::all_of(bytes + first, bytes + content, IsBlank);
+    return true;
+}
+
+void RecordReader::Feed(std::string_view bytes) {
     if (bytes.empty()) {
         return;
     }
     lineHasBytes_ = true;
     if (blank_) {
         blank_ = std::all_of(bytes.begin(), bytes.end(), IsBlank);
-    }
-    if (whole) {
-        SplitWholeLine(bytes);
-        return;
     }
     while (fieldCount_ < maxFields_) {
         const void* found = std::memchr(bytes.data(), '$', bytes.size());
@@ -255,13 +420,30 @@ void RecordReader::Feed(std::string_view bytes, bool whole) {
 
 bool RecordReader::Next(std::size_t maxFields) {
     maxFields_ = std::max<std::size_t>(maxFields, 1);
-    if (fields_.empty()) {
-        fields_.emplace_back();
-        fields_.back().spill.reserve(keep_);
+    if (fields_.size() < maxFields_) {
+        fields_.resize(maxFields_);
     }
+    separatorsInLast_ = 0;
+    // Lines that fit in the buffer are split where they lie; the bytes of one
+    // that goes on past the buffer's end are moved to its front and the rest
+    // is read behind them.
+    for (;;) {
+        if (atEnd_ && begin_ == end_) {
+            return false;
+        }
+        if (SplitBufferedLine(/*toEnd=*/atEnd_)) {
+            return true;
+        }
+        if (begin_ == 0 && end_ == kBlockSize) {
+            return NextLongLine();
+        }
+        ReadMore();
+    }
+}
+
+bool RecordReader::NextLongLine() {
     fieldCount_ = 1;
     StartField(fields_[0]);
-    separatorsInLast_ = 0;
     blank_ = true;
     lineHasBytes_ = false;
     lineEnd_ = LineEnd::None;
@@ -294,7 +476,7 @@ bool RecordReader::Next(std::size_t maxFields) {
                 line.remove_suffix(1);
                 lineEnd_ = LineEnd::CrLf;
             }
-            Feed(line, /*whole=*/!lineHasBytes_);
+            Feed(line);
             return true;
         }
         // The line goes on in the next block; a CR at the end of this one

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,7 +34,17 @@ class RecordReader {
     };
     enum class LineEnd { CrLf, Lf, None };
 
+    // The file is read this many bytes at a time. A line that does not fit
+    // behind the lines before it is moved to the front and read on; only one
+    // longer than a block is taken in parts.
+    static constexpr std::size_t kBlockSize = std::size_t{1} << 16;
+
     RecordReader(int fd, std::size_t keep);
+
+    // Lines are split by the widest vector instructions the processor has;
+    // with `portable`, readers made afterwards use plain code instead, so
+    // that checks can hold the two against each other.
+    static void UsePortableScan(bool portable);
 
     // Reads the next line, splitting it into at most `maxFields` fields: the
     // last one takes the rest of the line, "$" included. False at the end of
@@ -60,20 +71,46 @@ class RecordReader {
     [[nodiscard]] bool LooksLikeUtf8() const;
 
   private:
+    // Moves the unread bytes to the front of the buffer and reads behind
+    // them; false at the end of the file or on a read error.
+    bool ReadMore();
     bool Fill();
     void LookAt(std::string_view bytes);
-    // `whole`: the bytes are the whole line, so fields can be views of the
-    // buffer.
-    void Feed(std::string_view bytes, bool whole = false);
+    // Notes where the buffered bytes hold "$" and LF, in order.
+    void IndexBuffer();
+    template <typename Scan>
+    [[gnu::always_inline]] void IndexBufferWith();
+    void IndexBufferPortable();
+#if defined(__x86_64__)
+    void IndexBufferAvx2();
+#endif
+    // Splits the line at the read position when its line end is in the
+    // buffer, or, with `toEnd`, when the buffer ends the file; false when
+    // more bytes are needed.
+    bool SplitBufferedLine(bool toEnd);
+    [[gnu::always_inline]] void TakeWhole(FieldBytes& field, const char* bytes, std::size_t size) const;
+    // A line longer than the buffer, taken as its bytes come.
+    bool NextLongLine();
+    void Feed(std::string_view bytes);
     void Append(std::string_view bytes);
-    [[gnu::always_inline]] void Take(std::string_view bytes);
-    void SplitWholeLine(std::string_view line);
     [[gnu::always_inline]] void NextField();
     [[gnu::always_inline]] void StartField(FieldBytes& field);
 
     int fd_;
     std::size_t keep_;
-    std::vector<char> buffer_;
+    bool vectorScan_ = false;
+    std::vector<char> buffer_;  // the block and room for a full scan past it
+    // Places of "$" and of LF in buffer_[0, end_), in order, and the first
+    // of each not yet passed.
+    struct Places {
+        // Left unwritten until a scan fills it: a small file touches only the
+        // start of it.
+        std::unique_ptr<std::uint32_t[]> at;
+        std::size_t size = 0;
+        std::size_t next = 0;
+    };
+    Places separatorPlaces_;
+    Places lineFeedPlaces_;
     std::size_t begin_ = 0;
     std::size_t end_ = 0;
     bool atEnd_ = false;

@@ -2,19 +2,70 @@
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
 #include "store/text.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <limits>
 #include <new>
-#include <stdexcept>
+
+#include "store/huge_pages.h"
 
 namespace tomewise {
 
 namespace {
 
-// Blocks of an arena grow from small to this size, so that a small
-// catalogue stays small and a large one needs few blocks; a text that holds
-// more than a quarter of it gets a block of its own.
-constexpr std::size_t kLargestArenaBlock = std::size_t{1} << 20;
+// Arena blocks are mapped on their own, each at a multiple of `align`; on
+// the sanitizer's heap they are aligned the same way.
+void* MapArenaBlock(std::size_t size, std::size_t align) {
+#ifdef TOMEWISE_ARENA_ON_HEAP
+    return ::operator new (size, std::align_val_t{align});
+#else
+    const std::size_t span = size + align;
+    void* mapping = ::mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapping == MAP_FAILED) {
+        throw std::bad_alloc();
+    }
+    char* const raw = static_cast<char*>(mapping);
+    const std::size_t before = (align - (reinterpret_cast<std::uintptr_t>(raw) & (align - 1))) & (align - 1);
+    char* const start = raw + before;
+    if (before != 0) {
+        ::munmap(raw, before);
+    }
+    if (const std::size_t after = span - before - size; after != 0) {
+        ::munmap(start + size, after);
+    }
+    if (size >= kHugePageBytes) {
+        AdviseHugePages(start, size);
+    }
+    return start;
+#endif
+}
+
+void UnmapArenaBlock(void* block, std::size_t size, std::size_t align) {
+#ifdef TOMEWISE_ARENA_ON_HEAP
+    (void)size;
+    ::operator delete (block, std::align_val_t{align});
+#else
+    (void)align;
+    ::munmap(block, size);
+#endif
+}
+
+// Gives the pages of the block past `used` bytes back to the system; the
+// block's size shrinks to what stays mapped.
+void TrimArenaBlock(void* block, std::size_t& mapped, std::size_t used) {
+#ifdef TOMEWISE_ARENA_ON_HEAP
+    (void)block;
+    (void)mapped;
+    (void)used;
+#else
+    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    const std::size_t kept = (used + page - 1) / page * page;
+    if (kept < mapped && ::munmap(static_cast<char*>(block) + kept, mapped - kept) == 0) {
+        mapped = kept;
+    }
+#endif
+}
 
 }  // namespace
 
@@ -22,43 +73,52 @@ Text::Text(std::string_view bytes) {
     if (bytes.empty()) {
         return;
     }
-    if (bytes.size() > std::numeric_limits<std::uint32_t>::max()) {
-        throw std::length_error("text too long");
-    }
-    auto* block = static_cast<Block*>(::operator new(sizeof(Block) + bytes.size()));
+    auto* block = static_cast<OwnBlock*>(::operator new(sizeof(OwnBlock) + 1 + bytes.size()));
     block->refs = 1;
-    char* at = reinterpret_cast<char*>(block + 1);
-    std::char_traits<char>::copy(at, bytes.data(), bytes.size());
-    data_ = at;
-    size_ = static_cast<std::uint32_t>(bytes.size());
-    offset_ = 0;
+    block->size = bytes.size();
+    char* head = reinterpret_cast<char*>(block + 1);
+    *head = static_cast<char>(kOwnHead);
+    std::char_traits<char>::copy(head + 1, bytes.data(), bytes.size());
+    bytes_ = head + 1;
 }
 
-void Text::FreeBlock(Block* block) { ::operator delete(block); }
+void Text::FreeBlock() {
+    if (Head() == kOwnHead) {
+        ::operator delete(OwnBlockOf());
+    } else {
+        ArenaBlock* block = ArenaBlockOf();
+        UnmapArenaBlock(block, block->mapped, kArenaAlign);
+    }
+}
 
-TextArena::~TextArena() { Drop(); }
+TextArena::~TextArena() { Drop(true); }
 
-void TextArena::Drop() {
-    if (block_ != nullptr && --block_->refs == 0) {
-        Text::FreeBlock(block_);
+void TextArena::Drop(bool last) {
+    if (block_ == nullptr) {
+        return;
+    }
+    if (--block_->refs == 0) {
+        UnmapArenaBlock(block_, block_->mapped, Text::kArenaAlign);
+    } else if (last) {
+        TrimArenaBlock(block_, block_->mapped,
+                       static_cast<std::size_t>(next_ - reinterpret_cast<char*>(block_)));
     }
     block_ = nullptr;
-    first_ = nullptr;
-    capacity_ = 0;
-    used_ = 0;
+    next_ = nullptr;
+    end_ = nullptr;
 }
 
-bool TextArena::StartBlock(std::size_t size) {
-    if (size > kLargestArenaBlock / 4) {
-        return false;
-    }
-    Drop();
-    capacity_ = std::max(nextCapacity_, size);
-    nextCapacity_ = std::min(nextCapacity_ * 2, kLargestArenaBlock);
-    block_ = static_cast<Text::Block*>(::operator new(sizeof(Text::Block) + capacity_));
-    block_->refs = 1;  // the arena's own hold while it fills the block
-    first_ = reinterpret_cast<char*>(block_ + 1);
-    return true;
+void TextArena::StartBlock() {
+    static_assert(Text::kArenaAlign <= kHugePageBytes, "the largest arena block is at most a huge page");
+    Drop(false);
+    const std::size_t size = nextSize_;
+    nextSize_ = std::min(nextSize_ * 2, Text::kArenaAlign);
+    auto* block = static_cast<Text::ArenaBlock*>(MapArenaBlock(size, Text::kArenaAlign));
+    block->refs = 1;  // the arena's own hold while it fills the block
+    block->mapped = size;
+    block_ = block;
+    next_ = reinterpret_cast<char*>(block + 1);
+    end_ = reinterpret_cast<char*>(block) + size;
 }
 
 }  // namespace tomewise

@@ -8,6 +8,16 @@
 #include <string>
 #include <string_view>
 
+// Under the address sanitizer, arena blocks come from the heap, so that its
+// leak checker still sees a block nobody frees.
+#if defined(__SANITIZE_ADDRESS__)
+#define TOMEWISE_ARENA_ON_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TOMEWISE_ARENA_ON_HEAP 1
+#endif
+#endif
+
 namespace tomewise {
 
 class TextArena;
@@ -17,13 +27,20 @@ class TextArena;
 // copy shares the bytes it came from and changing the copy never changes
 // the original.
 //
-// The bytes live in a counted block: either a text's own block (a text made
-// from a string) or a block of a TextArena, where a load puts all the texts
-// of one file side by side. The last text that refers to a block frees it,
-// so a copy stays valid whatever happens to the catalogue it came from.
-// The counts are plain integers: texts are not shared between threads.
+// A text is one pointer to its bytes. The byte just before them, the head,
+// says where they live:
+// - 0: nowhere, the empty text (its bytes are a shared static zero);
+// - 1 .. 254: the text's size, and the bytes sit in a block of a TextArena,
+//   where a load puts all the texts of one file side by side. Every arena
+//   block starts at a multiple of kArenaAlign with its header, so the header
+//   is found from the pointer alone;
+// - 255: a block of the text's own (a text made from a string), whose header
+//   just before the head holds the count and the size.
+// The last text that refers to a block frees it, so a copy stays valid
+// whatever happens to the catalogue it came from. The counts are plain
+// integers: texts are not shared between threads.
 //
-// 16 bytes, aligned to 4, so that a record of texts and 32-bit numbers has
+// 8 bytes, aligned to 4, so that a record of texts and 32-bit numbers has
 // no padding.
 class [[gnu::packed, gnu::aligned(4)]] Text {
   public:
@@ -35,29 +52,21 @@ class [[gnu::packed, gnu::aligned(4)]] Text {
     Text(const char* bytes) : Text(std::string_view(bytes)) {}         // NOLINT(google-explicit-constructor)
     Text(const char* bytes, std::size_t size) : Text(std::string_view(bytes, size)) {}
 
-    Text(const Text& other) noexcept : data_(other.data_), size_(other.size_), offset_(other.offset_) {
-        Retain();
-    }
-    Text(Text && other) noexcept : data_(other.data_), size_(other.size_), offset_(other.offset_) {
-        other.Forget();
-    }
+    Text(const Text& other) noexcept : bytes_(other.bytes_) { Retain(); }
+    Text(Text && other) noexcept : bytes_(other.bytes_) { other.Forget(); }
     Text& operator=(const Text& other) noexcept {
         if (this == &other) {
             return *this;
         }
         other.Retain();
         Release();
-        data_ = other.data_;
-        size_ = other.size_;
-        offset_ = other.offset_;
+        bytes_ = other.bytes_;
         return *this;
     }
     Text& operator=(Text&& other) noexcept {
         if (this != &other) {
             Release();
-            data_ = other.data_;
-            size_ = other.size_;
-            offset_ = other.offset_;
+            bytes_ = other.bytes_;
             other.Forget();
         }
         return *this;
@@ -69,17 +78,20 @@ class [[gnu::packed, gnu::aligned(4)]] Text {
 
     Text& assign(const char* bytes, std::size_t size) { return *this = Text(bytes, size); }
 
-    [[nodiscard]] const char* data() const { return data_; }
-    [[nodiscard]] std::size_t size() const { return size_; }
-    [[nodiscard]] std::size_t length() const { return size_; }
-    [[nodiscard]] bool empty() const { return size_ == 0; }
-    [[nodiscard]] const char* begin() const { return data_; }
-    [[nodiscard]] const char* end() const { return data_ + size_; }
-    [[nodiscard]] char operator[](std::size_t i) const { return data_[i]; }
-    [[nodiscard]] char front() const { return data_[0]; }
-    [[nodiscard]] char back() const { return data_[size_ - 1]; }
+    [[nodiscard]] const char* data() const { return bytes_; }
+    [[nodiscard]] std::size_t size() const {
+        const unsigned head = Head();
+        return head != kOwnHead ? head : OwnBlockOf()->size;
+    }
+    [[nodiscard]] std::size_t length() const { return size(); }
+    [[nodiscard]] bool empty() const { return Head() == kEmptyHead; }
+    [[nodiscard]] const char* begin() const { return bytes_; }
+    [[nodiscard]] const char* end() const { return bytes_ + size(); }
+    [[nodiscard]] char operator[](std::size_t i) const { return bytes_[i]; }
+    [[nodiscard]] char front() const { return bytes_[0]; }
+    [[nodiscard]] char back() const { return bytes_[size() - 1]; }
 
-    [[nodiscard]] std::string_view view() const { return {data_, size_}; }
+    [[nodiscard]] std::string_view view() const { return {bytes_, size()}; }
     operator std::string_view() const { return view(); }  // NOLINT(google-explicit-constructor)
     [[nodiscard]] std::string str() const { return std::string(view()); }
     operator std::string() const { return str(); }  // NOLINT(google-explicit-constructor)
@@ -97,44 +109,70 @@ class [[gnu::packed, gnu::aligned(4)]] Text {
   private:
     friend class TextArena;
 
-    // The header of a block; the bytes follow it.
-    struct Block {
-        std::size_t refs;
+    static constexpr unsigned kEmptyHead = 0;
+    static constexpr unsigned kOwnHead = 255;
+    // The longest text an arena holds; a longer one gets a block of its own.
+    static constexpr std::size_t kLongestInArena = kOwnHead - 1;
+    // Every arena block starts at a multiple of this, and none is larger:
+    // a huge page, or on the sanitizer's heap, which pays for an alignment
+    // with as much again of memory, 64 KiB.
+#ifdef TOMEWISE_ARENA_ON_HEAP
+    static constexpr std::size_t kArenaAlign = std::size_t{64} << 10;
+#else
+    static constexpr std::size_t kArenaAlign = std::size_t{2} << 20;
+#endif
+
+    // The header of an arena block, at its first byte; the texts follow it.
+    struct ArenaBlock {
+        std::size_t refs;    // the texts of the block, and the arena while it fills it
+        std::size_t mapped;  // bytes of the block
     };
-    static constexpr char kNoBytes[1] = {};
+    // The header of a text's own block, followed by the head and the bytes.
+    struct OwnBlock {
+        std::size_t refs;
+        std::size_t size;
+    };
+    // The empty text's head and bytes.
+    static constexpr char kNoBytes[2] = {};
 
-    // A text of `size` bytes at `data`, `offset` bytes into the bytes of a
-    // block that already counts it.
-    Text(const char* data, std::uint32_t size, std::uint32_t offset)
-        : data_(data), size_(size), offset_(offset) {}
+    struct Adopt {};
+    // The text whose bytes are at `bytes`, after their head, in a block that
+    // already counts it.
+    Text(const char* bytes, Adopt) : bytes_(bytes) {}
 
-    [[nodiscard]] Block* OwnBlock() const {
+    [[nodiscard]] unsigned Head() const { return static_cast<unsigned char>(bytes_[-1]); }
+    [[nodiscard]] OwnBlock* OwnBlockOf() const {
         // NOLINTNEXTLINE(cppcoreguidelines-pro-type-const-cast): the block is the text's own
-        return reinterpret_cast<Block*>(const_cast<char*>(data_) - offset_ - sizeof(Block));
+        return reinterpret_cast<OwnBlock*>(const_cast<char*>(bytes_) - 1 - sizeof(OwnBlock));
+    }
+    [[nodiscard]] ArenaBlock* ArenaBlockOf() const {
+        const char* head = bytes_ - 1;
+        const std::size_t intoBlock = reinterpret_cast<std::uintptr_t>(head) & (kArenaAlign - 1);
+        // NOLINTNEXTLINE(cppcoreguidelines-pro-type-const-cast): the block is the text's own
+        return reinterpret_cast<ArenaBlock*>(const_cast<char*>(head - intoBlock));
+    }
+    // The count of the text's block; only for a text that is not empty.
+    [[nodiscard]] std::size_t& Refs() const {
+        return Head() == kOwnHead ? OwnBlockOf()->refs : ArenaBlockOf()->refs;
     }
     void Retain() const {
-        if (size_ != 0) {
-            ++OwnBlock()->refs;
+        if (Head() != kEmptyHead) {
+            ++Refs();
         }
     }
     void Release() {
-        if (size_ != 0 && --OwnBlock()->refs == 0) {
-            FreeBlock(OwnBlock());
+        if (Head() != kEmptyHead && --Refs() == 0) {
+            FreeBlock();
         }
     }
-    void Forget() {
-        data_ = kNoBytes;
-        size_ = 0;
-        offset_ = 0;
-    }
-    static void FreeBlock(Block * block);
+    void Forget() { bytes_ = kNoBytes + 1; }
+    // Frees the block of a text whose count went to zero.
+    void FreeBlock();
 
-    const char* data_ = kNoBytes;  // never null; non-empty texts hold a count of their block
-    std::uint32_t size_ = 0;
-    std::uint32_t offset_ = 0;  // bytes from the block's first byte to data_
+    const char* bytes_ = kNoBytes + 1;  // never null; a text that is not empty holds a count of its block
 };
 
-static_assert(sizeof(Text) == 16 && alignof(Text) == 4);
+static_assert(sizeof(Text) == 8 && alignof(Text) == 4);
 
 inline bool operator==(const Text& a, const Text& b) { return a.view() == b.view(); }
 inline bool operator==(const Text& a, std::string_view b) { return a.view() == b; }
@@ -161,9 +199,12 @@ inline std::string operator+(const Text& a, const Text& b) { return a.str() + b;
 inline std::ostream& operator<<(std::ostream& out, const Text& text) { return out << text.view(); }
 
 // Where a load puts the texts of one file: blocks of bytes filled one after
-// the other, each text a view of its bytes that counts the block. A block
-// lives as long as any text of it, the arena's own hold on its last block
-// included; the arena itself is only needed while texts are placed.
+// the other, each text its one-byte head and its bytes, counting the block.
+// A block lives as long as any text of it, the arena's own hold on its last
+// block included; the arena itself is only needed while texts are placed.
+// Blocks grow from a few pages to kArenaAlign as the arena fills, so that a
+// small file costs little, and what the last block did not use goes back to
+// the system when the arena ends.
 class TextArena {
   public:
     TextArena() = default;
@@ -173,33 +214,34 @@ class TextArena {
 
     // A text holding a copy of `bytes`.
     Text Place(std::string_view bytes) {
-        if (bytes.empty()) {
+        const std::size_t size = bytes.size();
+        if (size == 0) {
             return {};
         }
-        if (bytes.size() > capacity_ - used_) {
-            if (!StartBlock(bytes.size())) {
-                return Text(bytes);
-            }
+        if (size > Text::kLongestInArena) {
+            return Text(bytes);
         }
-        char* at = first_ + used_;
-        std::char_traits<char>::copy(at, bytes.data(), bytes.size());
-        const auto offset = static_cast<std::uint32_t>(used_);
-        used_ += bytes.size();
+        if (size >= static_cast<std::size_t>(end_ - next_)) {
+            StartBlock();
+        }
+        char* at = next_ + 1;
+        next_[0] = static_cast<char>(size);
+        std::char_traits<char>::copy(at, bytes.data(), size);
+        next_ = at + size;
         ++block_->refs;
-        return {at, static_cast<std::uint32_t>(bytes.size()), offset};
+        return {at, Text::Adopt{}};
     }
 
   private:
-    // Starts a new block with room for `size` bytes; false when a text of
-    // that size is better off in a block of its own.
-    bool StartBlock(std::size_t size);
-    void Drop();
+    void StartBlock();
+    // Gives up the arena's hold on its block; `last` when no text follows,
+    // so that the block's unused end can go back to the system.
+    void Drop(bool last);
 
-    Text::Block* block_ = nullptr;
-    char* first_ = nullptr;
-    std::size_t capacity_ = 0;
-    std::size_t used_ = 0;
-    std::size_t nextCapacity_ = std::size_t{16} << 10;
+    Text::ArenaBlock* block_ = nullptr;
+    char* next_ = nullptr;  // where the next head goes
+    char* end_ = nullptr;   // the end of the block
+    std::size_t nextSize_ = std::size_t{16} << 10;
 };
 
 }  // namespace tomewise

@@ -66,6 +66,44 @@ TEST(RecordTextTest, ArenaKeepsEveryTextAfterItIsGone) {
     }
 }
 
+// A text keeps its exact bytes and size whichever form holds it: the short
+// and the long ones of an arena, the block of its own, and the sizes where
+// one form gives way to the next. Bytes that look like a text's head (0 and
+// 255) are bytes like any other.
+TEST(RecordTextTest, TextsKeepTheirBytesAtEverySize) {
+    TextArena arena;
+    std::vector<Text> kept;
+    std::vector<std::string> expected;
+    for (const std::size_t size : {1, 2, 179, 253, 254, 255, 256, 511, 70000}) {
+        std::string bytes(size, '\xFF');
+        bytes.front() = '\0';
+        bytes.back() = static_cast<char>(size % 251);
+        for (Text text : {arena.Place(bytes), Text(bytes)}) {
+            ASSERT_EQ(text.size(), size);
+            ASSERT_FALSE(text.empty());
+            EXPECT_EQ(text.view(), bytes) << size;
+            EXPECT_EQ(text.back(), bytes.back()) << size;
+            const Text copy = text;
+            text = Text();
+            EXPECT_EQ(copy.view(), bytes) << size;
+            kept.push_back(copy);
+            expected.push_back(bytes);
+        }
+    }
+    // Texts placed later leave the earlier ones as they were.
+    for (int i = 0; i < 3; ++i) {
+        kept.push_back(arena.Place("x"));
+        expected.emplace_back("x");
+    }
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        ASSERT_EQ(kept[i].view(), expected[i]) << i;
+    }
+    const Text empty = arena.Place("");
+    EXPECT_TRUE(empty.empty());
+    EXPECT_EQ(empty.size(), 0U);
+    EXPECT_NE(empty.data(), nullptr);
+}
+
 // A book's genre and shelf names are its table entries' own bytes, and a
 // copy of a book outlives the load its texts came from.
 TEST(RecordTextTest, BooksReferToTheirTablesAndCopiesOutliveAReload) {

@@ -117,5 +117,26 @@ TEST(UpperCp1251Test, MatchesUnicodeUpperCaseOnEveryByte) {
     EXPECT_EQ(text, "ABC \xC0\xC1\xC2 \xA8 \xAF 1$");
 }
 
+// The whole-text form takes sixteen bytes at a time where it can: every byte
+// at every place in and around such a stretch, and texts of every length up
+// to three stretches, fold as byte by byte.
+TEST(UpperCp1251Test, WholeTextsFoldAsEachByte) {
+    for (int b = 0; b < 256; ++b) {
+        for (const char background : {'a', '\xC0', '\xE5', '\xB8'}) {
+            for (std::size_t length = 1; length <= 48; ++length) {
+                std::string text(length, background);
+                text[(static_cast<std::size_t>(b) * 7) % length] = static_cast<char>(b);
+                std::string expected = text;
+                UpperCp1251InPlace(expected);
+                std::string folded(length + 1, '#');
+                char* end = PutUpperCp1251(folded.data(), text);
+                ASSERT_EQ(end, folded.data() + length);
+                ASSERT_EQ(folded.substr(0, length), expected) << "byte " << b << ", length " << length;
+                ASSERT_EQ(folded.back(), '#');
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tomewise

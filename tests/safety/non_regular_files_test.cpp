@@ -97,7 +97,9 @@ TEST_P(NonRegularFileTest, IsNeitherReplacedNorWrittenThrough) {
     EXPECT_EQ(outcome.output, "bBook.tmw: not regular");
     EXPECT_EQ(fs::status(dir.path() / kBookFileName).type(), before.type());
     EXPECT_EQ(fs::is_symlink(dir.path() / kBookFileName), link);
-    if (fs::exists(dir.path() / "node")) EXPECT_TRUE(IsCharacterDevice(dir.path() / "node"));
+    if (fs::exists(dir.path() / "node")) {
+        EXPECT_TRUE(IsCharacterDevice(dir.path() / "node"));
+    }
     EXPECT_FALSE(fs::exists(dir.path() / kBookBackupFileName));
 }
 

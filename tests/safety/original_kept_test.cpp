@@ -111,6 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedBookFile{"Utf16WithByteOrderMark", Utf16(kTwoBooks, true), Kind::LooksLikeUtf16},
         DamagedBookFile{"Utf16WithoutByteOrderMark", Utf16(kTwoBooks, false), Kind::LooksLikeUtf16},
         DamagedBookFile{"NoLineEndAtAll", "1$A$T$1950$0$0", std::nullopt},
+        DamagedBookFile{"ByteOrderMarkAlone", "\xEF\xBB\xBF", Kind::Utf8ByteOrderMark},
         DamagedBookFile{"CutField", "1\r\n1$" + std::string(300, 'a') + "$T$1950$0$0\r\n", std::nullopt}),
     [](const ::testing::TestParamInfo<DamagedBookFile>& info) { return std::string(info.param.name); });
 
