@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstring>
 #include <string>
 #include <utility>
 
@@ -38,8 +37,7 @@ class FoldedNames {
             bytes_[static_cast<std::size_t>(id)] == name.data() &&
             folded_[static_cast<std::size_t>(id)].size() == name.size()) {
             const std::string& folded = folded_[static_cast<std::size_t>(id)];
-            std::memcpy(at, folded.data(), folded.size());
-            return at + folded.size();
+            return std::copy(folded.begin(), folded.end(), at);
         }
         return PutUpperCp1251(at, name);
     }
