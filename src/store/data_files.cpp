@@ -172,6 +172,9 @@ class DataFileReading {
     }
 
     // The largest number of records worth reserving room for.
+    // The file's size when it was opened.
+    [[nodiscard]] std::size_t Size() const { return size_; }
+
     [[nodiscard]] std::size_t RecordsWorthReserving(std::int64_t promised) const {
         return static_cast<std::size_t>(
             std::clamp<std::int64_t>(promised, 0, static_cast<std::int64_t>(size_ / kShortestLikelyLine)));
@@ -423,6 +426,7 @@ std::vector<cBook> LoadBooks(const CatalogueFiles& files, const std::vector<cJan
     }
     const std::int64_t promised = std::max<std::int64_t>(header.value, 0);
     books.reserve(file.RecordsWorthReserving(promised) + 2);
+    arena.Expect(file.Size());
     // A large catalogue's records fill tens of megabytes at once.
     AdviseHugePages(books.data(), books.capacity() * sizeof(cBook));
     books.emplace_back();

@@ -212,6 +212,14 @@ class TextArena {
     TextArena& operator=(const TextArena&) = delete;
     ~TextArena();
 
+    // Told that about `bytes` bytes of texts will come, an arena that would
+    // grow past its largest blocks anyway starts with them.
+    void Expect(std::size_t bytes) {
+        if (block_ == nullptr && bytes >= 2 * Text::kArenaAlign) {
+            nextSize_ = Text::kArenaAlign;
+        }
+    }
+
     // A text holding a copy of `bytes`.
     Text Place(std::string_view bytes) {
         const std::size_t size = bytes.size();
