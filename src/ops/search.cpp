@@ -3,7 +3,6 @@
 #include "ops/search.h"
 
 #include <algorithm>
-#include <charconv>
 #include <string>
 #include <utility>
 
@@ -13,8 +12,6 @@
 namespace tomewise {
 
 namespace {
-
-char* PutNumber(char* at, std::int32_t value) { return std::to_chars(at, at + 11, value).ptr; }
 
 // The upper-case forms of a table's names, made once for a search. A book's
 // genre or shelf name is most often its table entry's very bytes, and then
@@ -49,7 +46,7 @@ class FoldedNames {
 
 // The most room the search line of `book` can take.
 std::size_t SearchLineBound(const cBook& book) {
-    constexpr std::size_t kNumbersAndSpaces = 2 * 11 + 5;
+    constexpr std::size_t kNumbersAndSpaces = 2 * kLongestNumber + 5;
     return book.AVTOR.size() + book.NAME.size() + book.JANR.NAME.size() + book.POLKA.NAME.size() +
            kNumbersAndSpaces;
 }

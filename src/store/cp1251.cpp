@@ -119,11 +119,7 @@ std::optional<std::string> EncodeCp1251(std::u16string_view text) {
 
 unsigned char UpperCp1251(unsigned char byte) { return kUpper[byte]; }
 
-void UpperCp1251InPlace(std::string& text) {
-    for (char& c : text) {
-        c = static_cast<char>(kUpper[static_cast<unsigned char>(c)]);
-    }
-}
+void UpperCp1251InPlace(std::string& text) { PutUpperCp1251(text.data(), text); }
 
 char* PutUpperCp1251(char* at, std::string_view text) {
     const char* from = text.data();
@@ -163,10 +159,7 @@ char* PutUpperCp1251(char* at, std::string_view text) {
 void AppendUpperCp1251(std::string& out, std::string_view text) {
     const std::size_t start = out.size();
     out.resize(start + text.size());
-    char* target = out.data() + start;
-    for (char c : text) {
-        *target++ = static_cast<char>(kUpper[static_cast<unsigned char>(c)]);
-    }
+    PutUpperCp1251(out.data() + start, text);
 }
 
 }  // namespace tomewise

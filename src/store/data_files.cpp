@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cstring>
 #include <functional>
 #include <optional>
@@ -171,10 +170,10 @@ class DataFileReading {
         return true;
     }
 
-    // The largest number of records worth reserving room for.
     // The file's size when it was opened.
     [[nodiscard]] std::size_t Size() const { return size_; }
 
+    // The largest number of records worth reserving room for.
     [[nodiscard]] std::size_t RecordsWorthReserving(std::int64_t promised) const {
         return static_cast<std::size_t>(
             std::clamp<std::int64_t>(promised, 0, static_cast<std::int64_t>(size_ / kShortestLikelyLine)));
@@ -556,10 +555,10 @@ std::int32_t LastSavedSlot(const Catalogue& catalogue) {
                               catalogue.books.empty() ? 0 : catalogue.books.size() - 1));
 }
 
-// The most room the line of `book` can take: its texts, four numbers of at
-// most eleven characters, five separators and the line end.
+// The most room the line of `book` can take: its texts, four numbers, five
+// separators and the line end.
 std::size_t BookLineBound(const cBook& book) {
-    constexpr std::size_t kNumbersSeparatorsAndLineEnd = 4 * 11 + 5 + 2;
+    constexpr std::size_t kNumbersSeparatorsAndLineEnd = 4 * kLongestNumber + 5 + 2;
     return book.AVTOR.size() + book.NAME.size() + kNumbersSeparatorsAndLineEnd;
 }
 
@@ -570,7 +569,7 @@ char* PutBookLine(char* at, const cBook& book) {
         std::memcpy(at, text.data(), text.size());
         at += text.size();
     };
-    auto putNumber = [&at](std::int32_t value) { at = std::to_chars(at, at + 11, value).ptr; };
+    auto putNumber = [&at](std::int32_t value) { at = PutNumber(at, value); };
     putNumber(book.ID);
     *at++ = '$';
     put(book.AVTOR);

@@ -17,6 +17,15 @@ std::int32_t ParseNumber(std::string_view text);
 // True when ParseNumber finds at least one digit in `text`.
 bool StartsWithNumber(std::string_view text);
 
+// The longest decimal form of a 32-bit number: a minus sign and ten digits.
+constexpr std::size_t kLongestNumber = 11;
+
+// Writes the shortest decimal form of `value` at `at`, which has room for
+// kLongestNumber bytes, and returns where it ends.
+inline char* PutNumber(char* at, std::int32_t value) {
+    return std::to_chars(at, at + kLongestNumber, value).ptr;
+}
+
 // The shortest decimal form of a number, with a minus sign when negative,
 // held in place without making a string of it.
 class DecimalDigits {
