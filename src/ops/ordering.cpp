@@ -366,20 +366,19 @@ void MoveToSlots(std::vector<cBook>& books, std::vector<std::int32_t>& origin) {
                 Walk& walk = walks[static_cast<std::size_t>(w)];
                 const std::int32_t source = walk.source;
                 const std::int32_t after = from[source];
+                // A walk's first hole is its start, whose mark stays until the
+                // record held aside for it is placed.
+                if (from[walk.hole] >= 0) {
+                    from[walk.hole] = walk.hole;
+                }
                 if (after < 0) {
                     // The source started a walk: its record was held aside.
                     book[walk.hole] = std::move(held[static_cast<std::size_t>(-1 - after)]);
-                    if (from[walk.hole] >= 0) {
-                        from[walk.hole] = walk.hole;
-                    }
                     from[source] = source;
                     walk = walks[static_cast<std::size_t>(--active)];
                     continue;
                 }
                 book[walk.hole] = std::move(book[source]);
-                if (from[walk.hole] >= 0) {
-                    from[walk.hole] = walk.hole;
-                }
                 walk = {source, after};
                 fetch(after);
                 ++w;
