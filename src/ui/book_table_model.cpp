@@ -4,34 +4,29 @@
 
 #include <array>
 
+#include "texts/book_column_caption.h"
 #include "ui/text_codec.h"
 
 namespace tomewise::ui {
 
 namespace {
 
-struct Column {
-    const char* caption;  // UTF-8
-    int width;
-};
+// The width of each column in pixels, in the order of kBookColumns.
+constexpr std::array<int, kBookColumnCount> kColumnWidths = {30, 100, 100, 90, 90, 90};
 
-const std::array<Column, BookTableModel::kColumnCount> kColumns = {{
-    {"ID", 30},
-    {"Автор(ы)", 100},
-    {"Название", 100},
-    {"Год издания", 90},
-    {"Жанр/Область", 90},
-    {"Полка", 90},
-}};
+BookColumn ColumnAt(int column) { return kBookColumns.at(static_cast<std::size_t>(column)); }
 
 }  // namespace
 
 BookTableModel::BookTableModel(const Catalogue& catalogue, QObject* parent)
     : QAbstractTableModel(parent), catalogue_(catalogue) {}
 
-QString BookTableModel::ColumnCaption(int column) { return QString::fromUtf8(kColumns.at(column).caption); }
+QString BookTableModel::ColumnCaption(int column) {
+    const std::string_view caption = BookColumnCaption(ColumnAt(column));
+    return QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size()));
+}
 
-int BookTableModel::ColumnWidth(int column) { return kColumns.at(column).width; }
+int BookTableModel::ColumnWidth(int column) { return kColumnWidths.at(static_cast<std::size_t>(column)); }
 
 void BookTableModel::Refill() {
     beginResetModel();
@@ -49,22 +44,21 @@ int BookTableModel::columnCount(const QModelIndex& parent) const {
 QVariant BookTableModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rowCount()) return {};
     const cBook& book = catalogue_.books[static_cast<std::size_t>(index.row()) + 1];
-    switch (index.column()) {
-        case 0:
+    switch (ColumnAt(index.column())) {
+        case BookColumn::Id:
             return QString::number(book.ID);
-        case 1:
+        case BookColumn::Author:
             return FromCp1251(book.AVTOR);
-        case 2:
+        case BookColumn::Title:
             return FromCp1251(book.NAME);
-        case 3:
+        case BookColumn::Year:
             return QString::number(book.GOD);
-        case 4:
+        case BookColumn::Genre:
             return FromCp1251(book.JANR.NAME);
-        case 5:
+        case BookColumn::Shelf:
             return FromCp1251(book.POLKA.NAME);
-        default:
-            return {};
     }
+    return {};
 }
 
 QVariant BookTableModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -4,6 +4,7 @@
 
 #include <QAbstractTableModel>
 
+#include "store/book_columns.h"
 #include "store/catalogue.h"
 
 namespace tomewise::ui {
@@ -14,7 +15,7 @@ namespace tomewise::ui {
 class BookTableModel : public QAbstractTableModel {
     Q_OBJECT
   public:
-    static constexpr int kColumnCount = 6;
+    static constexpr int kColumnCount = static_cast<int>(kBookColumnCount);
 
     explicit BookTableModel(const Catalogue& catalogue, QObject* parent = nullptr);
 
