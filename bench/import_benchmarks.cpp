@@ -68,12 +68,15 @@ void BM_Import(benchmark::State& state, std::int32_t count) {
         }
         std::ofstream(dir / kBookFileName, std::ios::binary) << "0\r\n";
         state.ResumeTiming();
-        Outcome<ImportSummary> result = ImportCsv(ImportRequest{dir, csv, false, false});
+        ImportRequest request;
+        request.dir = dir;
+        request.csv = csv;
+        Outcome<ImportSummary> result = ImportCsv(request);
         if (!result.ok()) {
             state.SkipWithError(result.error().lines.front().c_str());
             return;
         }
-        imported = static_cast<std::int32_t>(result.value().books.size());
+        imported = static_cast<std::int32_t>(result.value().added);
     }
     if (imported != count) state.SkipWithError("the import did not add every book");
 }

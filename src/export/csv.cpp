@@ -11,14 +11,6 @@ namespace tomewise {
 
 namespace {
 
-// One look at each byte (find_first_of would search the four for every byte).
-bool NeedsQuotes(std::string_view field) {
-    for (char c : field) {
-        if (c == ',' || c == '"' || c == '\r' || c == '\n') return true;
-    }
-    return false;
-}
-
 // The UTF-8 form of every Windows-1251 byte: one to three bytes, kept in a
 // slot of four with the length in the last byte.
 using Utf8Slot = std::array<char, 4>;
@@ -65,12 +57,41 @@ void AppendAsUtf8(std::string& out, std::string_view bytes, bool doubleQuotes) {
 
 }  // namespace
 
-void AppendCsvField(std::string& out, std::string_view field) {
-    if (!NeedsQuotes(field)) {
-        out += field;
-        return;
+bool NeedsFormulaGuard(std::string_view text, bool utf8) {
+    const std::size_t start = text.find_first_not_of('\'');
+    if (start == std::string_view::npos) {
+        return false;
     }
+    text.remove_prefix(start);
+    switch (text.front()) {
+        case '=':
+        case '+':
+        case '-':
+        case '@':
+        case '\t':
+        case '\r':
+        case '\n':
+            return true;
+        default:
+            break;
+    }
+    if (!utf8) {
+        return false;  // Windows-1251 has no full-width forms
+    }
+    // The full-width forms: U+FF1D, U+FF0B, U+FF0D, U+FF20.
+    for (std::string_view wide : {"\xEF\xBC\x9D", "\xEF\xBC\x8B", "\xEF\xBC\x8D", "\xEF\xBC\xA0"}) {
+        if (text.starts_with(wide)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void AppendCsvField(std::string& out, std::string_view field, const CsvStyle& style) {
     out += '"';
+    if (style.guardFormulas && NeedsFormulaGuard(field, true)) {
+        out += '\'';
+    }
     for (char c : field) {
         if (c == '"') {
             out += '"';
@@ -80,13 +101,12 @@ void AppendCsvField(std::string& out, std::string_view field) {
     out += '"';
 }
 
-void AppendCp1251CsvField(std::string& out, std::string_view field) {
-    // The special bytes are ASCII, the same in both encodings.
-    if (!NeedsQuotes(field)) {
-        AppendAsUtf8(out, field, false);
-        return;
-    }
+void AppendCp1251CsvField(std::string& out, std::string_view field, const CsvStyle& style) {
+    // The triggers, quotes and separators are ASCII, the same in both encodings.
     out += '"';
+    if (style.guardFormulas && NeedsFormulaGuard(field, false)) {
+        out += '\'';
+    }
     AppendAsUtf8(out, field, true);
     out += '"';
 }

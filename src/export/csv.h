@@ -7,16 +7,28 @@
 
 namespace tomewise {
 
-// CSV as RFC 4180 writes it: a field holding a comma, a double quote, CR or
-// LF is put in double quotes with its quotes doubled; every other field is
-// written as it is. Fields are separated by commas, records end with CR LF.
+// How the export writes CSV. Every text field is put in double quotes with
+// its quotes doubled (RFC 4180), so that no spreadsheet splits it at a
+// separator of its own choosing or reads "007" as a number; numbers are
+// written bare. Records end with CR LF.
+struct CsvStyle {
+    char separator = ',';
+    // A text that a spreadsheet would take for a formula (it starts with
+    // "=", "+", "-", "@", tab, CR or LF, after any "'") gets a leading "'",
+    // as OWASP advises against CSV injection; the import removes it again.
+    bool guardFormulas = true;
+};
 
-// A field that is UTF-8 text already.
-void AppendCsvField(std::string& out, std::string_view field);
-// A field of Windows-1251 bytes, written as UTF-8: each byte goes through one
-// table straight to its UTF-8 bytes.
-void AppendCp1251CsvField(std::string& out, std::string_view field);
-inline void AppendCsvSeparator(std::string& out) { out += ','; }
+// The text starts, after any run of "'", with one of the formula triggers;
+// in UTF-8 (`utf8`) their full-width forms count too.
+bool NeedsFormulaGuard(std::string_view text, bool utf8);
+
+// A text field that is UTF-8 already.
+void AppendCsvField(std::string& out, std::string_view field, const CsvStyle& style);
+// A text field of Windows-1251 bytes, written as UTF-8: each byte goes
+// through one table straight to its UTF-8 bytes.
+void AppendCp1251CsvField(std::string& out, std::string_view field, const CsvStyle& style);
+inline void AppendCsvSeparator(std::string& out, const CsvStyle& style) { out += style.separator; }
 inline void EndCsvRecord(std::string& out) { out += "\r\n"; }
 
 // Windows-1251 bytes as UTF-8 text.

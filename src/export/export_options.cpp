@@ -50,6 +50,14 @@ Expected<ExportOptions> ParseExportOptions(const std::vector<std::string>& args)
             options.help = true;
             continue;
         }
+        if (arg == "--raw" || arg == "--excel") {
+            bool& flag = arg == "--raw" ? options.raw : options.excel;
+            if (flag) {
+                return Error{ErrorKind::RepeatedOption, 0, arg};
+            }
+            flag = true;
+            continue;
+        }
         if (auto dir = OptionValue(args, i, kDir)) {
             if (!*dir) {
                 return dir->error();

@@ -16,10 +16,12 @@ struct ExportOptions {
     std::filesystem::path dir = ".";              // where the three data files are
     std::optional<std::filesystem::path> output;  // standard output when empty
     bool help = false;
+    bool raw = false;    // texts exactly, no guard against formulas
+    bool excel = false;  // for Excel on Russian Windows: ";" and a byte-order mark
 };
 
 // Reads "--dir DIR", "--output FILE" (also as "--dir=DIR", "--output=FILE",
-// "-d DIR", "-o FILE") and "--help"/"-h". `args` holds the arguments after
+// "-d DIR", "-o FILE"), "--raw", "--excel" and "--help"/"-h". `args` holds the arguments after
 // the program name. A command line that cannot be used gives the error of
 // its first fault, naming the option or argument.
 Expected<ExportOptions> ParseExportOptions(const std::vector<std::string>& args);
@@ -29,12 +31,34 @@ Expected<ExportOptions> ParseExportOptions(const std::vector<std::string>& args)
 // resolving "." and "..", and links to those files count as the files.
 bool NamesCatalogueFile(const std::filesystem::path& output, const std::filesystem::path& dir);
 
-inline constexpr const char* kExportUsage =
-    "Использование: tomewise-export [--dir КАТАЛОГ] [--output ФАЙЛ]\n"
+inline constexpr const char* kExportUsageRussian =
+    "Использование: tomewise-export [--dir КАТАЛОГ] [--output ФАЙЛ] [--excel] [--raw]\n"
     "Выгружает каталог книг Tomewise (bBook.tmw, bJanr.tmw, bPolka.tmw из КАТАЛОГА,\n"
-    "по умолчанию из текущего) в CSV в кодировке UTF-8: в ФАЙЛ или на стандартный вывод.\n"
-    "Файлы каталога не изменяются.\n"
+    "по умолчанию из текущего) в CSV: в ФАЙЛ или на стандартный вывод. Файлы каталога\n"
+    "не изменяются.\n"
+    "По умолчанию - CSV по RFC 4180 в UTF-8 с запятой: каждый текст в кавычках, а перед\n"
+    "текстом, который таблица приняла бы за формулу (начало с = + - @, табуляции или\n"
+    "перевода строки), ставится апостроф ' (tomewise-import его снимает).\n"
+    "  --excel  для Excel в русской Windows (открытие двойным щелчком): точка с запятой\n"
+    "           и метка порядка байтов UTF-8 в начале файла\n"
+    "  --raw    тексты в точности, без апострофа; такой файл небезопасно открывать\n"
+    "           в LibreOffice Calc или Excel\n"
     "Код возврата: 0 - все три файла прочитаны без ошибок, 1 - при чтении или записи\n"
     "были ошибки (они выведены в стандартный поток ошибок), 2 - неверная командная строка.\n";
+
+inline constexpr const char* kExportUsageEnglish =
+    "Usage: tomewise-export [--dir DIR] [--output FILE] [--excel] [--raw]\n"
+    "Writes the Tomewise book catalogue (bBook.tmw, bJanr.tmw, bPolka.tmw in DIR, the\n"
+    "current folder by default) as CSV, to FILE or to standard output. The catalogue\n"
+    "files are not changed.\n"
+    "By default: RFC 4180 CSV in UTF-8 with commas; every text is quoted, and a text a\n"
+    "spreadsheet would take for a formula (starting with = + - @, a tab or a line\n"
+    "break) gets a leading apostrophe ' (tomewise-import removes it).\n"
+    "  --excel  for Excel on a Russian Windows (opened by a double click): semicolons\n"
+    "           and the UTF-8 byte-order mark at the start\n"
+    "  --raw    the texts exactly, no apostrophe; unsafe to open in LibreOffice Calc\n"
+    "           or Excel\n"
+    "Exit status: 0 all three files were read without problems, 1 there were problems\n"
+    "reading or writing (listed on standard error), 2 the command line is wrong.\n";
 
 }  // namespace tomewise

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
-// tomewise-export: writes the catalogue of a directory as UTF-8 CSV.
+// tomewise-export: writes the catalogue of a directory as UTF-8 CSV, safe
+// for spreadsheets.
 
 #include <sys/stat.h>
 
@@ -11,6 +12,7 @@
 
 #include "catalogue_csv.h"
 #include "export_options.h"
+#include "import/help_language.h"
 #include "store/catalogue.h"
 #include "store/catalogue_files.h"
 #include "store/data_files.h"
@@ -67,12 +69,12 @@ int Run(const std::vector<std::string>& args) {
     const Expected<ExportOptions> parsed = ParseExportOptions(args);
     if (!parsed) {
         PrintError(DescribeError(parsed.error()));
-        std::fputs(kExportUsage, stderr);
+        std::fputs(HelpIsRussian() ? kExportUsageRussian : kExportUsageEnglish, stderr);
         return kExitUsage;
     }
     const ExportOptions& options = parsed.value();
     if (options.help) {
-        std::fputs(kExportUsage, stdout);
+        std::fputs(HelpIsRussian() ? kExportUsageRussian : kExportUsageEnglish, stdout);
         return kExitOk;
     }
     if (options.output && NamesCatalogueFile(*options.output, options.dir)) {
@@ -91,7 +93,10 @@ int Run(const std::vector<std::string>& args) {
         return kExitProblems;
     }
 
-    const std::string csv = FormatCatalogueCsv(catalogue);
+    CatalogueCsvOptions format;
+    format.flavour = options.excel ? CsvFlavour::Excel : CsvFlavour::Standard;
+    format.raw = options.raw;
+    const std::string csv = FormatCatalogueCsv(catalogue, format);
     if (options.output) {
         const Expected<void> written = WriteFileAtomically(*options.output, csv, OutputMode(*options.output));
         if (!written) {

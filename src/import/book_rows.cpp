@@ -2,11 +2,14 @@
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
 #include "import/book_rows.h"
 
-#include <array>
+#include <algorithm>
 #include <charconv>
+#include <functional>
 #include <string_view>
-#include <unordered_map>
+#include <unordered_set>
 
+#include "import/column_names.h"
+#include "import/message_field.h"
 #include "store/cp1251.h"
 #include "tables/catalogue_text.h"
 #include "tables/text_encoding.h"
@@ -15,23 +18,41 @@ namespace tomewise {
 
 namespace {
 
-enum Column { kId, kAuthor, kTitle, kYear, kGenre, kShelf, kColumnCount };
+constexpr std::string_view kNoBreakSpace = "\xC2\xA0";
 
-struct ColumnNames {
-    Column column;
-    std::vector<std::string_view> names;  // UTF-8; the first is the export's caption
-};
+bool IsBlank(std::string_view text) {
+    for (char c : text) {
+        if (c != ' ' && c != '\t') {
+            return false;
+        }
+    }
+    return true;
+}
 
-const std::array<ColumnNames, kColumnCount>& KnownColumns() {
-    static const std::array<ColumnNames, kColumnCount> columns = {{
-        {kId, {"ID", "№", "Номер"}},
-        {kAuthor, {"Автор(ы)", "Автор", "Авторы", "Author", "Authors"}},
-        {kTitle, {"Название", "Заглавие", "Title"}},
-        {kYear, {"Год издания", "Год", "Year"}},
-        {kGenre, {"Жанр/Область", "Жанр", "Genre"}},
-        {kShelf, {"Полка", "Shelf"}},
-    }};
-    return columns;
+// A name with the spaces around it dropped and every run of spaces inside
+// it (tabs and no-break spaces too) made one plain space (UTF-8).
+std::string FoldSpaces(std::string_view utf8) {
+    std::string folded;
+    bool space = false;
+    for (std::size_t at = 0; at < utf8.size();) {
+        std::size_t length = 0;
+        if (utf8[at] == ' ' || utf8[at] == '\t') {
+            length = 1;
+        } else if (utf8.substr(at).starts_with(kNoBreakSpace)) {
+            length = kNoBreakSpace.size();
+        }
+        if (length > 0) {
+            space = true;
+            at += length;
+            continue;
+        }
+        if (space && !folded.empty()) {
+            folded += ' ';
+        }
+        space = false;
+        folded += utf8[at++];
+    }
+    return folded;
 }
 
 std::string Upper(std::string_view cp1251) {
@@ -40,207 +61,308 @@ std::string Upper(std::string_view cp1251) {
     return upper;
 }
 
-std::string_view TrimSpaces(std::string_view text) {
+// The text starts with what a spreadsheet would take for a formula.
+bool StartsWithFormulaTrigger(std::string_view utf8) {
+    if (utf8.empty()) {
+        return false;
+    }
+    switch (utf8.front()) {
+        case '=':
+        case '+':
+        case '-':
+        case '@':
+        case '\t':
+        case '\r':
+        case '\n':
+            return true;
+        default:
+            break;
+    }
+    // The full-width forms: U+FF1D, U+FF0B, U+FF0D, U+FF20.
+    for (std::string_view wide : {"\xEF\xBC\x9D", "\xEF\xBC\x8B", "\xEF\xBC\x8D", "\xEF\xBC\xA0"}) {
+        if (utf8.starts_with(wide)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The text without the one "'" the export puts before a formula trigger
+// (a run of them followed by a trigger loses its first).
+std::string_view WithoutFormulaGuard(std::string_view utf8) {
+    if (!utf8.starts_with('\'')) {
+        return utf8;
+    }
+    const std::size_t after = utf8.find_first_not_of('\'');
+    if (after == std::string_view::npos || !StartsWithFormulaTrigger(utf8.substr(after))) {
+        return utf8;
+    }
+    return utf8.substr(1);
+}
+
+std::optional<std::int32_t> ParseNumber(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
         text.remove_prefix(1);
     }
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
         text.remove_suffix(1);
     }
-    return text;
-}
-
-// The header caption folded for matching, empty when it has no Windows-1251 form.
-std::string CaptionKey(std::string_view utf8) {
-    Cp1251Text text = Utf8ToCp1251(TrimSpaces(utf8));
-    return text.status == Cp1251Text::Status::Ok ? Upper(text.bytes) : std::string();
-}
-
-std::optional<Column> ColumnOf(std::string_view caption) {
-    const std::string key = CaptionKey(caption);
-    if (key.empty()) {
+    if (text.starts_with('+')) {
+        text.remove_prefix(1);
+    }
+    std::int32_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [at, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || at != end) {
         return std::nullopt;
     }
-    for (const ColumnNames& known : KnownColumns()) {
-        for (std::string_view name : known.names) {
-            if (CaptionKey(name) == key) {
-                return known.column;
-            }
+    return value;
+}
+
+std::uint64_t BookKey(std::string_view author, std::string_view title, std::int32_t year, std::int32_t genre,
+                      std::int32_t shelf) {
+    std::uint64_t key = std::hash<std::string_view>{}(author);
+    key = key * 1000003U ^ std::hash<std::string_view>{}(title);
+    key = key * 1000003U ^ static_cast<std::uint32_t>(year);
+    key = key * 1000003U ^ static_cast<std::uint32_t>(genre);
+    return key * 1000003U ^ static_cast<std::uint32_t>(shelf);
+}
+
+std::string FieldPosition(std::size_t field) { return "№" + std::to_string(field + 1); }
+
+}  // namespace
+
+template <typename Entry>
+BookRowReader::NameIndex::NameIndex(const std::vector<Entry>& table) {
+    for (std::size_t position = 0; position < table.size(); ++position) {
+        // The first of equal names wins.
+        positions_.emplace(Upper(Utf8ToCp1251(FoldSpaces(Cp1251ToUtf8(table[position].NAME))).bytes),
+                           static_cast<std::int32_t>(position));
+        names_.push_back(table[position].NAME);
+    }
+}
+
+std::optional<std::int32_t> BookRowReader::NameIndex::Find(const std::string& key) const {
+    const auto found = positions_.find(key);
+    return found == positions_.end() ? std::nullopt : std::optional(found->second);
+}
+
+std::int32_t BookRowReader::NameIndex::Append(std::string key, Text name) {
+    const auto position = static_cast<std::int32_t>(names_.size());
+    positions_.emplace(std::move(key), position);
+    names_.push_back(std::move(name));
+    return position;
+}
+
+BookRowReader::BookRowReader(const Catalogue& catalogue, RowRules rules)
+    : catalogue_(catalogue), rules_(rules), genres_(catalogue.janrs), shelves_(catalogue.polkas) {
+    fieldOf_.fill(-1);
+    for (std::int32_t slot = 1; slot <= catalogue.bookCount; ++slot) {
+        const cBook& book = catalogue.books[static_cast<std::size_t>(slot)];
+        existing_.emplace(BookKey(book.AVTOR, book.NAME, book.GOD, book.JANR.ID, book.POLKA.ID), slot);
+    }
+}
+
+std::optional<std::string> BookRowReader::ReadHeader(const CsvRecord& header) {
+    headerWidth_ = header.fields.size();
+    std::string unknown;
+    for (std::size_t i = 0; i < header.fields.size(); ++i) {
+        const std::string& caption = header.fields[i];
+        captions_.push_back(IsBlank(caption) ? FieldPosition(i) : MessageField(caption));
+        captionless_.push_back(IsBlank(caption) ? 1 : 0);
+        if (IsBlank(caption)) {
+            continue;  // unused unless a row fills it, see ReadRow
         }
+        const std::optional<BookColumn> column = ColumnOfCaption(caption);
+        if (!column) {
+            unknown += (unknown.empty() ? "«" : ", «") + captions_.back() + "»";
+            continue;
+        }
+        int& field = fieldOf_[IndexOf(*column)];
+        if (field >= 0) {
+            return "столбец «" + captions_.back() + "» указан дважды";
+        }
+        field = static_cast<int>(i);
+    }
+    if (!unknown.empty()) {
+        if (rules_.strict) {
+            return "неизвестные столбцы: " + unknown + "; известные столбцы: " + AcceptedColumnNames();
+        }
+        tally_.warnings.push_back("неизвестные столбцы пропущены: " + unknown +
+                                  "; известные столбцы: " + AcceptedColumnNames());
+    }
+    std::string missing;
+    for (BookColumn column : kBookColumns) {
+        if (column != BookColumn::Id && fieldOf_[IndexOf(column)] < 0) {
+            missing += (missing.empty() ? "«" : ", «") + std::string(ColumnNames(column).front()) + "»";
+        }
+    }
+    if (!missing.empty()) {
+        return "в заголовке нет столбцов: " + missing + "; известные столбцы: " + AcceptedColumnNames();
     }
     return std::nullopt;
 }
 
-// Positions by folded name, the first of equal names winning; names appended
-// by the import come after the table's own.
-class NameIndex {
-  public:
-    template <typename Entry>
-    explicit NameIndex(const std::vector<Entry>& table) : size_(static_cast<std::int32_t>(table.size())) {
-        for (std::size_t position = 0; position < table.size(); ++position) {
-            positions_.emplace(Upper(table[position].NAME), static_cast<std::int32_t>(position));
-            names_.push_back(table[position].NAME);
-        }
+void BookRowReader::Fault(const CsvRecord& record, BookColumn column, std::string reason, bool unknownName) {
+    ++tally_.faultCount;
+    if (tally_.faults.size() < kKeptFaults) {
+        tally_.faults.push_back({record.row, captions_[static_cast<std::size_t>(fieldOf_[IndexOf(column)])],
+                                 std::move(reason), unknownName});
     }
-    std::optional<std::int32_t> Find(const std::string& upper) const {
-        const auto found = positions_.find(upper);
-        return found == positions_.end() ? std::nullopt : std::optional(found->second);
-    }
-    std::int32_t Append(std::string upper, std::string name) {
-        positions_.emplace(std::move(upper), size_);
-        names_.push_back(std::move(name));
-        return size_++;
-    }
-    // The name as the table spells it.
-    const std::string& NameAt(std::int32_t position) const {
-        return names_[static_cast<std::size_t>(position)];
-    }
-
-  private:
-    std::unordered_map<std::string, std::int32_t> positions_;
-    std::vector<std::string> names_;
-    std::int32_t size_ = 0;
-};
-
-std::optional<std::int32_t> ParseYear(std::string_view text) {
-    text = TrimSpaces(text);
-    if (text.starts_with('+')) {
-        text.remove_prefix(1);
-    }
-    std::int32_t year = 0;
-    const char* end = text.data() + text.size();
-    const auto [at, error] = std::from_chars(text.data(), end, year);
-    if (text.empty() || error != std::errc() || at != end) {
-        return std::nullopt;
-    }
-    return year;
 }
 
-}  // namespace
-
-BookRows ReadBookRows(const CsvTable& csv, const Catalogue& catalogue, bool addMissing) {
-    BookRows rows;
-    if (csv.records.empty()) {
-        rows.headerError = "в файле нет строки заголовка с названиями столбцов";
-        return rows;
+bool BookRowReader::TextField(const CsvRecord& record, BookColumn column, bool isName, Text& out) {
+    const auto field = static_cast<std::size_t>(fieldOf_[IndexOf(column)]);
+    if (field >= record.fields.size()) {
+        Fault(record, column, "в строке нет этого поля");
+        return false;
     }
-
-    // Which field of a row holds which column; -1 where the header has none.
-    std::array<int, kColumnCount> fieldOf{};
-    fieldOf.fill(-1);
-    const CsvRecord& header = csv.records.front();
-    for (std::size_t i = 0; i < header.fields.size(); ++i) {
-        const std::string& caption = header.fields[i];
-        if (TrimSpaces(caption).empty()) {
-            continue;  // spreadsheets save unused columns without a caption
-        }
-        const std::optional<Column> column = ColumnOf(caption);
-        if (!column) {
-            rows.headerError = "неизвестный столбец «" + caption + "»";
-            return rows;
-        }
-        if (fieldOf[*column] >= 0) {
-            rows.headerError = "столбец «" + caption + "» указан дважды";
-            return rows;
-        }
-        fieldOf[*column] = static_cast<int>(i);
+    std::string_view value = WithoutFormulaGuard(record.fields[field]);
+    std::string folded;
+    if (isName) {
+        folded = FoldSpaces(value);
+        value = folded;
     }
-    std::string missing;
-    for (const ColumnNames& known : KnownColumns()) {
-        if (known.column != kId && fieldOf[known.column] < 0) {
-            missing += (missing.empty() ? "«" : ", «") + std::string(known.names.front()) + "»";
-        }
+    const FieldText converted = MakeFieldText(value, false);
+    if (converted.fault) {
+        Fault(record, column,
+              *converted.fault == TextFault::Empty
+                  ? "пусто"
+                  : DescribeTextFault(*converted.fault, MessageField(converted.character)));
+        return false;
     }
-    if (!missing.empty()) {
-        rows.headerError = "в заголовке нет столбцов: " + missing;
-        return rows;
+    out = isName ? Text(converted.bytes) : arena_.Place(converted.bytes);
+    return true;
+}
+
+bool BookRowReader::Reference(const CsvRecord& record, BookColumn column, NameIndex& index,
+                              std::vector<std::string>& added, const char* file, std::int32_t& id,
+                              Text& name) {
+    if (!TextField(record, column, true, name)) {
+        return false;
     }
+    std::string key = Upper(name);
+    if (const std::optional<std::int32_t> position = index.Find(key)) {
+        id = *position;
+        name = index.NameAt(id);
+        return true;
+    }
+    if (rules_.addMissing) {
+        id = index.Append(std::move(key), name);
+        added.push_back(name.str());
+        return true;
+    }
+    Fault(record, column, "«" + MessageField(Cp1251ToUtf8(name)) + "» нет в " + file, true);
+    return false;
+}
 
-    NameIndex genres(catalogue.janrs);
-    NameIndex shelves(catalogue.polkas);
-    std::int32_t nextId = catalogue.bookCount;
-    rows.books.reserve(csv.records.size() - 1);
-
-    for (std::size_t r = 1; r < csv.records.size(); ++r) {
-        const CsvRecord& record = csv.records[r];
-        bool blank = true;
-        for (const std::string& field : record.fields) {
-            blank = blank && field.empty();
-        }
-        if (blank) {
-            continue;
-        }
-        const std::size_t faultsBefore = rows.faults.size();
-        auto fault = [&rows, &record, &header](int field, std::string reason, bool unknownName = false) {
-            rows.faults.push_back({record.line, header.fields[static_cast<std::size_t>(field)],
-                                   std::move(reason), unknownName});
-        };
-        for (std::size_t i = header.fields.size(); i < record.fields.size(); ++i) {
-            if (!record.fields[i].empty()) {
-                rows.faults.push_back({record.line, "№" + std::to_string(i + 1),
-                                       "в строке больше полей, чем столбцов в заголовке (" +
-                                           std::to_string(header.fields.size()) + ")"});
-                break;
-            }
-        }
-        // The text of a column in a row, or nothing when the row is short of it.
-        auto cell = [&record, &fieldOf, &fault](Column column) -> const std::string* {
-            const int field = fieldOf[column];
-            if (static_cast<std::size_t>(field) >= record.fields.size()) {
-                fault(field, "в строке нет этого поля");
-                return nullptr;
-            }
-            return &record.fields[static_cast<std::size_t>(field)];
-        };
-        cBook book;
-        auto text = [&cell, &fault, &fieldOf](Column column, Text& out) {
-            const std::string* value = cell(column);
-            if (value == nullptr) {
-                return false;
-            }
-            FieldText converted = MakeFieldText(*value, false);
-            if (converted.fault) {
-                fault(fieldOf[column], *converted.fault == TextFault::Empty
-                                           ? "пусто"
-                                           : DescribeTextFault(*converted.fault, converted.character));
-                return false;
-            }
-            out = converted.bytes;
+bool BookRowReader::IsInCatalogue(const cBook& book) const {
+    const auto [from, to] =
+        existing_.equal_range(BookKey(book.AVTOR, book.NAME, book.GOD, book.JANR.ID, book.POLKA.ID));
+    for (auto it = from; it != to; ++it) {
+        const cBook& other = catalogue_.books[static_cast<std::size_t>(it->second)];
+        if (other.AVTOR.view() == book.AVTOR.view() && other.NAME.view() == book.NAME.view() &&
+            other.GOD == book.GOD && other.JANR.ID == book.JANR.ID && other.POLKA.ID == book.POLKA.ID) {
             return true;
-        };
-        text(kAuthor, book.AVTOR);
-        text(kTitle, book.NAME);
-        if (const std::string* year = cell(kYear)) {
-            if (const std::optional<std::int32_t> parsed = ParseYear(*year)) {
-                book.GOD = *parsed;
-            } else {
-                fault(fieldOf[kYear], "год должен быть целым числом, а не «" + *year + "»");
-            }
-        }
-        auto reference = [&](Column column, NameIndex& index, std::vector<std::string>& added,
-                             const char* file, std::int32_t& id, Text& name) {
-            if (!text(column, name)) {
-                return;
-            }
-            std::string upper = Upper(name);
-            if (const std::optional<std::int32_t> position = index.Find(upper)) {
-                id = *position;
-                name = index.NameAt(id);
-            } else if (addMissing) {
-                id = index.Append(std::move(upper), name);
-                added.push_back(name);
-            } else {
-                fault(fieldOf[column], "«" + Cp1251ToUtf8(name) + "» нет в " + file, true);
-            }
-        };
-        reference(kGenre, genres, rows.newGenres, "bJanr.tmw", book.JANR.ID, book.JANR.NAME);
-        reference(kShelf, shelves, rows.newShelves, "bPolka.tmw", book.POLKA.ID, book.POLKA.NAME);
-        if (rows.faults.size() == faultsBefore) {
-            book.ID = ++nextId;
-            rows.books.push_back(std::move(book));
         }
     }
-    return rows;
+    return false;
+}
+
+void BookRowReader::ReadRow(const CsvRecord& record, std::vector<cBook>& books) {
+    bool blank = true;
+    for (const std::string& field : record.fields) {
+        blank = blank && field.empty();
+    }
+    if (blank) {
+        return;
+    }
+    const std::size_t faultsBefore = tally_.faultCount;
+    for (std::size_t i = headerWidth_; i < record.fields.size(); ++i) {
+        if (!record.fields[i].empty()) {
+            ++tally_.faultCount;
+            if (tally_.faults.size() < kKeptFaults) {
+                tally_.faults.push_back({record.row, FieldPosition(i),
+                                         "в строке больше полей, чем столбцов в заголовке (" +
+                                             std::to_string(headerWidth_) + ")"});
+            }
+            break;
+        }
+    }
+    // A column without a caption that holds data is unknown, never dropped unseen.
+    for (std::size_t i = 0; i < std::min(headerWidth_, record.fields.size()); ++i) {
+        if (captionless_[i] != 0 && !IsBlank(record.fields[i])) {
+            captionless_[i] = 0;  // told once
+            {
+                const std::string what = "столбец " + FieldPosition(i) + " без названия заполнен (строка " +
+                                         std::to_string(record.row) + ")";
+                if (rules_.strict) {
+                    ++tally_.faultCount;
+                    if (tally_.faults.size() < kKeptFaults) {
+                        tally_.faults.push_back(
+                            {record.row, FieldPosition(i),
+                             "столбец без названия заполнен; известные столбцы: " + AcceptedColumnNames()});
+                    }
+                } else {
+                    tally_.warnings.push_back(what +
+                                              " и пропущен; известные столбцы: " + AcceptedColumnNames());
+                }
+            }
+        }
+    }
+
+    cBook book;
+    TextField(record, BookColumn::Author, false, book.AVTOR);
+    TextField(record, BookColumn::Title, false, book.NAME);
+    const auto yearField = static_cast<std::size_t>(fieldOf_[IndexOf(BookColumn::Year)]);
+    if (yearField >= record.fields.size()) {
+        Fault(record, BookColumn::Year, "в строке нет этого поля");
+    } else if (const std::optional<std::int32_t> year = ParseNumber(record.fields[yearField])) {
+        book.GOD = *year;
+    } else {
+        Fault(record, BookColumn::Year,
+              "год должен быть целым числом, а не «" + MessageField(record.fields[yearField]) + "»");
+    }
+    Reference(record, BookColumn::Genre, genres_, tally_.newGenres, "bJanr.tmw", book.JANR.ID,
+              book.JANR.NAME);
+    Reference(record, BookColumn::Shelf, shelves_, tally_.newShelves, "bPolka.tmw", book.POLKA.ID,
+              book.POLKA.NAME);
+    if (tally_.faultCount != faultsBefore) {
+        return;
+    }
+    if (IsInCatalogue(book)) {
+        ++tally_.existing;
+        if (rules_.skipExisting) {
+            return;
+        }
+    }
+    std::int32_t fileId = 0;
+    const int idField = fieldOf_[IndexOf(BookColumn::Id)];
+    if (rules_.keepIds && idField >= 0 && static_cast<std::size_t>(idField) < record.fields.size()) {
+        fileId = ParseNumber(record.fields[static_cast<std::size_t>(idField)]).value_or(0);
+    }
+    fileIds_.push_back(fileId);
+    books.push_back(std::move(book));
+}
+
+void BookRowReader::NumberBooks(std::vector<cBook>& books, std::size_t first) {
+    std::unordered_set<std::int32_t> taken;
+    if (rules_.keepIds) {
+        for (std::int32_t slot = 1; slot <= catalogue_.bookCount; ++slot) {
+            taken.insert(catalogue_.books[static_cast<std::size_t>(slot)].ID);
+        }
+    }
+    for (std::size_t i = 0; i < fileIds_.size(); ++i) {
+        cBook& book = books[first + i];
+        const std::int32_t fileId = fileIds_[i];
+        if (fileId > 0 && taken.insert(fileId).second) {
+            book.ID = fileId;
+            ++tally_.keptIds;
+        } else {
+            // As the window's Add numbers a book: the count of books with it.
+            book.ID = static_cast<std::int32_t>(first + i);
+        }
+    }
 }
 
 }  // namespace tomewise

@@ -2,41 +2,113 @@
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "import/csv_reader.h"
+#include "store/book_columns.h"
 #include "store/catalogue.h"
+#include "store/text.h"
 
 namespace tomewise {
 
+// The longest list of row faults kept; the rest are only counted.
+inline constexpr std::size_t kKeptFaults = 100;
+
 // One thing wrong with one row of the CSV file.
 struct RowFault {
-    int line = 0;              // the line of the file the row starts on
-    std::string column;        // the column's caption as the header has it (UTF-8)
-    std::string reason;        // Russian (UTF-8)
+    int row = 0;               // the row as a spreadsheet numbers it
+    std::string column;        // the column's caption as the header has it, fit for a message (UTF-8)
+    std::string reason;        // Russian (UTF-8), any field quoted fit for a message
     bool unknownName = false;  // a genre or shelf the tables do not have
 };
 
-// What a CSV file would add to a catalogue.
-struct BookRows {
-    std::vector<cBook> books;             // numbered on from the catalogue's count, genre and shelf resolved
-    std::vector<std::string> newGenres;   // Windows-1251, in the order the rows first name them
-    std::vector<std::string> newShelves;  // likewise
-    std::vector<RowFault> faults;         // nothing may be added while there is one
-    std::optional<std::string> headerError;  // the header itself is unusable (Russian)
+// How rows become books.
+struct RowRules {
+    bool addMissing = false;    // append unknown genres and shelves to the tables
+    bool strict = false;        // refuse unknown columns instead of passing them over
+    bool skipExisting = false;  // leave out a book the catalogue already holds
+    bool keepIds = false;       // keep the ID column's numbers where they are valid and free
 };
 
-// Reads the rows of `csv` against the catalogue's tables. The header names
-// the columns, in any order and in any case: the captions tomewise-export
-// writes ("ID", "Автор(ы)", "Название", "Год издания", "Жанр/Область",
-// "Полка"), their short Russian forms or the English words. The ID column is
-// optional and ignored; author, title, year, genre and shelf are required.
-// Genres and shelves are matched by name as the program's search folds
-// case; with `addMissing` a name the table lacks is appended to it,
-// otherwise the row is at fault. Rows whose every field is empty are passed
-// over, as spreadsheets leave them.
-BookRows ReadBookRows(const CsvTable& csv, const Catalogue& catalogue, bool addMissing);
+// What the rows came to.
+struct RowTally {
+    std::vector<std::string> newGenres;   // Windows-1251, trimmed, in the order the rows first name them
+    std::vector<std::string> newShelves;  // likewise
+    std::vector<RowFault> faults;         // the first kKeptFaults; nothing may be added while there is one
+    std::size_t faultCount = 0;           // all of them
+    std::size_t existing = 0;             // rows equal to a book already in the catalogue
+    std::size_t keptIds = 0;              // books that kept the file's number
+    std::vector<std::string> warnings;    // Russian (UTF-8)
+};
+
+// Reads the rows of a CSV file against a catalogue, one at a time, and
+// appends their books to `books` (the catalogue's own list, so that no
+// second copy of a large import is ever held).
+//
+// The header names the columns, in any order and in any case (see
+// ColumnNames); author, title, year, genre and shelf are required, ID is
+// optional. Unknown columns and columns without a caption that hold data
+// are passed over with one warning naming them all, or refused when the
+// rules are strict. A leading "'" that keeps a spreadsheet from taking a
+// text for a formula (before "=", "+", "-", "@", tab, CR or LF) is removed.
+// Genres and shelves are matched after trimming and folding runs of spaces
+// (no-break ones too), in the program's case fold; with `addMissing` a name
+// the table lacks is appended to it, trimmed, otherwise the row is at fault.
+// Rows whose every field is empty are passed over, as spreadsheets leave
+// them.
+class BookRowReader {
+  public:
+    BookRowReader(const Catalogue& catalogue, RowRules rules);
+
+    // Takes the header; the reason it is unusable when it is (Russian).
+    std::optional<std::string> ReadHeader(const CsvRecord& header);
+
+    // Checks one row and, when it is whole, appends its book to `books`.
+    void ReadRow(const CsvRecord& record, std::vector<cBook>& books);
+
+    // Numbers the books appended from `first` on: the file's own where kept,
+    // the program's rule (the count of books at that place) for the rest.
+    void NumberBooks(std::vector<cBook>& books, std::size_t first);
+
+    RowTally& Tally() { return tally_; }
+
+  private:
+    class NameIndex {
+      public:
+        template <typename Entry>
+        explicit NameIndex(const std::vector<Entry>& table);
+        std::optional<std::int32_t> Find(const std::string& key) const;
+        std::int32_t Append(std::string key, Text name);
+        const Text& NameAt(std::int32_t position) const { return names_[static_cast<std::size_t>(position)]; }
+
+      private:
+        std::unordered_map<std::string, std::int32_t> positions_;
+        std::vector<Text> names_;
+    };
+
+    void Fault(const CsvRecord& record, BookColumn column, std::string reason, bool unknownName = false);
+    bool TextField(const CsvRecord& record, BookColumn column, bool isName, Text& out);
+    bool Reference(const CsvRecord& record, BookColumn column, NameIndex& index,
+                   std::vector<std::string>& added, const char* file, std::int32_t& id, Text& name);
+    bool IsInCatalogue(const cBook& book) const;
+
+    const Catalogue& catalogue_;
+    RowRules rules_;
+    std::array<int, kBookColumnCount> fieldOf_{};
+    std::vector<std::string> captions_;  // the header's, fit for a message
+    std::vector<char> captionless_;      // 1 for a field without a caption not yet seen filled
+    std::size_t headerWidth_ = 0;
+    NameIndex genres_;
+    NameIndex shelves_;
+    std::unordered_multimap<std::uint64_t, std::int32_t> existing_;  // book key -> slot in the catalogue
+    std::vector<std::int32_t> fileIds_;  // for each appended book, the file's number or 0
+    TextArena arena_;
+    RowTally tally_;
+};
 
 }  // namespace tomewise

@@ -26,20 +26,28 @@ std::vector<std::string> ToUtf8(const std::vector<std::string>& names) {
     return utf8;
 }
 
-Refusal RowRefusal(const BookRows& rows, const std::string& csvName) {
+Refusal RowRefusal(const RowTally& tally, const std::string& csvName) {
     Refusal refusal;
     bool unknownNames = false;
-    for (const RowFault& fault : rows.faults) {
-        refusal.lines.push_back(csvName + ", строка " + std::to_string(fault.line) + ", столбец «" +
+    for (const RowFault& fault : tally.faults) {
+        refusal.lines.push_back(csvName + ", строка " + std::to_string(fault.row) + ", столбец «" +
                                 fault.column + "»: " + fault.reason);
         unknownNames = unknownNames || fault.unknownName;
+    }
+    if (tally.faultCount > tally.faults.size()) {
+        refusal.lines.push_back("и ещё " + std::to_string(tally.faultCount - tally.faults.size()));
     }
     if (unknownNames) {
         refusal.lines.emplace_back(
             "недостающие жанры и полки добавляет tomewise-tables add genre|shelf НАЗВАНИЕ или импорт с "
             "--add-missing");
     }
-    refusal.lines.emplace_back("ошибок: " + std::to_string(rows.faults.size()) + "; ничего не импортировано");
+    refusal.lines.emplace_back("ошибок: " + std::to_string(tally.faultCount) + "; ничего не импортировано");
+    return refusal;
+}
+
+Refusal WithWarnings(const std::vector<std::string>& warnings, Refusal refusal) {
+    refusal.lines.insert(refusal.lines.begin(), warnings.begin(), warnings.end());
     return refusal;
 }
 
@@ -111,36 +119,73 @@ Outcome<ImportSummary> ImportCsv(const ImportRequest& request) {
     }
     Catalogue& catalogue = loaded.value();
 
-    const CsvTable csv = ParseCsv(DecodeCsvText(file.value().bytes).utf8);
-    file.value().bytes.clear();
-    if (csv.error) {
-        return RefuseWith(csvName + ", строка " + std::to_string(csv.errorLine) + ": " + *csv.error +
+    DecodedCsv text = DecodeCsvBytes(std::move(file.value().bytes), request.encoding);
+    if (text.error) {
+        return RefuseWith(csvName + ": " + *text.error + "; ничего не импортировано");
+    }
+    CsvReader reader(text.utf8);
+    CsvRecord record;
+    if (!reader.Next(record)) {
+        return RefuseWith(csvName + ": " +
+                          (reader.Error()
+                               ? "строка " + std::to_string(reader.ErrorRow()) + ": " + *reader.Error()
+                               : std::string("в файле нет строки заголовка с названиями столбцов")) +
                           "; ничего не импортировано");
     }
-    BookRows rows = ReadBookRows(csv, catalogue, request.addMissing);
-    if (rows.headerError) {
-        return RefuseWith(csvName + ", строка 1: " + *rows.headerError + "; ничего не импортировано");
+    const RowRules rules{request.addMissing, request.strict, request.skipExisting, request.keepIds};
+    BookRowReader rows(catalogue, rules);
+    if (const std::optional<std::string> unusable = rows.ReadHeader(record)) {
+        return RefuseWith(csvName + ", строка " + std::to_string(record.row) + ": " + *unusable +
+                          "; ничего не импортировано");
     }
-    if (!rows.faults.empty()) {
-        return RowRefusal(rows, csvName);
+    // The new books go straight after the last one; the spare slot comes back after them.
+    const auto first = static_cast<std::size_t>(catalogue.bookCount) + 1;
+    catalogue.books.resize(first);
+    while (reader.Next(record)) {
+        rows.ReadRow(record, catalogue.books);
     }
+    text.utf8 = std::string();  // the books hold what they need
+    RowTally& tally = rows.Tally();
+    if (reader.Error()) {
+        return WithWarnings(tally.warnings,
+                            RefuseWith(csvName + ", строка " + std::to_string(reader.ErrorRow()) + ": " +
+                                       *reader.Error() + "; ничего не импортировано"));
+    }
+    if (tally.faultCount > 0) {
+        return WithWarnings(tally.warnings, RowRefusal(tally, csvName));
+    }
+    rows.NumberBooks(catalogue.books, first);
 
-    ImportSummary summary{std::move(rows.books), ToUtf8(rows.newGenres), ToUtf8(rows.newShelves)};
-    if (request.dryRun || summary.books.empty()) {
+    ImportSummary summary;
+    summary.added = catalogue.books.size() - first;
+    if (summary.added > 0) {
+        summary.firstId = catalogue.books[first].ID;
+        summary.lastId = catalogue.books.back().ID;
+    }
+    summary.newGenres = ToUtf8(tally.newGenres);
+    summary.newShelves = ToUtf8(tally.newShelves);
+    summary.existing = tally.existing;
+    summary.existingSkipped = request.skipExisting;
+    summary.keptIds = tally.keptIds;
+    summary.encoding = text.encoding;
+    summary.warnings = std::move(tally.warnings);
+    if (request.dryRun) {
+        summary.books.assign(std::make_move_iterator(catalogue.books.begin() + static_cast<long>(first)),
+                             std::make_move_iterator(catalogue.books.end()));
         return summary;
     }
-    if (Outcome<void> done = AppendToTable(request.dir, TableKind::Genres, rows.newGenres); !done.ok()) {
+    if (summary.added == 0) {
+        return summary;
+    }
+    catalogue.books.emplace_back();
+    catalogue.bookCount = static_cast<std::int32_t>(catalogue.books.size()) - 2;
+    if (Outcome<void> done = AppendToTable(request.dir, TableKind::Genres, tally.newGenres); !done.ok()) {
         return done.error();
     }
-    if (Outcome<void> done = AppendToTable(request.dir, TableKind::Shelves, rows.newShelves); !done.ok()) {
+    if (Outcome<void> done = AppendToTable(request.dir, TableKind::Shelves, tally.newShelves); !done.ok()) {
         return done.error();
     }
 
-    // The spare slot after the last book moves behind the new ones.
-    catalogue.books.resize(static_cast<std::size_t>(catalogue.bookCount) + 1);
-    catalogue.books.insert(catalogue.books.end(), summary.books.begin(), summary.books.end());
-    catalogue.books.emplace_back();
-    catalogue.bookCount += static_cast<std::int32_t>(summary.books.size());
     if (const Expected<SaveOutcome> saved = SaveBase(catalogue, files); !saved) {
         return RefuseWith("не удалось сохранить книги: " + DescribeError(saved.error()));
     }

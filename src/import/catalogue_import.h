@@ -3,33 +3,49 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "import/book_rows.h"
+#include "import/csv_encoding.h"
 #include "tables/outcome.h"
 
 namespace tomewise {
 
 struct ImportRequest {
-    std::filesystem::path dir = ".";  // the catalogue folder
-    std::filesystem::path csv;        // the file to import
-    bool addMissing = false;          // append unknown genres and shelves to the tables
-    bool dryRun = false;              // check and tell, change nothing
+    std::filesystem::path dir = ".";      // the catalogue folder
+    std::filesystem::path csv;            // the file to import
+    bool addMissing = false;              // append unknown genres and shelves to the tables
+    bool dryRun = false;                  // check and tell, change nothing
+    bool strict = false;                  // refuse unknown columns
+    bool skipExisting = false;            // leave out books the catalogue already holds
+    bool keepIds = false;                 // keep the ID column's numbers where valid and free
+    std::optional<CsvEncoding> encoding;  // none: told from the bytes
 };
 
 // What an import added, or would add.
 struct ImportSummary {
-    std::vector<cBook> books;             // numbered on from the catalogue's count
+    std::size_t added = 0;     // books added (or that would be)
+    std::int32_t firstId = 0;  // the numbers of the first and the last of them
+    std::int32_t lastId = 0;
+    std::vector<cBook> books;             // with a dry run: the books, numbered as they would be
     std::vector<std::string> newGenres;   // UTF-8
     std::vector<std::string> newShelves;  // UTF-8
+    std::size_t existing = 0;             // rows equal to a book already in the catalogue
+    bool existingSkipped = false;         // and left out
+    std::size_t keptIds = 0;              // books that kept the file's number
+    CsvEncoding encoding = CsvEncoding::Utf8;
+    std::vector<std::string> warnings;  // Russian (UTF-8), for standard error
 };
 
 // Appends the books of a CSV file to the catalogue of `request.dir`, all or
 // nothing: the folder is locked against a window, the catalogue must load
 // without a single problem (a save would make a damaged one's losses
 // final), and every row must be valid; otherwise the refusal names each
-// problem and nothing is written. The tables get their new entries first,
+// problem (at most 100 row problems, then how many more) and nothing is
+// written. The rows are read one at a time straight into the catalogue's
+// list, so a large file costs its own bytes and the books it brings. The tables get their new entries first,
 // each keeping a ".bak"; then the books are saved through SaveBase, which
 // keeps "bBook.tmw.bak". A dry run reads and checks the same and writes
 // nothing.

@@ -2,11 +2,19 @@
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
 #include "import/csv_reader.h"
 
-#include "tables/text_encoding.h"
-
 namespace tomewise {
 
 namespace {
+
+bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
+
+// The length of the line end at `at` (CR LF, LF or CR), 0 when none is there.
+std::size_t LineEndAt(std::string_view text, std::size_t at) {
+    if (at >= text.size() || !IsLineEnd(text[at])) {
+        return 0;
+    }
+    return text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n' ? 2 : 1;
+}
 
 char DetectSeparator(std::string_view text) {
     std::size_t commas = 0;
@@ -16,7 +24,7 @@ char DetectSeparator(std::string_view text) {
     for (char c : text) {
         if (c == '"') {
             quoted = !quoted;
-        } else if (!quoted && (c == '\r' || c == '\n')) {
+        } else if (!quoted && IsLineEnd(c)) {
             break;
         } else if (!quoted) {
             commas += c == ',' ? 1 : 0;
@@ -35,87 +43,85 @@ char DetectSeparator(std::string_view text) {
 
 }  // namespace
 
-CsvText DecodeCsvText(std::string_view bytes) {
-    if (bytes.starts_with("\xEF\xBB\xBF")) {
-        bytes.remove_prefix(3);
+CsvReader::CsvReader(std::string_view text) : text_(text) {
+    // Excel's "sep=;" line, which Excel itself does not show as a row.
+    if (text_.size() >= 5 && text_.substr(0, 4) == "sep=" && !IsLineEnd(text_[4]) &&
+        (text_.size() == 5 || IsLineEnd(text_[5]))) {
+        separator_ = text_[4];
+        at_ = 5 + LineEndAt(text_, 5);
+        return;
     }
-    if (IsValidUtf8(bytes)) {
-        return {CsvText::Encoding::Utf8, std::string(bytes)};
+    // Blank lines before the header are rows of their own in a spreadsheet.
+    std::size_t start = 0;
+    while (const std::size_t end = LineEndAt(text_, start)) {
+        start += end;
     }
-    return {CsvText::Encoding::Cp1251, Cp1251ToUtf8(bytes)};
+    separator_ = DetectSeparator(text_.substr(start));
 }
 
-CsvTable ParseCsv(std::string_view text) {
-    CsvTable table;
-    table.separator = DetectSeparator(text);
-    const char separator = table.separator;
-    const std::size_t size = text.size();
-    std::size_t at = 0;
-    int line = 1;
-    auto fail = [&table](int where, std::string reason) {
-        table.error = std::move(reason);
-        table.errorLine = where;
-        table.records.clear();
-        return std::move(table);
-    };
-    while (at < size) {
-        CsvRecord record;
-        record.line = line;
-        for (;;) {
-            std::string field;
-            if (at < size && text[at] == '"') {
-                const int opened = line;
-                ++at;
-                for (;;) {
-                    const std::size_t quote = text.find('"', at);
-                    if (quote == std::string_view::npos) {
-                        return fail(opened, "кавычка не закрыта до конца файла");
-                    }
-                    const std::string_view part = text.substr(at, quote - at);
-                    for (char c : part) {
-                        line += c == '\n' ? 1 : 0;
-                    }
-                    field += part;
-                    at = quote + 1;
-                    if (at < size && text[at] == '"') {
-                        field += '"';
-                        ++at;
-                        continue;
-                    }
-                    break;
-                }
-                if (at < size && text[at] != separator && text[at] != '\r' && text[at] != '\n') {
-                    return fail(line, "после закрывающей кавычки должен стоять разделитель или конец строки");
-                }
-            } else {
-                std::size_t end = at;
-                while (end < size && text[end] != separator && text[end] != '\r' && text[end] != '\n') {
-                    ++end;
-                }
-                field.assign(text.substr(at, end - at));
-                at = end;
-            }
-            record.fields.push_back(std::move(field));
-            if (at < size && text[at] == separator) {
-                ++at;
-                continue;
-            }
-            break;
+bool CsvReader::Next(CsvRecord& record) {
+    while (at_ < text_.size() && !error_) {
+        if (const std::size_t end = LineEndAt(text_, at_)) {
+            at_ += end;  // a blank line
+            ++row_;
+            continue;
         }
-        // At a line end or the end of the text.
-        if (at < size && text[at] == '\r') {
-            ++at;
-        }
-        if (at < size && text[at] == '\n') {
-            ++at;
-        }
-        ++line;
-        const bool emptyLine = record.fields.size() == 1 && record.fields[0].empty();
-        if (!emptyLine) {
-            table.records.push_back(std::move(record));
-        }
+        return ReadRecord(record);
     }
-    return table;
+    return false;
+}
+
+bool CsvReader::ReadRecord(CsvRecord& record) {
+    record.row = row_;
+    std::size_t used = 0;  // fields of `record` filled, the rest kept for their storage
+    const std::size_t size = text_.size();
+    for (;;) {
+        if (used == record.fields.size()) {
+            record.fields.emplace_back();
+        }
+        std::string& field = record.fields[used++];
+        field.clear();
+        if (at_ < size && text_[at_] == '"') {
+            ++at_;
+            for (;;) {
+                const std::size_t quote = text_.find('"', at_);
+                if (quote == std::string_view::npos) {
+                    error_ = "кавычка не закрыта до конца файла";
+                    errorRow_ = row_;
+                    return false;
+                }
+                field.append(text_.substr(at_, quote - at_));
+                at_ = quote + 1;
+                if (at_ < size && text_[at_] == '"') {
+                    field += '"';
+                    ++at_;
+                    continue;
+                }
+                break;
+            }
+            if (at_ < size && text_[at_] != separator_ && !IsLineEnd(text_[at_])) {
+                error_ = "после закрывающей кавычки должен стоять разделитель или конец строки";
+                errorRow_ = row_;
+                return false;
+            }
+        } else {
+            std::size_t end = at_;
+            while (end < size && text_[end] != separator_ && !IsLineEnd(text_[end])) {
+                ++end;
+            }
+            field.assign(text_.substr(at_, end - at_));
+            at_ = end;
+        }
+        if (at_ < size && text_[at_] == separator_) {
+            ++at_;
+            continue;
+        }
+        break;
+    }
+    record.fields.resize(used);
+    at_ += LineEndAt(text_, at_);
+    ++row_;
+    return true;
 }
 
 }  // namespace tomewise

@@ -9,35 +9,44 @@
 
 namespace tomewise {
 
-// A CSV file's text as UTF-8, whatever it was saved in: a UTF-8 byte-order
-// mark is dropped, and a file that is not valid UTF-8 is taken as
-// Windows-1251, as spreadsheets on Russian systems save it.
-struct CsvText {
-    enum class Encoding { Utf8, Cp1251 };
-    Encoding encoding = Encoding::Utf8;
-    std::string utf8;
-};
-CsvText DecodeCsvText(std::string_view bytes);
-
-// One record of a CSV file and the line of the file it starts on (from 1).
+// One record of a CSV file and its row as a spreadsheet numbers it (from 1).
 struct CsvRecord {
-    int line = 0;
+    int row = 0;
     std::vector<std::string> fields;
 };
 
-struct CsvTable {
-    char separator = ',';
-    std::vector<CsvRecord> records;  // the header first; empty lines left out
-    // Why the text is not CSV (a quote never closed, text after a closing
-    // quote), in Russian, with the line it was found on.
-    std::optional<std::string> error;
-    int errorLine = 0;
-};
+// Reads CSV as RFC 4180 has it, one record at a time, so that a large file
+// is never held as records: fields in double quotes may hold the separator,
+// quotes (doubled) and line breaks; records end with CR LF, LF or a lone CR.
+//
+// An Excel "sep=X" first line names the separator and is not a row. Blank
+// lines before the header are passed over (they still count as rows).
+// Otherwise the separator is the one of ",", ";" and tab that the header
+// holds most of outside quotes (a comma when it holds none).
+class CsvReader {
+  public:
+    explicit CsvReader(std::string_view text);
 
-// Reads CSV as RFC 4180 has it: fields in double quotes may hold the
-// separator, quotes (doubled) and line breaks; records end with CR LF, LF or
-// a lone CR. The separator is the one of ",", ";" and tab that the first
-// record holds most of outside quotes (a comma when it holds none).
-CsvTable ParseCsv(std::string_view text);
+    char Separator() const { return separator_; }
+
+    // The next record that is not a blank line, false at the end of the
+    // text or at a fault (then `Error` tells it).
+    bool Next(CsvRecord& record);
+
+    // Why the text is not CSV (a quote never closed, text after a closing
+    // quote), in Russian, and the row it was found on.
+    const std::optional<std::string>& Error() const { return error_; }
+    int ErrorRow() const { return errorRow_; }
+
+  private:
+    bool ReadRecord(CsvRecord& record);
+
+    std::string_view text_;
+    std::size_t at_ = 0;
+    int row_ = 1;
+    char separator_ = ',';
+    std::optional<std::string> error_;
+    int errorRow_ = 0;
+};
 
 }  // namespace tomewise

@@ -4,10 +4,15 @@
 
 #include <cstdio>
 #include <exception>
+#include <new>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "import/catalogue_import.h"
+#include "import/csv_encoding.h"
+#include "import/help_language.h"
 #include "import/import_help.h"
 #include "tables/command_line.h"
 #include "tables/text_encoding.h"
@@ -22,7 +27,7 @@ void PrintError(const std::string& message) {
 
 int UsageError(const std::string& message) {
     PrintError(message);
-    std::fputs(HelpInRussian() ? kImportUsageRussian : kImportUsageEnglish, stderr);
+    std::fputs(HelpIsRussian() ? kImportUsageRussian : kImportUsageEnglish, stderr);
     return kExitUsage;
 }
 
@@ -50,23 +55,70 @@ std::string Report(const ImportRequest& request, const ImportSummary& summary) {
     for (const std::string& shelf : summary.newShelves) {
         out += (request.dryRun ? "Будет добавлена полка: " : "Добавлена полка: ") + shelf + '\n';
     }
-    out += (request.dryRun ? "Будет добавлено книг: " : "Добавлено книг: ") +
-           std::to_string(summary.books.size());
-    if (!summary.books.empty()) {
-        out += " (номера " + std::to_string(summary.books.front().ID) + ".." +
-               std::to_string(summary.books.back().ID) + ")";
+    if (summary.existing > 0) {
+        out += "Уже в каталоге: " + std::to_string(summary.existing) +
+               (summary.existingSkipped ? " (пропущены)"
+                                        : " (добавлены ещё раз; --skip-existing их пропускает)") +
+               '\n';
+    }
+    out += (request.dryRun ? "Будет добавлено книг: " : "Добавлено книг: ") + std::to_string(summary.added);
+    if (summary.added > 0 && request.keepIds) {
+        out += " (номеров из файла сохранено: " + std::to_string(summary.keptIds) + ")";
+    } else if (summary.added > 0) {
+        out += " (номера " + std::to_string(summary.firstId) + ".." + std::to_string(summary.lastId) + ")";
     }
     out += request.dryRun ? ". Каталог не изменён.\n" : ".\n";
     return out;
 }
 
-int Run(const std::vector<std::string>& args) {
-    const CommandLine line = ParseCommandLine(args, {"--add-missing", "--dry-run"});
+// Takes "--encoding NAME" (or "--encoding=NAME") out of the arguments
+// before "--"; an empty string when it is not given, none when it is
+// given wrong (the reason in `error`).
+std::optional<std::string> TakeEncoding(std::vector<std::string>& args, std::string& error) {
+    std::optional<std::string> name;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        if (arg == "--") {
+            break;
+        }
+        std::optional<std::string> value;
+        std::size_t taken = 1;
+        if (arg.starts_with("--encoding=")) {
+            value = std::string(arg.substr(11));
+        } else if (arg == "--encoding") {
+            if (i + 1 >= args.size()) {
+                error = "у параметра --encoding нет значения";
+                return std::nullopt;
+            }
+            value = args[i + 1];
+            taken = 2;
+        } else {
+            continue;
+        }
+        if (name) {
+            error = "параметр --encoding указан дважды";
+            return std::nullopt;
+        }
+        name = value;
+        args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i + taken));
+        --i;
+    }
+    return name.value_or(std::string());
+}
+
+int Run(std::vector<std::string> args) {
+    std::string encodingError;
+    const std::optional<std::string> encodingName = TakeEncoding(args, encodingError);
+    if (!encodingName) {
+        return UsageError(encodingError);
+    }
+    const CommandLine line =
+        ParseCommandLine(args, {"--add-missing", "--dry-run", "--strict", "--skip-existing", "--keep-ids"});
     if (!line.error.empty()) {
         return UsageError(line.error);
     }
     if (line.help) {
-        std::fputs(HelpInRussian() ? kImportHelpRussian : kImportHelpEnglish, stdout);
+        std::fputs(HelpIsRussian() ? kImportHelpRussian : kImportHelpEnglish, stdout);
         return kExitOk;
     }
     if (line.operands.size() != 1) {
@@ -77,6 +129,16 @@ int Run(const std::vector<std::string>& args) {
     request.csv = line.operands.front();
     request.addMissing = line.flags.contains("--add-missing");
     request.dryRun = line.flags.contains("--dry-run");
+    request.strict = line.flags.contains("--strict");
+    request.skipExisting = line.flags.contains("--skip-existing");
+    request.keepIds = line.flags.contains("--keep-ids");
+    if (!encodingName->empty()) {
+        request.encoding = EncodingFromName(*encodingName);
+        if (!request.encoding) {
+            return UsageError("неизвестная кодировка «" + *encodingName +
+                              "»; подходят UTF-8, UTF-16LE, UTF-16BE, Windows-1251, KOI8-R, CP866");
+        }
+    }
 
     Outcome<ImportSummary> imported = ImportCsv(request);
     if (!imported.ok()) {
@@ -84,6 +146,9 @@ int Run(const std::vector<std::string>& args) {
             PrintError(problem);
         }
         return kExitProblems;
+    }
+    for (const std::string& warning : imported.value().warnings) {
+        PrintError(warning);
     }
     if (!Print(Report(request, imported.value()))) {
         PrintError("не удалось записать на стандартный вывод");
@@ -97,9 +162,10 @@ int Run(const std::vector<std::string>& args) {
 int main(int argc, char** argv) {
     try {
         return Run(std::vector<std::string>(argv + 1, argv + argc));
-    } catch (const std::exception& error) {
-        // Out of memory, in practice: the files are as they were.
-        std::fprintf(stderr, "%s: %s\n", "tomewise-import", error.what());
-        return tomewise::kExitProblems;
+    } catch (const std::bad_alloc&) {
+        PrintError("недостаточно памяти; каталог не изменён");
+    } catch (const std::exception&) {
+        PrintError("непредвиденная ошибка; каталог не изменён");
     }
+    return tomewise::kExitProblems;
 }

@@ -92,7 +92,7 @@ const std::string kRoman = "\xD0\xEE\xEC\xE0\xED";
 const std::string kYolka = "\xA8\xEB\xEA\xE0";
 const std::string kNumero = "\xB9";
 
-const std::string kHeader = "ID,Автор(ы),Название,Год издания,Жанр/Область,Полка\r\n";
+const std::string kHeader = "\"ID\",\"Автор(ы)\",\"Название\",\"Год издания\",\"Жанр/Область\",\"Полка\"\r\n";
 
 class ExportToolTest : public ::testing::Test {
   protected:
@@ -122,9 +122,9 @@ class ExportToolTest : public ::testing::Test {
 };
 
 const std::string kExpectedCsv = kHeader +
-                                 "1,\"Толстой, L.\",Ёлка № 5,1869,\"Prose, verse\",Top\r\n"
-                                 "2,\"Author \"\"Q\"\"\",Plain,2001,Роман,\"\"\"Low\"\"\"\r\n"
-                                 "3,\"Two\rlines\",\"a \"\"b\"\", c\",-5,Роман,Top\r\n";
+                                 "1,\"Толстой, L.\",\"Ёлка № 5\",1869,\"Prose, verse\",\"Top\"\r\n"
+                                 "2,\"Author \"\"Q\"\"\",\"Plain\",2001,\"Роман\",\"\"\"Low\"\"\"\r\n"
+                                 "3,\"Two\rlines\",\"a \"\"b\"\", c\",-5,\"Роман\",\"Top\"\r\n";
 
 TEST_F(ExportToolTest, WritesHeaderQuotedFieldsAndUtf8ForEveryBook) {
     WriteCatalogue();
@@ -157,7 +157,7 @@ TEST_F(ExportToolTest, EveryUpperByteBecomesItsCharacter) {
     const std::string expected =
         "ЂЃ‚ѓ„…†‡€‰Љ‹ЊЌЋЏђ‘’“”•–—\u0098™љ›њќћџ\u00A0ЎўЈ¤Ґ¦§Ё©Є«¬\u00AD®Ї°±Ііґµ¶·ё№є»јЅѕїАБВГДЕЖЗИЙКЛМНОПРСТУФ"
         "ХЦЧШЩЪЫЬЭЮЯабвгдежзийклмнопрстуфхцчшщъыьэюя";
-    EXPECT_EQ(result.out, kHeader + "1," + expected + ",t,2000,g,p\r\n");
+    EXPECT_EQ(result.out, kHeader + "1,\"" + expected + "\",\"t\",2000,\"g\",\"p\"\r\n");
 }
 
 TEST_F(ExportToolTest, MissingShelfFileFailsButExportsTheBooks) {
@@ -168,7 +168,8 @@ TEST_F(ExportToolTest, MissingShelfFileFailsButExportsTheBooks) {
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("bPolka.tmw: файл не найден"), std::string::npos) << run.err;
     EXPECT_EQ(run.out.substr(0, kHeader.size()), kHeader);
-    EXPECT_NE(run.out.find("\r\n2,\"Author \"\"Q\"\"\",Plain,2001,Роман,\r\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\r\n2,\"Author \"\"Q\"\"\",\"Plain\",2001,\"Роман\",\"\"\r\n"), std::string::npos)
+        << run.out;
 }
 
 TEST_F(ExportToolTest, MissingBookFileFailsAndWritesNothing) {

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tomewise {
@@ -14,10 +16,26 @@ namespace {
 
 using Rows = std::vector<std::vector<std::string>>;
 
-Rows FieldsOf(const CsvTable& table) {
+struct Read {
+    char separator = ',';
     Rows rows;
-    for (const CsvRecord& record : table.records) rows.push_back(record.fields);
-    return rows;
+    std::vector<int> rowNumbers;
+    std::optional<std::string> error;
+    int errorRow = 0;
+};
+
+Read ReadAll(std::string_view text) {
+    CsvReader reader(text);
+    Read read;
+    read.separator = reader.Separator();
+    CsvRecord record;
+    while (reader.Next(record)) {
+        read.rows.push_back(record.fields);
+        read.rowNumbers.push_back(record.row);
+    }
+    read.error = reader.Error();
+    read.errorRow = reader.ErrorRow();
+    return read;
 }
 
 TEST(CsvReaderTest, ReadsQuotingLineEndsAndSeparators) {
@@ -26,7 +44,7 @@ TEST(CsvReaderTest, ReadsQuotingLineEndsAndSeparators) {
         std::string text;
         char separator;
         Rows rows;
-        std::vector<int> lines;
+        std::vector<int> lines;  // the spreadsheet's rows: records, not lines of the file
     };
     const std::vector<Case> cases = {
         {"crlf", "a,b\r\n1,2\r\n", ',', {{"a", "b"}, {"1", "2"}}, {1, 2}},
@@ -36,7 +54,7 @@ TEST(CsvReaderTest, ReadsQuotingLineEndsAndSeparators) {
          "a,b\r\n\"x, \"\"y\"\"\",\"two\r\nlines\"\r\n\"\",3\r\n",
          ',',
          {{"a", "b"}, {"x, \"y\"", "two\r\nlines"}, {"", "3"}},
-         {1, 2, 4}},
+         {1, 2, 3}},
         {"semicolons, a comma in a value", "a;b\r\n1,5;2\r\n", ';', {{"a", "b"}, {"1,5", "2"}}, {1, 2}},
         {"tabs", "a\tb\n1\t2\n", '\t', {{"a", "b"}, {"1", "2"}}, {1, 2}},
         {"separators inside quoted captions do not count",
@@ -49,6 +67,17 @@ TEST(CsvReaderTest, ReadsQuotingLineEndsAndSeparators) {
          ',',
          {{"a", "b"}, {"1", ""}, {"", ""}},
          {1, 3, 4}},
+        {"excel's separator line is no row",
+         "sep=;\r\na,b;c\r\n1;2\r\n",
+         ';',
+         {{"a,b", "c"}, {"1", "2"}},
+         {1, 2}},
+        {"a tab named by the separator line", "sep=\t\na;b\tc\n", '\t', {{"a;b", "c"}}, {1}},
+        {"blank lines before the header, then semicolons",
+         "\r\n\r\na;b\r\n1;2\r\n",
+         ';',
+         {{"a", "b"}, {"1", "2"}},
+         {3, 4}},
         {"a quote inside an unquoted value is text",
          "a,b\n5\" disk,x\n",
          ',',
@@ -56,41 +85,28 @@ TEST(CsvReaderTest, ReadsQuotingLineEndsAndSeparators) {
          {1, 2}},
     };
     for (const Case& c : cases) {
-        const CsvTable table = ParseCsv(c.text);
-        EXPECT_FALSE(table.error) << c.name << ": " << *table.error;
-        EXPECT_EQ(table.separator, c.separator) << c.name;
-        EXPECT_EQ(FieldsOf(table), c.rows) << c.name;
-        std::vector<int> lines;
-        for (const CsvRecord& record : table.records) lines.push_back(record.line);
-        EXPECT_EQ(lines, c.lines) << c.name;
+        const Read read = ReadAll(c.text);
+        EXPECT_FALSE(read.error) << c.name << ": " << *read.error;
+        EXPECT_EQ(read.separator, c.separator) << c.name;
+        EXPECT_EQ(read.rows, c.rows) << c.name;
+        EXPECT_EQ(read.rowNumbers, c.lines) << c.name;
     }
 }
 
-TEST(CsvReaderTest, BrokenQuotingIsAnErrorWithItsLine) {
+TEST(CsvReaderTest, BrokenQuotingIsAnErrorWithItsRow) {
     struct Case {
         std::string text;
-        int line;
+        int row;
     };
     const std::vector<Case> cases = {
         {"a,b\n1,\"open\n2,3\n", 2},
-        {"a,b\n1,2\n\"x\"y,3\n", 3},
+        {"a,b\n\"two\nlines\",2\n\"x\"y,3\n", 3},
     };
     for (const Case& c : cases) {
-        const CsvTable table = ParseCsv(c.text);
-        ASSERT_TRUE(table.error) << c.text;
-        EXPECT_EQ(table.errorLine, c.line) << c.text;
-        EXPECT_TRUE(table.records.empty());
+        const Read read = ReadAll(c.text);
+        ASSERT_TRUE(read.error) << c.text;
+        EXPECT_EQ(read.errorRow, c.row) << c.text;
     }
-}
-
-TEST(CsvReaderTest, TellsUtf8FromWindows1251) {
-    const CsvText bom = DecodeCsvText("\xEF\xBB\xBF\xD0\xAF,b");
-    EXPECT_EQ(bom.encoding, CsvText::Encoding::Utf8);
-    EXPECT_EQ(bom.utf8, "\xD0\xAF,b");  // "Я", the mark dropped
-
-    const CsvText cp1251 = DecodeCsvText("\xDF,\xB9");  // "Я,№" in Windows-1251
-    EXPECT_EQ(cp1251.encoding, CsvText::Encoding::Cp1251);
-    EXPECT_EQ(cp1251.utf8, "\xD0\xAF,\xE2\x84\x96");
 }
 
 }  // namespace

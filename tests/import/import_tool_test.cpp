@@ -168,7 +168,7 @@ TEST_F(ImportToolTest, EveryBadRowIsReportedAndNothingIsWritten) {
         ++line;
         lines.push_back(line);
         csv += row.row + "\n";
-        line += 1 + static_cast<int>(std::count(row.row.begin(), row.row.end(), '\n'));
+        ++line;  // a spreadsheet's row, however many lines its cells take
     }
     const auto before = Files();
     for (const char* mode : {"--dry-run", "--add-missing"}) {
@@ -213,7 +213,9 @@ TEST_F(ImportToolTest, RefusesAFileOrACatalogueItCannotTrust) {
     const std::vector<Case> cases = {
         {"no catalogue", "", good, "tomewise-tables init"},
         {"a damaged book file", "2\r\n1$A$T$1950$1$0\r\n2$short\r\n", good, "bBook.tmw, строка 3"},
-        {"an unknown column", "0\r\n", "Автор,Название,Год,Жанр,Полка,Цена\n", "неизвестный столбец «Цена»"},
+        {"an unknown column, strictly", "0\r\n", "Автор,Название,Год,Жанр,Полка,Цена,ISBN\n",
+         "неизвестные столбцы: «Цена», «ISBN»; известные столбцы: ID, Автор(ы), Название, Год издания, "
+         "Жанр/Область, Полка (ID, Author, Title, Year, Genre, Shelf)"},
         {"a missing column", "0\r\n", "Автор,Название,Жанр,Полка\nA,B,Роман,Полка 1\n",
          "нет столбцов: «Год издания»"},
         {"a column twice", "0\r\n", "Автор,Автор(ы),Название,Год,Жанр,Полка\n", "указан дважды"},
@@ -229,7 +231,8 @@ TEST_F(ImportToolTest, RefusesAFileOrACatalogueItCannotTrust) {
             folder.Write("bPolka.tmw", kPolka);
         }
         const std::set<std::string> listing = folder.Listing();
-        const ProgramRun run = testing::RunProgram(TOMEWISE_IMPORT_PATH, {Csv(c.csv)}, folder.path());
+        const ProgramRun run =
+            testing::RunProgram(TOMEWISE_IMPORT_PATH, {"--strict", Csv(c.csv)}, folder.path());
         EXPECT_EQ(run.status, 1) << c.name;
         EXPECT_NE(run.err.find(c.says), std::string::npos) << c.name << "\n" << run.err;
         EXPECT_EQ(folder.Listing(), listing) << c.name;

@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tomewise developers
+#pragma once
+
+#include <cstdlib>
+#include <string_view>
+
+namespace tomewise {
+
+// True when a tool's help should be in Russian: the locale the user's
+// messages follow (the first set of LC_ALL, LC_MESSAGES and LANG) is a
+// Russian one. The C and POSIX locales, an unset one and every other
+// language get English, the language such a terminal is sure to show.
+inline bool HelpIsRussian() {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value == nullptr || *value == '\0') {
+            continue;
+        }
+        return std::string_view(value).starts_with("ru");
+    }
+    return false;
+}
+
+}  // namespace tomewise

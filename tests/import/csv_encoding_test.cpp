@@ -1,0 +1,134 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tomewise developers
+// Telling the encoding of a CSV file from its bytes. The files of each
+// encoding are made with the C library's iconv, which shares nothing with
+// the code under test.
+
+#include "import/csv_encoding.h"
+
+#include <gtest/gtest.h>
+#include <iconv.h>
+
+#include <string>
+#include <vector>
+
+namespace tomewise {
+namespace {
+
+using namespace std::string_literals;
+
+// `utf8` in the encoding `to`, as iconv converts it.
+std::string Iconv(const std::string& utf8, const char* to) {
+    iconv_t cd = iconv_open(to, "UTF-8");
+    EXPECT_NE(cd, reinterpret_cast<iconv_t>(-1)) << to;
+    std::string out(utf8.size() * 4 + 8, '\0');
+    char* in = const_cast<char*>(utf8.data());
+    std::size_t inLeft = utf8.size();
+    char* at = out.data();
+    std::size_t outLeft = out.size();
+    EXPECT_NE(iconv(cd, &in, &inLeft, &at, &outLeft), static_cast<std::size_t>(-1)) << to;
+    iconv_close(cd);
+    out.resize(out.size() - outLeft);
+    return out;
+}
+
+const std::string kSample =
+    "Автор;Название;Год;Жанр;Полка\r\n"
+    "Толстой Л.Н.;Война и мир;1978;Роман;Полка 1\r\n"
+    "Пушкин А.С.;Евгений Онегин;1999;Поэзия;Полка 2\r\n";
+
+TEST(CsvEncodingTest, EveryEncodingIsToldFromItsBytesAndReadBack) {
+    struct Case {
+        const char* iconvName;
+        std::string prefix;  // a byte-order mark
+        CsvEncoding expected;
+    };
+    const std::vector<Case> cases = {
+        {"UTF-8", "", CsvEncoding::Utf8},
+        {"UTF-8", "\xEF\xBB\xBF", CsvEncoding::Utf8},
+        {"UTF-16LE", "\xFF\xFE", CsvEncoding::Utf16Le},
+        {"UTF-16BE", "\xFE\xFF", CsvEncoding::Utf16Be},
+        {"CP1251", "", CsvEncoding::Cp1251},
+        {"KOI8-R", "", CsvEncoding::Koi8r},
+        {"CP866", "", CsvEncoding::Cp866},
+    };
+    for (const Case& c : cases) {
+        const DecodedCsv decoded = DecodeCsvBytes(c.prefix + Iconv(kSample, c.iconvName), std::nullopt);
+        ASSERT_FALSE(decoded.error) << c.iconvName << ": " << *decoded.error;
+        EXPECT_EQ(decoded.encoding, c.expected) << c.iconvName;
+        EXPECT_EQ(decoded.utf8, kSample) << c.iconvName;
+    }
+}
+
+TEST(CsvEncodingTest, EveryByteOfTheEightBitTablesMatchesIconv) {
+    for (const auto& [encoding, name] :
+         {std::pair{CsvEncoding::Cp1251, "CP1251"}, std::pair{CsvEncoding::Koi8r, "KOI8-R"},
+          std::pair{CsvEncoding::Cp866, "CP866"}}) {
+        iconv_t cd = iconv_open("UTF-32LE", name);
+        ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1));
+        for (int byte = 0; byte < 256; ++byte) {
+            char in = static_cast<char>(byte);
+            char* inAt = &in;
+            std::size_t inLeft = 1;
+            char32_t out = 0;
+            char* outAt = reinterpret_cast<char*>(&out);
+            std::size_t outLeft = sizeof out;
+            const bool known = iconv(cd, &inAt, &inLeft, &outAt, &outLeft) != static_cast<std::size_t>(-1);
+            const std::optional<char32_t> ours =
+                EightBitCharacter(encoding, static_cast<unsigned char>(byte));
+            EXPECT_EQ(ours.has_value(), known) << name << " byte " << byte;
+            if (known && ours) {
+                EXPECT_EQ(*ours, out) << name << " byte " << byte;
+            }
+        }
+        iconv_close(cd);
+    }
+}
+
+TEST(CsvEncodingTest, BrokenOrUnsureFilesAreRefusedNamingTheProblem) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string error;  // a part of the message
+    };
+    std::string strayByte = kSample + "Чехов А.П.;Рассказы\xC0;1985;Рассказы;Полка 1\r\n";
+    const std::vector<Case> cases = {
+        {"one stray byte in UTF-8", strayByte, "файл не в кодировке UTF-8: строка файла 4, байт 0xC0"},
+        {"the same after a byte-order mark", "\xEF\xBB\xBF" + strayByte, "UTF-8: строка файла 4"},
+        {"half a character of UTF-16", "\xFF\xFE" + Iconv("a,b\n", "UTF-16LE") + "x", "UTF-16LE"},
+        {"an unpaired surrogate",
+         "\xFF\xFE"
+         "a\0\n\0\x00\xD8"
+         ",\0"s,
+         "UTF-16LE: строка файла 2"},
+        {"Latin-1 is no encoding of a Russian catalogue", Iconv("Autor,Titel\nMüller,Straße\n", "LATIN1"),
+         "не удалось надёжно определить кодировку файла"},
+        {"the byte Windows-1251 lacks", Iconv(kSample, "CP1251") + "\x98\r\n",
+         "Windows-1251: строка файла 4"},
+    };
+    for (const Case& c : cases) {
+        std::optional<CsvEncoding> forced;
+        if (std::string(c.name).starts_with("the byte")) forced = CsvEncoding::Cp1251;
+        const DecodedCsv decoded = DecodeCsvBytes(c.bytes, forced);
+        ASSERT_TRUE(decoded.error) << c.name;
+        EXPECT_NE(decoded.error->find(c.error), std::string::npos) << c.name << ": " << *decoded.error;
+        EXPECT_EQ(decoded.utf8, "") << c.name;
+    }
+}
+
+TEST(CsvEncodingTest, AGivenEncodingOverridesTheDetector) {
+    const std::string koi8 = Iconv(kSample, "KOI8-R");
+    const DecodedCsv asCp1251 = DecodeCsvBytes(koi8, CsvEncoding::Cp1251);
+    ASSERT_FALSE(asCp1251.error);
+    EXPECT_NE(asCp1251.utf8, kSample);
+    for (const char* name : {"koi8-r", "KOI8R", "Koi8_R"}) {
+        EXPECT_EQ(EncodingFromName(name), CsvEncoding::Koi8r) << name;
+    }
+    EXPECT_EQ(EncodingFromName("cp1251"), CsvEncoding::Cp1251);
+    EXPECT_EQ(EncodingFromName("windows-1251"), CsvEncoding::Cp1251);
+    EXPECT_EQ(EncodingFromName("ibm866"), CsvEncoding::Cp866);
+    EXPECT_EQ(EncodingFromName("latin1"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace tomewise
