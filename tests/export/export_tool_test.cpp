@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
@@ -247,6 +248,90 @@ TEST_F(ExportToolTest, UsageErrorsExitWithTwo) {
     const RunResult help = RunExport(dir_, {"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("tomewise-export [--dir"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// Texts that start with what a spreadsheet takes for a formula, one that
+// already starts with the apostrophe before one, and a separator of Calc's.
+class ExportModesTest : public ExportToolTest {
+  protected:
+    void WriteTriggers() {
+        WriteFile(dir_ / "bBook.tmw",
+                  "2\r\n"
+                  "1$=HYPERLINK(\"http://x\";\"y\")$a;b$1985$0$0\r\n"
+                  "2$'@x$-1$-5$0$0\r\n");
+        WriteFile(dir_ / "bJanr.tmw", "0\r\n0$+g\r\n");
+        WriteFile(dir_ / "bPolka.tmw", "0\r\n0$007\r\n");
+    }
+};
+
+TEST_F(ExportModesTest, EachModeWritesItsBytes) {
+    WriteTriggers();
+    struct Mode {
+        std::vector<std::string> args;
+        std::string expected;
+    };
+    const std::string header =
+        "\"ID\",\"Автор(ы)\",\"Название\",\"Год издания\",\"Жанр/Область\",\"Полка\"\r\n";
+    std::string excelHeader = header;
+    for (char& c : excelHeader) c = c == ',' ? ';' : c;
+    const std::vector<Mode> modes = {
+        {{},
+         header + "1,\"'=HYPERLINK(\"\"http://x\"\";\"\"y\"\")\",\"a;b\",1985,\"'+g\",\"007\"\r\n"
+                  "2,\"''@x\",\"'-1\",-5,\"'+g\",\"007\"\r\n"},
+        {{"--raw"},
+         header + "1,\"=HYPERLINK(\"\"http://x\"\";\"\"y\"\")\",\"a;b\",1985,\"+g\",\"007\"\r\n"
+                  "2,\"'@x\",\"-1\",-5,\"+g\",\"007\"\r\n"},
+        {{"--excel"},
+         "\xEF\xBB\xBF" + excelHeader +
+             "1;\"'=HYPERLINK(\"\"http://x\"\";\"\"y\"\")\";\"a;b\";1985;\"'+g\";\"007\"\r\n"
+             "2;\"''@x\";\"'-1\";-5;\"'+g\";\"007\"\r\n"},
+    };
+    for (const Mode& mode : modes) {
+        const RunResult run = RunExport(dir_, mode.args);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, mode.expected) << (mode.args.empty() ? "default" : mode.args.front());
+    }
+}
+
+// Python's csv module, which shares nothing with the export, reads every
+// mode back into the same cells (the apostrophes apart).
+TEST_F(ExportModesTest, PythonsCsvModuleReadsEveryMode) {
+    if (std::system("python3 -c 'import csv' 2>/dev/null") != 0) {
+        GTEST_SKIP() << "python3 is not installed (scripts/deps/spreadsheet.txt)";
+    }
+    WriteTriggers();
+    const std::string script =
+        "import csv, sys\n"
+        "with open(sys.argv[1], newline='', encoding='utf-8-sig') as f:\n"
+        "    for row in csv.reader(f, delimiter=sys.argv[2]):\n"
+        "        print('|'.join(row))\n";
+    WriteFile(dir_ / "read.py", script);
+    const std::string cells =
+        "ID|Автор(ы)|Название|Год издания|Жанр/Область|Полка\n"
+        "1|%=HYPERLINK(\"http://x\";\"y\")|a;b|1985|%+g|007\n"
+        "2|%'@x|%-1|-5|%+g|007\n";
+    for (const auto& [option, separator] :
+         {std::pair{"", ","}, std::pair{"--raw", ","}, std::pair{"--excel", ";"}}) {
+        std::vector<std::string> args = {"--output", "out.csv"};
+        if (*option != '\0') args.emplace_back(option);
+        ASSERT_EQ(RunExport(dir_, args).status, 0) << option;
+        std::string expected;
+        for (char c : cells) {
+            if (c == '%') {
+                if (std::string(option) != "--raw") expected += '\'';
+            } else {
+                expected += c;
+            }
+        }
+        const std::string command =
+            "cd '" + dir_.string() + "' && python3 read.py out.csv '" + separator + "' > parsed.txt";
+        ASSERT_EQ(std::system(command.c_str()), 0) << option;
+        EXPECT_EQ(ReadFile(dir_ / "parsed.txt"), expected) << option;
+    }
 }
 
 }  // namespace

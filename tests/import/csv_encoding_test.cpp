@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
-// Telling the encoding of a CSV file from its bytes. The files of each
-// encoding are made with the C library's iconv, which shares nothing with
-// the code under test.
+// Telling the encoding of a CSV file from its bytes; the files of each
+// encoding come from the C library's iconv.
 
 #include "import/csv_encoding.h"
 
@@ -12,25 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "iconv_bytes.h"
+
 namespace tomewise {
 namespace {
 
 using namespace std::string_literals;
 
-// `utf8` in the encoding `to`, as iconv converts it.
-std::string Iconv(const std::string& utf8, const char* to) {
-    iconv_t cd = iconv_open(to, "UTF-8");
-    EXPECT_NE(cd, reinterpret_cast<iconv_t>(-1)) << to;
-    std::string out(utf8.size() * 4 + 8, '\0');
-    char* in = const_cast<char*>(utf8.data());
-    std::size_t inLeft = utf8.size();
-    char* at = out.data();
-    std::size_t outLeft = out.size();
-    EXPECT_NE(iconv(cd, &in, &inLeft, &at, &outLeft), static_cast<std::size_t>(-1)) << to;
-    iconv_close(cd);
-    out.resize(out.size() - outLeft);
-    return out;
-}
+using testing::Iconv;
 
 const std::string kSample =
     "Автор;Название;Год;Жанр;Полка\r\n"

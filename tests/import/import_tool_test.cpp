@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "iconv_bytes.h"
 #include "program_run.h"
 #include "store/folder_lock.h"
 #include "temp_catalogue_dir.h"
@@ -280,6 +282,250 @@ TEST_F(ImportToolTest, TheExampleFileImportsIntoANewCatalogue) {
     const ProgramRun run = Import({TOMEWISE_EXAMPLE_CSV});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(testing::RunProgram(TOMEWISE_EXPORT_PATH, {}, dir.path()).status, 0);
+}
+
+}  // namespace
+}  // namespace tomewise
+
+namespace tomewise {
+namespace {
+
+// Books whose texts a spreadsheet would take for formulas, or split at a
+// separator of its own, in a catalogue numbered 1..N as an export of an
+// earlier catalogue would be.
+void WriteTrickyCatalogue(TempCatalogueDir& folder) {
+    folder.Write("bBook.tmw", Cp(u"6\r\n"
+                                 u"1$=HYPERLINK(\"http://x\";\"y\")$Рассказы; том 2$1985$0$0\r\n"
+                                 u"2$+7 авторов$-минус$-5$1$1\r\n"
+                                 u"3$@кто$007$2000$0$1\r\n"
+                                 u"4$'=уже$''-два$1999$1$0\r\n"
+                                 u"5$Таб\tв середине$\"Кавычки\", запятая$0$0$0\r\n"
+                                 u"6$'просто$Дважды$2001$0$0\r\n"));
+    folder.Write("bJanr.tmw", Cp(u"1\r\n0$=Жанр\r\n1$Поэзия\r\n"));
+    folder.Write("bPolka.tmw", Cp(u"1\r\n0$Полка 1\r\n1$-Низ\r\n"));
+}
+
+TEST_F(ImportToolTest, EveryExportModeComesBackByteForByteWithItsNumbers) {
+    struct Mode {
+        std::vector<std::string> args;
+        bool exact;  // every text comes back, those starting with "'" before a trigger too
+    };
+    const std::vector<Mode> modes = {
+        {{}, true}, {{"--excel"}, true}, {{"--raw"}, false}, {{"--excel", "--raw"}, false}};
+    for (const Mode& mode : modes) {
+        const std::string name = mode.args.empty() ? "default" : mode.args.front() + mode.args.back();
+        TempCatalogueDir source;
+        WriteTrickyCatalogue(source);
+        if (!mode.exact) {
+            // A raw file cannot tell the export's apostrophe from one of the text's own.
+            source.Write("bBook.tmw", Cp(u"2\r\n1$=HYPERLINK(1)$@x$1985$0$0\r\n2$-a$+b$2$1$1\r\n"));
+        }
+        std::vector<std::string> args = mode.args;
+        args.insert(args.end(), {"--output", "first.csv"});
+        ASSERT_EQ(testing::RunProgram(TOMEWISE_EXPORT_PATH, args, source.path()).status, 0) << name;
+        const std::string first = source.Read("first.csv");
+
+        TempCatalogueDir target;
+        target.Write("bBook.tmw", "0\r\n");
+        target.Write("bJanr.tmw", source.Read("bJanr.tmw"));
+        target.Write("bPolka.tmw", source.Read("bPolka.tmw"));
+        const ProgramRun imported = testing::RunProgram(
+            TOMEWISE_IMPORT_PATH, {"--keep-ids", (source.path() / "first.csv").string()}, target.path());
+        ASSERT_EQ(imported.status, 0) << name << ": " << imported.err;
+        EXPECT_EQ(target.Read("bBook.tmw"), source.Read("bBook.tmw")) << name;
+        args = mode.args;
+        args.insert(args.end(), {"--output", "second.csv"});
+        ASSERT_EQ(testing::RunProgram(TOMEWISE_EXPORT_PATH, args, target.path()).status, 0) << name;
+        EXPECT_EQ(target.Read("second.csv"), first) << name;
+    }
+}
+
+// As LibreOffice Calc 7.4 and Excel save a sheet: every separator, quoting
+// style, encoding and line end they offer, Excel's "sep=" line, a blank row
+// before the header. Each must give the same book file.
+TEST_F(ImportToolTest, ListsAsSpreadsheetsSaveThemImportTheSame) {
+    // \x01 stands for the separator, \n for the line end.
+    const std::string rows =
+        "Автор(ы)\x01Название\x01Год издания\x01Жанр/Область\x01Полка\n"
+        "Толстой Л.Н.\x01\"Рассказы; том 2, \"\"ранние\"\"\"\x01"
+        "1985\x01Роман\x01Полка 1\n"
+        "Ёж Ю.\x01Ёлка\x01-5\x01Поэзия\x01Кабинет\n";
+    struct Saved {
+        const char* name;
+        char separator;
+        std::string prefix;  // a byte-order mark or a separator line
+        const char* encoding;
+        std::string lineEnd;
+    };
+    const std::vector<Saved> saved = {
+        {"Calc, UTF-8, comma", ',', "", "UTF-8", "\n"},
+        {"Calc, Windows-1251, semicolon", ';', "", "CP1251", "\n"},
+        {"Calc, Unicode, tab", '\t', "\xFF\xFE", "UTF-16LE", "\n"},
+        {"Calc, KOI8-R, comma", ',', "", "KOI8-R", "\n"},
+        {"Calc, DOS, semicolon", ';', "", "CP866", "\r\n"},
+        {"Excel, CSV UTF-8", ';', "\xEF\xBB\xBF", "UTF-8", "\r\n"},
+        {"Excel, CSV in the code page", ';', "", "CP1251", "\r\n"},
+        {"Excel, Unicode text", '\t', "\xFF\xFE", "UTF-16LE", "\r\n"},
+        {"Excel, big-endian", '\t', "\xFE\xFF", "UTF-16BE", "\r\n"},
+        {"Excel with a sep= line", ',', "sep=,\r\n", "UTF-8", "\r\n"},
+        {"a blank row first", ';', "\r\n", "UTF-8", "\r\n"},
+    };
+    const std::string expected =
+        Cp(u"2\r\n1$Толстой Л.Н.$Рассказы; том 2, \"ранние\"$1985$0$0\r\n"
+           u"2$Ёж Ю.$Ёлка$-5$1$1\r\n");
+    for (const Saved& file : saved) {
+        std::string text;
+        for (char c : rows) {
+            if (c == '\x01') {
+                text += file.separator;
+            } else if (c == '\n') {
+                text += file.lineEnd;
+            } else {
+                text += c;
+            }
+        }
+        WriteCatalogue("0\r\n");
+        const ProgramRun run = Import({Csv(file.prefix + testing::Iconv(text, file.encoding))});
+        ASSERT_EQ(run.status, 0) << file.name << ": " << run.err;
+        EXPECT_EQ(dir.Read("bBook.tmw"), expected) << file.name;
+        EXPECT_EQ(run.err, "") << file.name;
+    }
+}
+
+TEST_F(ImportToolTest, ABrokenOrForeignEncodingIsRefusedAndNothingIsStored) {
+    WriteCatalogue();
+    const auto before = Files();
+    // UTF-8 with one stray byte and an English header: once read as Windows-1251.
+    const ProgramRun stray = Import({"--add-missing", Csv("Author,Title,Year,Genre,Shelf\n"
+                                                          "Толстой,Война и мир\xFF,1869,Роман,Полка 1\n"
+                                                          "Чехов,Рассказы,1985,Новый жанр,Полка 2\n")});
+    EXPECT_EQ(stray.status, 1);
+    EXPECT_NE(stray.err.find("in.csv: файл не в кодировке UTF-8: строка файла 2, байт 0xFF; сохраните его в "
+                             "UTF-8 или Windows-1251 (или укажите --encoding); ничего не импортировано"),
+              std::string::npos)
+        << stray.err;
+    EXPECT_EQ(Files(), before);
+
+    // The same bytes read as the user says.
+    const std::string koi8 =
+        testing::Iconv("Автор,Название,Год,Жанр,Полка\nБлок,Сад,1900,Роман,Кабинет\n", "KOI8-R");
+    const ProgramRun wrong = Import({"--encoding", "cp1251", Csv(koi8)});
+    EXPECT_EQ(wrong.status, 1);  // the header is mojibake then
+    EXPECT_EQ(Files(), before);
+    const ProgramRun right = Import({"--encoding=KOI8-R", Csv(koi8)});
+    EXPECT_EQ(right.status, 0) << right.err;
+    const ProgramRun unknown = Import({"--encoding", "latin9", Csv(koi8)});
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_NE(unknown.err.find("неизвестная кодировка «latin9»"), std::string::npos) << unknown.err;
+}
+
+TEST_F(ImportToolTest, GenreAndShelfNamesMatchAfterTrimmingAndFoldingSpaces) {
+    WriteCatalogue("0\r\n");
+    const std::string csv =
+        "Автор,Название,Год,Жанр,Полка\n"
+        "A,1,1,роман ,Полка 1\n"
+        "A,2,1, Роман,\" полка   1 \"\n"
+        "A,3,1,РОМАН,Полка\xC2\xA0"
+        "1\n"
+        "A,4,1,\tПоэзия,  Новая \xC2\xA0 полка  \n"
+        "A,5,1,Поэзия,новая полка\n";
+    const ProgramRun run = Import({"--add-missing", Csv(csv)});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "Добавлена полка: Новая полка\nДобавлено книг: 5 (номера 1..5).\n");
+    EXPECT_EQ(dir.Read("bBook.tmw"), Cp(u"5\r\n1$A$1$1$0$0\r\n2$A$2$1$0$0\r\n3$A$3$1$0$0\r\n"
+                                        u"4$A$4$1$1$2\r\n5$A$5$1$1$2\r\n"));
+    EXPECT_EQ(dir.Read("bPolka.tmw"), Cp(u"2\r\n0$Полка 1\r\n1$Кабинет\r\n2$Новая полка\r\n"));
+    EXPECT_EQ(dir.Read("bJanr.tmw"), kJanr);
+}
+
+TEST_F(ImportToolTest, UnknownAndUnnamedColumnsAreNamedOnceAndPassedOver) {
+    WriteCatalogue("0\r\n");
+    const std::string csv =
+        "ISBN,Автор,Название,,Год,Жанр,Примечание,Полка,\n"
+        "978-5,A,T,,1,Роман,прочитать,Полка 1,\n"
+        "978-6,B,U,забыто,2,Роман,,Полка 1,\n";
+    const std::string accepted =
+        "известные столбцы: ID, Автор(ы), Название, Год издания, Жанр/Область, Полка (ID, Author, Title, "
+        "Year, "
+        "Genre, Shelf)";
+    const auto before = Files();
+    const ProgramRun strict = Import({"--strict", Csv(csv)});
+    EXPECT_EQ(strict.status, 1);
+    EXPECT_NE(strict.err.find("in.csv, строка 1: неизвестные столбцы: «ISBN», «Примечание»; " + accepted),
+              std::string::npos)
+        << strict.err;
+    EXPECT_EQ(Files(), before);
+
+    const ProgramRun run = Import({Csv(csv)});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "tomewise-import: неизвестные столбцы пропущены: «ISBN», «Примечание»; " + accepted +
+                           "\ntomewise-import: столбец №4 без названия заполнен (строка 3) и пропущен; " +
+                           accepted + "\n");
+    EXPECT_EQ(dir.Read("bBook.tmw"), "2\r\n1$A$T$1$0$0\r\n2$B$U$2$0$0\r\n");
+}
+
+TEST_F(ImportToolTest, TheSameListTwiceIsToldAndCanBeSkipped) {
+    WriteCatalogue();
+    const std::string csv =
+        Csv("Автор,Название,Год,Жанр,Полка\n"
+            "A,T,1950,Поэзия,Полка 1\n"  // the book the catalogue holds
+            "B,U,1960,Роман,Кабинет\n");
+    ASSERT_EQ(Import({csv}).status, 0);
+    const ProgramRun twice = Import({csv});
+    ASSERT_EQ(twice.status, 0) << twice.err;
+    EXPECT_EQ(twice.out,
+              "Уже в каталоге: 2 (добавлены ещё раз; --skip-existing их пропускает)\n"
+              "Добавлено книг: 2 (номера 4..5).\n");
+    const std::string afterTwice = dir.Read("bBook.tmw");
+    const ProgramRun skipped = Import({"--skip-existing", csv});
+    ASSERT_EQ(skipped.status, 0) << skipped.err;
+    EXPECT_EQ(skipped.out, "Уже в каталоге: 2 (пропущены)\nДобавлено книг: 0.\n");
+    EXPECT_EQ(dir.Read("bBook.tmw"), afterTwice);
+}
+
+TEST_F(ImportToolTest, ProblemsAreCappedCutAndNeverDriveTheTerminal) {
+    WriteCatalogue();
+    std::string csv = "Автор,Название,Год,Жанр,Полка\n";
+    csv += "A,T,\x1b]0;pwned\x07" + std::string(200, '9') + ",Роман,Полка 1\n";
+    for (int i = 0; i < 249; ++i) csv += "A,T,x,Роман,Полка 1\n";
+    const ProgramRun run = Import({Csv(csv)});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("in.csv, строка 2, столбец «Год»: год должен быть целым числом, а не "
+                           "«\\x1b]0;pwned\\x07" +
+                           std::string(50, '9') + "…»"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.err.find('\x1b'), std::string::npos);
+    EXPECT_EQ(run.err.find('\x07'), std::string::npos);
+    EXPECT_NE(run.err.find("in.csv, строка 101,"), std::string::npos);
+    EXPECT_EQ(run.err.find("in.csv, строка 102,"), std::string::npos);
+    EXPECT_NE(run.err.find("\ntomewise-import: и ещё 150\n"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("ошибок: 250; ничего не импортировано"), std::string::npos);
+    EXPECT_LT(std::count(run.err.begin(), run.err.end(), '\n'), 110);
+}
+
+TEST_F(ImportToolTest, HelpFollowsTheLanguageOfTheLocale) {
+    struct Locale {
+        std::vector<std::string> env;
+        bool russian;
+    };
+    const std::vector<Locale> locales = {
+        {{"LC_ALL=C", "LANG=C"}, false},
+        {{"LC_ALL=", "LC_MESSAGES=", "LANG=en_US.UTF-8"}, false},
+        {{"LC_ALL=", "LC_MESSAGES=", "LANG=ru_RU.UTF-8"}, true},
+        {{"LC_ALL=", "LC_MESSAGES=ru_RU.UTF-8", "LANG=en_GB.UTF-8"}, true},
+    };
+    for (const Locale& locale : locales) {
+        const ProgramRun import = Import({"--help"}, locale.env);
+        EXPECT_EQ(import.out.find("КОД ВОЗВРАТА") != std::string::npos, locale.russian) << locale.env.back();
+        EXPECT_EQ(import.out.find("EXIT STATUS") != std::string::npos, !locale.russian) << locale.env.back();
+        const ProgramRun exported =
+            testing::RunProgram(TOMEWISE_EXPORT_PATH, {"--help"}, dir.path(), locale.env);
+        EXPECT_EQ(exported.out.find("Код возврата") != std::string::npos, locale.russian)
+            << locale.env.back();
+        EXPECT_EQ(exported.out.find("Exit status") != std::string::npos, !locale.russian)
+            << locale.env.back();
+    }
 }
 
 }  // namespace
