@@ -277,11 +277,17 @@ TEST_F(ImportToolTest, CommandLineMistakesAreUsageErrorsAndHelpIsBilingual) {
     EXPECT_NE(english.out.find("--add-missing"), std::string::npos);
 }
 
-TEST_F(ImportToolTest, TheExampleFileImportsIntoANewCatalogue) {
-    ASSERT_EQ(testing::RunProgram(TOMEWISE_TABLES_PATH, {"init"}, dir.path()).status, 0);
+TEST_F(ImportToolTest, TheExampleFileImportsCleanlyIntoTheSampleCatalogue) {
+    const std::filesystem::path sample = TOMEWISE_SAMPLE_DIR;
+    for (const char* file : {"bBook.tmw", "bJanr.tmw", "bPolka.tmw"}) {
+        std::filesystem::copy_file(sample / file, dir.path() / file);
+    }
     const ProgramRun run = Import({TOMEWISE_EXAMPLE_CSV});
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(testing::RunProgram(TOMEWISE_EXPORT_PATH, {}, dir.path()).status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_NE(run.out.find("Добавлено книг: 5 (номера 43..47)."), std::string::npos) << run.out;
+    EXPECT_EQ(dir.Read("bJanr.tmw"), ReadPath(sample / "bJanr.tmw"));
+    EXPECT_EQ(dir.Read("bPolka.tmw"), ReadPath(sample / "bPolka.tmw"));
 }
 
 }  // namespace
