@@ -212,7 +212,7 @@ TEST_F(ProgramProcessTest, TheExportReadsAFolderThatAWindowHolds) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     const std::string exported = Read(csv);
-    EXPECT_NE(exported.find("\r\n2,B,U,1950,G,P\r\n"), std::string::npos) << exported;
+    EXPECT_NE(exported.find("\r\n2,\"B\",\"U\",1950,\"G\",\"P\"\r\n"), std::string::npos) << exported;
     ::kill(window.pid, SIGTERM);
     EXPECT_EQ(ExitCode(window), 0);
 }
