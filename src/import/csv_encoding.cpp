@@ -305,14 +305,12 @@ DecodedCsv DecodeCsvBytes(std::string bytes, std::optional<CsvEncoding> forced) 
     const bool littleMark = view.starts_with("\xFF\xFE");
     const bool bigMark = view.starts_with("\xFE\xFF");
     if (!forced) {
-        if (utf8Mark) {
+        if (utf8Mark || (!littleMark && !bigMark && IsValidUtf8(view))) {
             forced = CsvEncoding::Utf8;
         } else if (littleMark) {
             forced = CsvEncoding::Utf16Le;
         } else if (bigMark) {
             forced = CsvEncoding::Utf16Be;
-        } else if (IsValidUtf8(view)) {
-            forced = CsvEncoding::Utf8;
         } else if (LooksLikeBrokenUtf8(view)) {
             return Utf8File(std::move(bytes));  // names the first bad byte
         }

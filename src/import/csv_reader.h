@@ -27,7 +27,7 @@ class CsvReader {
   public:
     explicit CsvReader(std::string_view text);
 
-    char Separator() const { return separator_; }
+    [[nodiscard]] char Separator() const { return separator_; }
 
     // The next record that is not a blank line, false at the end of the
     // text or at a fault (then `Error` tells it).
@@ -35,8 +35,8 @@ class CsvReader {
 
     // Why the text is not CSV (a quote never closed, text after a closing
     // quote), in Russian, and the row it was found on.
-    const std::optional<std::string>& Error() const { return error_; }
-    int ErrorRow() const { return errorRow_; }
+    [[nodiscard]] const std::optional<std::string>& Error() const { return error_; }
+    [[nodiscard]] int ErrorRow() const { return errorRow_; }
 
   private:
     bool ReadRecord(CsvRecord& record);

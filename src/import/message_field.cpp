@@ -33,12 +33,12 @@ std::string MessageField(std::string_view utf8) {
             length = 2;
         }
         length = std::min(length, utf8.size() - at);
-        if (lead < 0x20 || lead == 0x7F) {
+        // Control characters, and a stray byte that is no text, are shown, never sent.
+        const bool control = lead < 0x20 || lead == 0x7F || (lead >= 0x80 && lead < 0xC0);
+        if (control) {
             AppendEscaped(out, lead);
         } else if (lead == 0xC2 && length == 2 && static_cast<unsigned char>(utf8[at + 1]) < 0xA0) {
             AppendEscaped(out, static_cast<unsigned char>(utf8[at + 1]));  // C1
-        } else if (lead >= 0x80 && lead < 0xC0) {
-            AppendEscaped(out, lead);  // not text: a stray byte is shown, never sent
         } else {
             out.append(utf8.substr(at, length));
         }
