@@ -210,6 +210,23 @@ bool LooksLikeBrokenUtf8(std::string_view bytes) {
     return good > bad;
 }
 
+// UTF-16 saved without its mark: text whose every other byte is zero (the
+// high bytes of Latin letters, digits and separators). None when the file
+// holds no zero byte at all.
+std::optional<CsvEncoding> UnmarkedUtf16(std::string_view bytes) {
+    if (bytes.find('\0') == std::string_view::npos) {
+        return std::nullopt;
+    }
+    std::size_t evenZeros = 0;
+    std::size_t oddZeros = 0;
+    for (std::size_t at = 0; at < bytes.size(); ++at) {
+        if (bytes[at] == '\0') {
+            ++(at % 2 == 0 ? evenZeros : oddZeros);
+        }
+    }
+    return oddZeros > evenZeros ? CsvEncoding::Utf16Le : CsvEncoding::Utf16Be;
+}
+
 // What the detector makes of the bytes ("WINDOWS-1251", "KOI8-R", ...);
 // empty when it cannot tell. A sample of a few megabytes is plenty.
 std::string DetectorVerdict(std::string_view bytes) {
@@ -305,12 +322,14 @@ DecodedCsv DecodeCsvBytes(std::string bytes, std::optional<CsvEncoding> forced) 
     const bool littleMark = view.starts_with("\xFF\xFE");
     const bool bigMark = view.starts_with("\xFE\xFF");
     if (!forced) {
-        if (utf8Mark || (!littleMark && !bigMark && IsValidUtf8(view))) {
-            forced = CsvEncoding::Utf8;
-        } else if (littleMark) {
+        if (littleMark) {
             forced = CsvEncoding::Utf16Le;
         } else if (bigMark) {
             forced = CsvEncoding::Utf16Be;
+        } else if (const std::optional<CsvEncoding> utf16 = utf8Mark ? std::nullopt : UnmarkedUtf16(view)) {
+            forced = utf16;
+        } else if (utf8Mark || IsValidUtf8(view)) {
+            forced = CsvEncoding::Utf8;
         } else if (LooksLikeBrokenUtf8(view)) {
             return Utf8File(std::move(bytes));  // names the first bad byte
         }

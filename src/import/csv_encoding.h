@@ -27,7 +27,8 @@ struct DecodedCsv {
 
 // Decides the encoding of the whole file from its bytes, unless `forced`
 // names it: a byte-order mark first (UTF-8, UTF-16 LE or BE, the mark
-// dropped), then UTF-8 when every byte fits it; a file that is mostly UTF-8
+// dropped), then UTF-16 when zero bytes show it without its mark (no CSV
+// text holds a zero byte), then UTF-8 when every byte fits it; a file that is mostly UTF-8
 // with a few bad bytes is refused as broken UTF-8 rather than read as an
 // 8-bit code page. Otherwise the statistical detector chooses among
 // Windows-1251, KOI8-R and CP866; any other verdict, or none, is refused.

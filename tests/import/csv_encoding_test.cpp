@@ -36,6 +36,8 @@ TEST(CsvEncodingTest, EveryEncodingIsToldFromItsBytesAndReadBack) {
         {"UTF-8", "\xEF\xBB\xBF", CsvEncoding::Utf8},
         {"UTF-16LE", "\xFF\xFE", CsvEncoding::Utf16Le},
         {"UTF-16BE", "\xFE\xFF", CsvEncoding::Utf16Be},
+        {"UTF-16LE", "", CsvEncoding::Utf16Le},
+        {"UTF-16BE", "", CsvEncoding::Utf16Be},
         {"CP1251", "", CsvEncoding::Cp1251},
         {"KOI8-R", "", CsvEncoding::Koi8r},
         {"CP866", "", CsvEncoding::Cp866},
