@@ -203,12 +203,16 @@ std::optional<std::string> BookRowReader::ReadHeader(const CsvRecord& header) {
     return std::nullopt;
 }
 
-void BookRowReader::Fault(const CsvRecord& record, BookColumn column, std::string reason, bool unknownName) {
+void BookRowReader::Count(RowFault fault) {
     ++tally_.faultCount;
     if (tally_.faults.size() < kKeptFaults) {
-        tally_.faults.push_back({record.row, captions_[static_cast<std::size_t>(fieldOf_[IndexOf(column)])],
-                                 std::move(reason), unknownName});
+        tally_.faults.push_back(std::move(fault));
     }
+}
+
+void BookRowReader::Fault(const CsvRecord& record, BookColumn column, std::string reason, bool unknownName) {
+    Count({record.row, captions_[static_cast<std::size_t>(fieldOf_[IndexOf(column)])], std::move(reason),
+           unknownName});
 }
 
 bool BookRowReader::TextField(const CsvRecord& record, BookColumn column, bool isName, Text& out) {
@@ -280,12 +284,8 @@ void BookRowReader::ReadRow(const CsvRecord& record, std::vector<cBook>& books) 
     const std::size_t faultsBefore = tally_.faultCount;
     for (std::size_t i = headerWidth_; i < record.fields.size(); ++i) {
         if (!record.fields[i].empty()) {
-            ++tally_.faultCount;
-            if (tally_.faults.size() < kKeptFaults) {
-                tally_.faults.push_back({record.row, FieldPosition(i),
-                                         "в строке больше полей, чем столбцов в заголовке (" +
-                                             std::to_string(headerWidth_) + ")"});
-            }
+            Count({record.row, FieldPosition(i),
+                   "в строке больше полей, чем столбцов в заголовке (" + std::to_string(headerWidth_) + ")"});
             break;
         }
     }
@@ -293,20 +293,13 @@ void BookRowReader::ReadRow(const CsvRecord& record, std::vector<cBook>& books) 
     for (std::size_t i = 0; i < std::min(headerWidth_, record.fields.size()); ++i) {
         if (captionless_[i] != 0 && !IsBlank(record.fields[i])) {
             captionless_[i] = 0;  // told once
-            {
-                const std::string what = "столбец " + FieldPosition(i) + " без названия заполнен (строка " +
-                                         std::to_string(record.row) + ")";
-                if (rules_.strict) {
-                    ++tally_.faultCount;
-                    if (tally_.faults.size() < kKeptFaults) {
-                        tally_.faults.push_back(
-                            {record.row, FieldPosition(i),
-                             "столбец без названия заполнен; известные столбцы: " + AcceptedColumnNames()});
-                    }
-                } else {
-                    tally_.warnings.push_back(what +
-                                              " и пропущен; известные столбцы: " + AcceptedColumnNames());
-                }
+            if (rules_.strict) {
+                Count({record.row, FieldPosition(i),
+                       "столбец без названия заполнен; известные столбцы: " + AcceptedColumnNames()});
+            } else {
+                tally_.warnings.push_back("столбец " + FieldPosition(i) + " без названия заполнен (строка " +
+                                          std::to_string(record.row) +
+                                          ") и пропущен; известные столбцы: " + AcceptedColumnNames());
             }
         }
     }

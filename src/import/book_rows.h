@@ -91,6 +91,8 @@ class BookRowReader {
         std::vector<Text> names_;
     };
 
+    // Counts a fault, keeping the first kKeptFaults.
+    void Count(RowFault fault);
     void Fault(const CsvRecord& record, BookColumn column, std::string reason, bool unknownName = false);
     bool TextField(const CsvRecord& record, BookColumn column, bool isName, Text& out);
     bool Reference(const CsvRecord& record, BookColumn column, NameIndex& index,
