@@ -9,8 +9,8 @@ namespace tomewise {
 
 // How the export writes CSV. Every text field is put in double quotes with
 // its quotes doubled (RFC 4180), so that no spreadsheet splits it at a
-// separator of its own choosing or reads "007" as a number; numbers are
-// written bare. Records end with CR LF.
+// separator of its own choosing; numbers are written bare. Records end with
+// CR LF.
 struct CsvStyle {
     char separator = ',';
     // A text that a spreadsheet would take for a formula (it starts with
