@@ -29,13 +29,15 @@ namespace {
 
 // The message now on the status line, as a notification inside the status
 // bar. Screen readers speak a notification when it is shown, so each new
-// message shows it again. It has no look of its own.
+// message shows it again; it hides again soon after, so that reading the
+// status bar later says the message once. It has no look of its own.
 class StatusAnnouncement : public QObject {
   public:
     explicit StatusAnnouncement(QLabel& statusLine) : QObject(&statusLine), statusLine_(statusLine) {
         statusLine.window()->installEventFilter(this);
     }
     [[nodiscard]] QLabel& StatusLine() const { return statusLine_; }
+    [[nodiscard]] bool Shown() const { return shown_ && statusLine_.isVisible(); }
 
     // A message is announced shortly after the command that wrote it is
     // done, after the focus has moved and the controls have been refilled:
@@ -62,14 +64,25 @@ class StatusAnnouncement : public QObject {
 
   private:
     static constexpr int kSettleMs = 100;
+    static constexpr int kShownMs = 3000;
 
     void Show() {
+        shown_ = true;
+        ++showings_;
         QAccessibleEvent shown(this, QAccessible::ObjectShow);
         QAccessible::updateAccessibility(&shown);
+        QTimer::singleShot(kShownMs, this, [this, showing = showings_] {
+            if (showing != showings_ || !shown_) return;
+            shown_ = false;
+            QAccessibleEvent hidden(this, QAccessible::ObjectHide);
+            QAccessible::updateAccessibility(&hidden);
+        });
     }
 
     QLabel& statusLine_;
     bool pending_ = false;
+    bool shown_ = false;
+    int showings_ = 0;
 };
 
 StatusAnnouncement* FindAnnouncement(const QLabel& statusLine) {
@@ -97,7 +110,7 @@ class StatusAnnouncementAccessible : public QAccessibleObject {
     [[nodiscard]] QAccessible::State state() const override {
         QAccessible::State state;
         state.readOnly = true;
-        state.invisible = !Announcement().StatusLine().isVisible();
+        state.invisible = !Announcement().Shown();
         return state;
     }
     [[nodiscard]] QRect rect() const override {
