@@ -67,7 +67,6 @@ void TfrmMain::SetAccessibleNames() {
     // selection, the drop-down lists' values.
     ExposeBookList(*lstB, *list_);
     for (QComboBox* list : {cmbGOD, cmbJANR, cmbPOLKA}) ExposePickList(*list);
-    for (QLineEdit* editor : {edtAVTOR, edtNAME, edtSearch}) AnnounceFocusFirst(*editor);
     for (QWidget* control :
          std::initializer_list<QWidget*>{this, GroupBox1, lstB, lblInfo, cmbGOD, cmbJANR, cmbPOLKA}) {
         RenewAccessibleInterface(*control);

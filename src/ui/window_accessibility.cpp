@@ -10,13 +10,9 @@
 #include <QAccessibleObject>
 #include <QAccessibleWidget>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QEvent>
-#include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <memory>
@@ -64,7 +60,7 @@ class StatusAnnouncement : public QObject {
 
   private:
     static constexpr int kSettleMs = 100;
-    static constexpr int kShownMs = 3000;
+    static constexpr int kShownMs = 1000;
 
     void Show() {
         shown_ = true;
@@ -204,33 +200,6 @@ class PickListAccessible : public QAccessibleWidget, public QAccessibleTextInter
     [[nodiscard]] QString Value() const { return List().currentText(); }
 };
 
-// While assistive technology listens, the editor handles taking the focus
-// only after the focus was reported: its caret and selection, which it reports
-// as it takes the focus, would otherwise come first, and a screen reader takes
-// them for the focus move and says nothing of the editor.
-class FocusFirstFilter : public QObject {
-  public:
-    using QObject::QObject;
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::FocusIn || redelivering_ || !QAccessible::isActive()) return false;
-        auto* editor = static_cast<QWidget*>(watched);
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        QTimer::singleShot(0, editor, [this, editor, reason] {
-            if (!editor->hasFocus()) return;
-            redelivering_ = true;
-            QFocusEvent focusIn(QEvent::FocusIn, reason);
-            QCoreApplication::sendEvent(editor, &focusIn);
-            redelivering_ = false;
-        });
-        return true;
-    }
-
-  private:
-    bool redelivering_ = false;
-};
-
 bool IsNamed(QObject* object, const char* name) { return object->objectName() == QLatin1String(name); }
 
 QAccessibleInterface* WindowInterfaces(const QString& className, QObject* object) {
@@ -297,7 +266,5 @@ void ExposePickList(QComboBox& list) {
         QAccessible::updateAccessibility(&inserted);
     });
 }
-
-void AnnounceFocusFirst(QLineEdit& editor) { editor.installEventFilter(new FocusFirstFilter(&editor)); }
 
 }  // namespace tomewise::ui
