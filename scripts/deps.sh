@@ -41,11 +41,15 @@ cannot_install() {
 as_root=()
 if [ "$(id -u)" -ne 0 ]; then
   command -v sudo >/dev/null 2>&1 || cannot_install "this account is not root and sudo is not installed."
-  if ! sudo -n true 2>/dev/null; then
-    if [ ! -t 0 ] || [ ! -t 2 ]; then
-      cannot_install "sudo asks for a password here, and there is no terminal to type it in; run this in a terminal."
-    fi
-    echo "deps.sh: sudo will ask for your password to install packages."
+  if ! refusal="$(sudo -n true 2>&1)"; then
+    case "$refusal" in
+      *password*)
+        if [ ! -t 0 ] || [ ! -t 2 ]; then
+          cannot_install "sudo asks for a password here, and there is no terminal to type it in; run this in a terminal."
+        fi
+        echo "deps.sh: sudo will ask for your password to install packages." ;;
+      *) cannot_install "sudo does not let this account install packages (${refusal:-no reason given})." ;;
+    esac
   fi
   as_root=(sudo)
 fi
@@ -71,6 +75,8 @@ step() {
   fi
   echo "deps.sh: the last lines of $log:" >&2
   tail -n 15 "$log" >&2
+  echo "deps.sh: once that is mended, this installs them:" >&2
+  echo "  sudo apt-get update && sudo apt-get install --no-install-recommends ${missing[*]}" >&2
   exit 1
 }
 
