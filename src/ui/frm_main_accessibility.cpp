@@ -74,7 +74,7 @@ void TfrmMain::SetAccessibleNames() {
 }
 
 QString TfrmMain::PanelBookName() const {
-    const QString author = edtAVTOR->text();
+    QString author = edtAVTOR->text();
     const QString title = edtNAME->text();
     if (title.isEmpty()) return author;
     const QString quoted = QString::fromUtf8("«") + title + QString::fromUtf8("»");
