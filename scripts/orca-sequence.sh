@@ -128,3 +128,68 @@ if ! grep -qv '^== ' "$work/spoken.txt"; then
   exit 1
 fi
 cat "$work/spoken.txt"
+[ "$speech" = none ] && exit 0
+
+# Each message of the status line that Orca spoke: after which key, how
+# long after it speech-dispatcher was given the message, how long the
+# message takes at this rate (espeak-ng into a file), and whether it was
+# spoken whole or cut by Orca's next cancel.
+echo
+echo "step | key | message given after the key | length | ended | message"
+/usr/bin/python3 - "$work/speechd-log/speech-dispatcher.log" "$work/steps.txt" <<'PY'
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import wave
+
+stamp = re.compile(r"^\[\w+ \w+ +\d+ (\d+):(\d+):(\d+) \d+ : (\d+)\] (.*)$")
+
+
+def seconds(hours, minutes, whole, micro):
+    return int(hours) * 3600 + int(minutes) * 60 + int(whole) + int(micro) / 1e6
+
+
+said, cancels = [], []
+for line in open(sys.argv[1], encoding="utf-8", errors="replace"):
+    match = stamp.match(line.rstrip("\n"))
+    if not match:
+        continue
+    when, rest = seconds(*match.groups()[:4]), match.group(5)
+    if "DATA:|<speak>" in rest:
+        said.append((when, re.sub(r"<[^>]+>", "", rest.split("DATA:|", 1)[1])))
+    elif "DATA:|CANCEL" in rest or "DATA:|STOP" in rest:
+        cancels.append(when)
+notes = []
+for line in open(sys.argv[2], encoding="utf-8"):
+    clock, text = line.rstrip("\n").split(" ", 1)
+    hours, minutes, rest = clock.split(":")
+    whole, micro = rest.split(".")
+    notes.append((seconds(hours, minutes, whole, micro.ljust(6, "0")[:6]), text))
+
+
+def length(text):
+    with tempfile.NamedTemporaryFile(suffix=".wav", delete=False) as sound:
+        name = sound.name
+    subprocess.run(["espeak-ng", "-v", "ru", "-s", "175", "-w", name, text], check=True)
+    with wave.open(name) as sound:
+        frames, rate = sound.getnframes(), sound.getframerate()
+    os.unlink(name)
+    return frames / rate
+
+
+messages = ("Продолжайте работу", "нажмите", "База загружена")
+for when, text in said:
+    if not any(part in text for part in messages) or text.endswith("statusbar.") or "строка состояния" in text:
+        continue
+    before = [note for note in notes if note[0] <= when]
+    key = next((note for note in reversed(before) if note[1].startswith("-- key ")), None)
+    step = next((note[1][3:] for note in reversed(before) if note[1].startswith("== ")), "start")
+    spoken = length(text)
+    later = [cancel for cancel in cancels if cancel > when + 0.005]
+    cut = later[0] - when if later else None
+    ended = "whole" if cut is None or cut >= spoken else f"cut after {cut:.2f} s"
+    after = f"{when - key[0]:.2f} s" if key else "-"
+    print(f"{step} | {key[1][7:] if key else '-'} | {after} | {spoken:.2f} s | {ended} | {text}")
+PY
