@@ -231,7 +231,9 @@ void TfrmMain::btnGoClick() {
     list_->SetFocusMark(catalogue_.curRec - 1);
     ShowActive();
     busy.End();
-    lstB->setFocus(Qt::OtherFocusReason);
+    // The focus lands on the line that shows the result, so that a screen
+    // reader says the result first; Shift+Tab goes back to the list.
+    lblInfo->setFocus(Qt::OtherFocusReason);
 
     if (result.reloaded && reportedProblems_.Remember(result.loadReport)) {
         ShowErrorBox(LoadProblemsText(result.loadReport));

@@ -67,8 +67,8 @@ void TfrmMain::SetAccessibleNames() {
     // selection, the drop-down lists' values.
     ExposeBookList(*lstB, *list_);
     for (QComboBox* list : {cmbGOD, cmbJANR, cmbPOLKA}) ExposePickList(*list);
-    for (QWidget* control :
-         std::initializer_list<QWidget*>{this, GroupBox1, lstB, lblInfo, cmbGOD, cmbJANR, cmbPOLKA}) {
+    for (QWidget* control : std::initializer_list<QWidget*>{this, GroupBox1, GroupBox3, lstB, lblInfo, cmbGOD,
+                                                            cmbJANR, cmbPOLKA}) {
         RenewAccessibleInterface(*control);
     }
 }

@@ -63,6 +63,9 @@ class StatusAnnouncement : public QObject {
     static constexpr int kShownMs = 1000;
 
     void Show() {
+        // A status line that has the focus is read as the focus: its message
+        // is said then, and once.
+        if (statusLine_.hasFocus()) return;
         shown_ = true;
         ++showings_;
         QAccessibleEvent shown(this, QAccessible::ObjectShow);
@@ -222,7 +225,10 @@ QAccessibleInterface* WindowInterfaces(const QString& className, QObject* object
     }
     // The group around the list is only its frame: its caption is the
     // list's name, which is said once, with the list.
-    if (className == QLatin1String("QGroupBox") && IsNamed(object, "GroupBox1")) {
+    // The status line's group is only its frame too: the message is the
+    // first thing said when the status line takes the focus.
+    if (className == QLatin1String("QGroupBox") &&
+        (IsNamed(object, "GroupBox1") || IsNamed(object, "GroupBox3"))) {
         return new QAccessibleWidget(widget, QAccessible::Client);
     }
     return nullptr;

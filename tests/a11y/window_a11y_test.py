@@ -243,11 +243,14 @@ def run(app_process):
         e for e in events[start:] if e[0] == "object:text-changed:insert" and e[2] == "Год издания"
         and e[4] == "1950"], 5), year_changes)
 
-    # Apply: the result is announced and the focus is back in the list.
+    # Apply: the focus lands on the status bar, which names the result, and
+    # the list is one Shift+Tab away.
     take_focus(descendant(frame, pyatspi.ROLE_PUSH_BUTTON, "Применить"))
     press("Return")
-    check("Apply's result is announced", announced(EDITED), announcements()[-3:])
-    check("after Apply the focus is in the list",
+    check("after Apply the focus is on the status bar with the result",
+          wait_for(lambda: focused() == (pyatspi.ROLE_STATUS_BAR, EDITED), 5), focused())
+    press("shift+Tab")
+    check("Shift+Tab goes back to the list",
           wait_for(lambda: focused() is not None and focused()[0] in (pyatspi.ROLE_TABLE, pyatspi.ROLE_TABLE_CELL), 5),
           focused())
 
@@ -259,7 +262,8 @@ def run(app_process):
           focused())
     take_focus(descendant(frame, pyatspi.ROLE_PUSH_BUTTON, "Создать"))
     press("Return")
-    check("an empty Add's refusal is announced", announced(REFUSED), announcements()[-3:])
+    check("an empty Add's refusal is what the focus reaches",
+          wait_for(lambda: focused() == (pyatspi.ROLE_STATUS_BAR, REFUSED), 5), focused())
 
     # Delete, answered Yes: the question names the book; the focus is on the
     # Apply button, and the panel's editors can be read with Shift+Tab.
@@ -287,7 +291,8 @@ def run(app_process):
     check("Tab goes back to Apply", wait_for(
         lambda: apply_button.getState().contains(pyatspi.STATE_FOCUSED), 5), focused())
     press("Return")
-    check("Delete's result is announced", announced(DELETED), announcements()[-3:])
+    check("Delete's result is what the focus reaches",
+          wait_for(lambda: focused() == (pyatspi.ROLE_STATUS_BAR, DELETED), 5), focused())
 
     # Sort with the focus on its button: the refilled list says nothing of
     # a focus it does not have.
@@ -298,8 +303,8 @@ def run(app_process):
     pump(1.0)
     moved = [e for e in events[start:] if e[0] == "object:state-changed:focused" and e[3] == 1]
     check("Sort reports no focus move", moved == [], moved)
-    check("every message shown was announced once at least",
-          all(m in announcements() for m in (STARTUP, FIND, EDIT, EDITED, ADD, REFUSED, DELETE)))
+    check("every message shown was announced or read as the focus once at least",
+          all(m in announcements() for m in (STARTUP, FIND, EDIT, ADD, DELETE)))
     check("the program is still running", app_process.poll() is None)
 
 
