@@ -181,12 +181,15 @@ def length(text):
 
 messages = ("Продолжайте работу", "нажмите", "База загружена")
 for when, text in said:
-    if not any(part in text for part in messages) or text.endswith("statusbar.") or "строка состояния" in text:
+    if not any(part in text for part in messages):
         continue
+    spoken = length(text)
+    # The status line read as the focus names its message first.
+    if text.endswith(" statusbar.") or text.endswith(" строка состояния."):
+        text = text.rsplit(" ", 2 if text.endswith("состояния.") else 1)[0] + " (as the focus)"
     before = [note for note in notes if note[0] <= when]
     key = next((note for note in reversed(before) if note[1].startswith("-- key ")), None)
     step = next((note[1][3:] for note in reversed(before) if note[1].startswith("== ")), "start")
-    spoken = length(text)
     later = [cancel for cancel in cancels if cancel > when + 0.005]
     cut = later[0] - when if later else None
     ended = "whole" if cut is None or cut >= spoken else f"cut after {cut:.2f} s"
