@@ -29,9 +29,9 @@ run() {
 }
 
 summary() {
-  local IFS=,
-  echo "test.sh: ${results[*]}"
-  echo "$passed passed, $failed failed"
+  local joined
+  joined="$(printf '%s, ' "${results[@]}")"
+  echo "test.sh: ${joined%, }; $passed passed, $failed failed"
 }
 
 run deps scripts/deps.sh
