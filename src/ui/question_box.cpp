@@ -14,10 +14,7 @@ bool AskYesNo(QWidget* parent, const QString& text, bool yesIsDefault, const QSt
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(yesIsDefault ? QMessageBox::Yes : QMessageBox::No);
     box.setEscapeButton(QMessageBox::No);
-    if (!detail.isEmpty()) {
-        box.setAccessibleDescription(detail);
-        for (QAbstractButton* button : box.buttons()) button->setAccessibleDescription(detail);
-    }
+    for (QAbstractButton* button : box.buttons()) button->setAccessibleDescription(detail);
     ClearWindowSystemTitle(box);
     return box.exec() == QMessageBox::Yes;
 }

@@ -15,7 +15,7 @@ using YesNoQuestion = std::function<bool(const QString& text, bool yesIsDefault)
 // The window's own question box: owned by parent, no icon, an empty title,
 // Yes and No buttons, the default one as asked. A detail (what the question
 // is about) is not shown: assistive technology reads it as the description
-// of the box and of its buttons.
+// of each button.
 bool AskYesNo(QWidget* parent, const QString& text, bool yesIsDefault, const QString& detail = {});
 
 }  // namespace tomewise::ui
