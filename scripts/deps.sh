@@ -2,9 +2,12 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # SPDX-FileCopyrightText: 2026 The Tomewise developers
 # Installs the Debian packages listed in scripts/deps/*.txt that are missing.
+# Says first whether it can, then one line per step; apt's and dpkg's own
+# progress goes to build/deps.log.
 # Usage: scripts/deps.sh [list ...]   (names without .txt; default: every list)
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+root="$(cd "$here/.." && pwd)"
 
 lists=()
 if [ "$#" -gt 0 ]; then
@@ -25,22 +28,59 @@ if [ "${#missing[@]}" -eq 0 ]; then
   exit 0
 fi
 
-# Tells what is missing and the one command that installs it, then fails.
-ask_administrator() {
-  echo "Missing Debian packages: ${missing[*]}" >&2
-  echo "They could not be installed from this account. An administrator installs them with:" >&2
+# Why this account cannot install them, and the command that does.
+cannot_install() {
+  echo "deps.sh: missing Debian packages: ${missing[*]}" >&2
+  echo "deps.sh: $1" >&2
+  echo "deps.sh: an administrator installs them with:" >&2
   echo "  sudo apt-get update && sudo apt-get install --no-install-recommends ${missing[*]}" >&2
   exit 1
 }
 
-echo "Installing: ${missing[*]}"
-sudo_cmd=()
+# What may be done is known before anything is said of doing it.
+as_root=()
 if [ "$(id -u)" -ne 0 ]; then
-  # sudo must be there, and either needs no password or can ask for one here.
-  command -v sudo >/dev/null 2>&1 || ask_administrator
-  if ! sudo -n true 2>/dev/null && [ ! -t 0 ]; then ask_administrator; fi
-  sudo_cmd=(sudo)
+  command -v sudo >/dev/null 2>&1 || cannot_install "this account is not root and sudo is not installed."
+  if ! refusal="$(sudo -n true 2>&1)"; then
+    case "$refusal" in
+      *password*)
+        if [ ! -t 0 ] || [ ! -t 2 ]; then
+          cannot_install "sudo asks for a password here, and there is no terminal to type it in; run this in a terminal."
+        fi
+        echo "deps.sh: sudo will ask for your password to install packages." ;;
+      *) cannot_install "sudo does not let this account install packages (${refusal:-no reason given})." ;;
+    esac
+  fi
+  as_root=(sudo)
 fi
-"${sudo_cmd[@]}" apt-get update -qq || ask_administrator
-DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" ||
-  ask_administrator
+
+mkdir -p "$root/build"
+log="$root/build/deps.log"
+: >"$log"
+apt=("${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=300 -o Dpkg::Use-Pty=0)
+
+# One step: its line, then "done" or why it failed.
+step() {
+  local title="$1"
+  shift
+  printf 'deps.sh: %s... ' "$title"
+  echo "== $title" >>"$log"
+  if "$@" >>"$log" 2>&1 </dev/null; then
+    echo "done"
+    return 0
+  fi
+  echo "failed"
+  if grep -q 'Could not get lock\|Unable to acquire the dpkg frontend lock' "$log"; then
+    echo "deps.sh: another package manager (for example unattended-upgrades) held the package lock for five minutes; try again when it has finished." >&2
+  fi
+  echo "deps.sh: the last lines of $log:" >&2
+  tail -n 15 "$log" >&2
+  echo "deps.sh: once that is mended, this installs them:" >&2
+  echo "  sudo apt-get update && sudo apt-get install --no-install-recommends ${missing[*]}" >&2
+  exit 1
+}
+
+echo "deps.sh: installing the missing Debian packages: ${missing[*]}"
+echo "deps.sh: apt's progress goes to $log; it waits up to five minutes for another package manager to finish."
+step "updating the package lists" "${apt[@]}" update
+step "installing the packages" "${apt[@]}" install -y --no-install-recommends "${missing[@]}"

@@ -1,19 +1,26 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # SPDX-FileCopyrightText: 2026 The Tomewise developers
-# Runs the window under the Orca screen reader, without a speech server, and
-# prints what Orca would say through a fixed sequence of keys: start, Tab
-# through all controls, walk the list, a Find and the rows it selected, an
-# Edit through every field and its Apply, an Add applied empty, a Delete
-# answered No, a Delete answered Yes and its Apply. Works on a copy of the
-# sample catalogue.
-# Usage: scripts/orca-sequence.sh [BUILD_DIR]   (default: build)
+# Runs the window under the Orca screen reader and prints what Orca says
+# through a fixed sequence of keys: start, Tab through all controls, walk the
+# list, a Find and F3 over its hits, an Edit through every field and its
+# Apply, an Add applied empty with Down a second later, a Delete answered No,
+# a Delete answered Yes and its Apply, a Sort by title and Exit. Works on a
+# copy of the sample catalogue.
+# By default no speech server is reached and the phrases come from Orca's
+# log. With SPEECH=espeak, speech-dispatcher speaks them through espeak-ng
+# (its sound going nowhere) and its log gives, for each phrase, when it was
+# started and whether it was cut: each line is then the time since the last
+# key, the time the phrase takes at this rate, and how it ended.
+# Usage: [SPEECH=espeak] scripts/orca-sequence.sh [BUILD_DIR]   (default: build)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$(cd "${1:-$root/build}" && pwd)"
 program="$build/src/app/tomewise"
 [ -x "$program" ] || { echo "orca-sequence: no $program; build first" >&2; exit 1; }
 "$root/scripts/deps.sh" a11y
+speech="${SPEECH:-none}"
+[ "$speech" = none ] || "$root/scripts/deps.sh" speech
 
 work="$(mktemp -d)"
 trap '[ -n "${KEEP_WORK:-}" ] || rm -rf "$work"' EXIT; echo "work: $work" >&2
@@ -21,13 +28,37 @@ cp "$root"/data/sample/*.tmw "$work/"
 
 cat >"$work/sequence.sh" <<'INNER'
 set -euo pipefail
-work="$1" program="$2" keys="$3"
-# Speech stays on, so that every phrase is logged, but no speech server is
-# reached: the address names no socket and keeps one from being started.
-SPEECHD_ADDRESS="unix_socket:$work/no-speech-server" \
+work="$1" program="$2" keys="$3" speech="$4"
+if [ "$speech" = none ]; then
+  # Speech stays on, so that every phrase is logged, but no speech server is
+  # reached: the address names no socket and keeps one from being started.
+  export SPEECHD_ADDRESS="unix_socket:$work/no-speech-server"
+else
+  # A speech server of its own, speaking Russian through espeak-ng at its
+  # usual 175 words a minute into libao's null device, logging every
+  # message it is given, starts, ends or cancels.
+  mkdir -p "$work/speechd/modules" "$work/speechd-log"
+  cp /etc/speech-dispatcher/modules/espeak-ng.conf "$work/speechd/modules/"
+  cat >"$work/speechd/speechd.conf" <<CONF
+LogLevel 5
+AudioOutputMethod "libao"
+AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"
+DefaultModule espeak-ng
+DefaultLanguage "ru"
+CONF
+  echo "default_driver=null" >"$HOME/.libao"
+  export SPEECHD_ADDRESS="unix_socket:$work/speechd.sock"
+  speech-dispatcher -s -t 0 -C "$work/speechd" -L "$work/speechd-log" -c unix_socket -S "$work/speechd.sock" \
+    >"$work/speechd.out" 2>&1 &
+  speechd_pid=$!
+  sleep 2
+fi
+# Orca speaks in the language of the locale it finds named; the Russian
+# locale need not be installed for that.
+env -u LC_ALL -u LC_CTYPE -u LANG LANGUAGE=ru_RU \
   orca --disable braille -u "$work/orca-prefs" --debug-file "$work/orca.log" >"$work/orca.out" 2>&1 &
 orca_pid=$!
-trap 'kill "$orca_pid" "${app_pid:-}" 2>/dev/null || true' EXIT
+trap 'kill "$orca_pid" "${app_pid:-}" "${speechd_pid:-}" 2>/dev/null || true' EXIT
 sleep 6
 (cd "$work" && exec "$program") >"$work/app.out" 2>&1 &
 app_pid=$!
@@ -48,46 +79,120 @@ def activate_window():
 
 steps = open(sys.argv[1], "w")
 
-def step(title, *keys):
-    steps.write(datetime.datetime.now().strftime("%H:%M:%S.%f") + " == " + title + "\n")
+def note(text):
+    steps.write(datetime.datetime.now().strftime("%H:%M:%S.%f") + " " + text + "\n")
     steps.flush()
-    press(*keys, pause=1.0)
+
+def step(title, *keys):
+    note("== " + title)
+    for key in keys:
+        note("-- key " + key)
+        press(key, pause=1.0)
 
 step("Tab through all controls", *(["Tab"] * 11))
 step("Walk the list", "Down", "Down")
 step("Find", *(["Tab"] * 8))
 type_text("Пушкин")
 step("Find: Enter", "Return")
-step("Find: to the list and along it, the focus mark only", *(["Tab"] * 4), "ctrl+Home",
-     *(["ctrl+Down"] * 7))
+step("Find: to the list and F3 over the hits", *(["Tab"] * 4), "F3", "F3", "shift+F3")
 step("Edit", "Down", *(["Tab"] * 4), "Return")
 step("Edit: through the panel", "Tab", "Tab", "Down", "Tab", "Tab", "Tab")
 step("Edit: Apply", "Return")
-step("Add", *(["Tab"] * 3), "Return")
-step("Add: Apply empty", *(["Tab"] * 5), "Return")
-step("Delete, answered No", *(["Tab"] * 4), "Return")
+step("Add", *(["Tab"] * 2), "Return")
+step("Add: Apply empty, Down a second later", *(["Tab"] * 5), "Return", "Down")
+step("Delete, answered No", *(["Tab"] * 3), "Return")
 step("Delete: No", "Tab", "space")
 activate_window()
 step("Delete, answered Yes", "Return")
 step("Delete: Yes", "Return")
 activate_window()
-step("Delete: Apply", "Return")
+step("Delete: the fields, then Apply", "shift+Tab", "shift+Tab", "Tab", "Tab", "Return")
+step("Sort by title", *(["Tab"] * 7), "Down", "Tab", "Return")
+step("Exit", "shift+Tab", "shift+Tab", "Return")
 # Orca may still be catching up (it and the program can wait on each
 # other's calls for a while).
 time.sleep(30)
 PY
 INNER
 A11Y_WORK="$work" "$root/tests/a11y/a11y-session.sh" bash "$work/sequence.sh" "$work" "$program" \
-  "$root/tests/a11y" 2>"$work/session.err"
+  "$root/tests/a11y" "$speech" 2>"$work/session.err"
 # What Orca would have spoken, in order, under the step that made it speak.
 {
   grep -a -E "^[0-9:.]+ - SPEECH OUTPUT: '" "$work/orca.log" |
     sed -E "s/^([0-9:.]+) - SPEECH OUTPUT: '/\1 /; s/'( voice=[a-z]+)? ?\[?\{.*$//" || true
   cat "$work/steps.txt" 2>/dev/null || true
-} | sort -s -k1,1 | cut -d' ' -f2- >"$work/spoken.txt"
+} | sort -s -k1,1 >"$work/spoken.txt"
 if ! grep -qv '^== ' "$work/spoken.txt"; then
   echo "orca-sequence: Orca said nothing; its output:" >&2
   cat "$work/orca.out" "$work/session.err" >&2
   exit 1
 fi
 cat "$work/spoken.txt"
+[ "$speech" = none ] && exit 0
+
+# Each message of the status line that Orca spoke: after which key, how
+# long after it speech-dispatcher was given the message, how long the
+# message takes at this rate (espeak-ng into a file), and whether it was
+# spoken whole or cut by Orca's next cancel.
+echo
+echo "step | key | message given after the key | length | ended | message"
+/usr/bin/python3 - "$work/speechd-log/speech-dispatcher.log" "$work/steps.txt" <<'PY'
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import wave
+
+stamp = re.compile(r"^\[\w+ \w+ +\d+ (\d+):(\d+):(\d+) \d+ : (\d+)\] (.*)$")
+
+
+def seconds(hours, minutes, whole, micro):
+    return int(hours) * 3600 + int(minutes) * 60 + int(whole) + int(micro) / 1e6
+
+
+said, cancels = [], []
+for line in open(sys.argv[1], encoding="utf-8", errors="replace"):
+    match = stamp.match(line.rstrip("\n"))
+    if not match:
+        continue
+    when, rest = seconds(*match.groups()[:4]), match.group(5)
+    if "DATA:|<speak>" in rest:
+        said.append((when, re.sub(r"<[^>]+>", "", rest.split("DATA:|", 1)[1])))
+    elif "DATA:|CANCEL" in rest or "DATA:|STOP" in rest:
+        cancels.append(when)
+notes = []
+for line in open(sys.argv[2], encoding="utf-8"):
+    clock, text = line.rstrip("\n").split(" ", 1)
+    hours, minutes, rest = clock.split(":")
+    whole, micro = rest.split(".")
+    notes.append((seconds(hours, minutes, whole, micro.ljust(6, "0")[:6]), text))
+
+
+def length(text):
+    with tempfile.NamedTemporaryFile(suffix=".wav", delete=False) as sound:
+        name = sound.name
+    subprocess.run(["espeak-ng", "-v", "ru", "-s", "175", "-w", name, text], check=True)
+    with wave.open(name) as sound:
+        frames, rate = sound.getnframes(), sound.getframerate()
+    os.unlink(name)
+    return frames / rate
+
+
+messages = ("Продолжайте работу", "нажмите", "База загружена")
+for when, text in said:
+    if not any(part in text for part in messages):
+        continue
+    spoken = length(text)
+    # The status line read as the focus names its message first.
+    if text.endswith(" statusbar.") or text.endswith(" строка состояния."):
+        text = text.rsplit(" ", 2 if text.endswith("состояния.") else 1)[0] + " (as the focus)"
+    before = [note for note in notes if note[0] <= when]
+    key = next((note for note in reversed(before) if note[1].startswith("-- key ")), None)
+    step = next((note[1][3:] for note in reversed(before) if note[1].startswith("== ")), "start")
+    later = [cancel for cancel in cancels if cancel > when + 0.005]
+    cut = later[0] - when if later else None
+    ended = "whole" if cut is None or cut >= spoken else f"cut after {cut:.2f} s"
+    after = f"{when - key[0]:.2f} s" if key else "-"
+    print(f"{step} | {key[1][7:] if key else '-'} | {after} | {spoken:.2f} s | {ended} | {text}")
+PY

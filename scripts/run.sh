@@ -10,7 +10,7 @@ cd "$root"
 # Tomewise is a desktop window: without a display there is nothing to build it for.
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "scripts/run.sh: no graphical display (DISPLAY and WAYLAND_DISPLAY are empty)." >&2
-  echo "Run it in a desktop session, or under a virtual X server: xvfb-run scripts/run.sh" >&2
+  echo "Run it in a desktop session, or with the Debian package xvfb as: xvfb-run scripts/run.sh (the window is then invisible; Ctrl+C ends it and saves)." >&2
   exit 1
 fi
 

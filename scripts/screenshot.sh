@@ -11,7 +11,8 @@
 #   --scene NAME       the window in one moment, into docs/images/NAME.png:
 #                      delete-question (the question of Delete), failed-save
 #                      (the error box of an Exit whose save fails), search-markup
-#                      (the message of a search for text that looks like markup)
+#                      (the message of a search for text that looks like markup),
+#                      high-contrast (an inverse high-contrast palette)
 # Usage: scripts/screenshot.sh [--hidpi] [--program PROGRAM | --scene NAME] [output.png]
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -34,7 +35,7 @@ while [ "$#" -gt 0 ]; do
       program="$(realpath -s "$2")"
       shift 2 ;;
     --scene)
-      scene="${2:?--scene needs a name: delete-question, failed-save or search-markup}"
+      scene="${2:?--scene needs a name: delete-question, failed-save, search-markup or high-contrast}"
       default_output="$root/docs/images/$scene.png"
       shift 2 ;;
     *) break ;;

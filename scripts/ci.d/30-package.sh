@@ -8,7 +8,7 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 cd "$root"
 
-scripts/deps.sh build package package-checks screenshot
+scripts/deps.sh build package package-checks screenshot metainfo
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
 
@@ -33,7 +33,9 @@ echo "Recommends: $recommends"
 for dependency in libc6 libstdc++6 libqt6widgets6 qt6-qpa-plugins qt6-translations-l10n fonts-dejavu-extra; do
   case ", $depends," in *", $dependency"[\ ,]*) ;; *) echo "FAIL: Depends lacks $dependency"; exit 1 ;; esac
 done
-case ", $recommends," in *", qt6-wayland"[\ ,]*) ;; *) echo "FAIL: Recommends lacks qt6-wayland"; exit 1 ;; esac
+for recommended in qt6-wayland libnotify-bin; do
+  case ", $recommends," in *", $recommended"[\ ,]*) ;; *) echo "FAIL: Recommends lacks $recommended"; exit 1 ;; esac
+done
 echo "Installed-Size: $(dpkg-deb -f "$deb" Installed-Size) KiB"
 
 # Leave the machine as it was: remove the package afterwards unless it was
@@ -56,6 +58,7 @@ DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "./$deb"
 for file in /usr/bin/tomewise /usr/bin/tomewise-export \
             /usr/share/applications/tomewise.desktop \
             /usr/share/icons/hicolor/scalable/apps/tomewise.svg \
+            /usr/share/metainfo/org.tomewise.tomewise.metainfo.xml \
             /usr/share/doc/tomewise/copyright /usr/share/doc/tomewise/changelog.gz; do
   [ -e "$file" ] || { echo "FAIL: $file is not installed"; exit 1; }
 done

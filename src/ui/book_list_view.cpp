@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QItemSelection>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -12,8 +13,8 @@
 #include <QRegion>
 #include <QScrollBar>
 #include <QStyle>
-#include <QStyleOptionFocusRect>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 #include <algorithm>
 #include <climits>
 #include <utility>
@@ -30,9 +31,7 @@ class BookListView::RowDelegate : public QStyledItemDelegate {
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
         QStyleOptionViewItem cell = option;
-        if (view_.heldRowSelected_ && view_.heldRowSelected_(index.row())) {
-            cell.state |= QStyle::State_Selected;
-        }
+        if (view_.HeldRowSelected(index.row())) cell.state |= QStyle::State_Selected;
         cell.state &= ~QStyle::State_HasFocus;
         cell.showDecorationSelected = true;
         const int lastColumn = index.model()->columnCount(index.parent()) - 1;
@@ -49,6 +48,23 @@ class BookListView::RowDelegate : public QStyledItemDelegate {
                                                                                         : QPalette::Inactive);
         }
         QStyledItemDelegate::paint(painter, cell, index);
+    }
+
+    // A cell whose text is cut shows the whole text as its tip; one shown
+    // whole shows none.
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override {
+        if (event == nullptr || event->type() != QEvent::ToolTip || !index.isValid()) {
+            return QStyledItemDelegate::helpEvent(event, view, option, index);
+        }
+        const QString text = index.data(Qt::DisplayRole).toString();
+        if (text.isEmpty() || sizeHint(option, index).width() <= view->visualRect(index).width()) {
+            QToolTip::hideText();
+            event->ignore();
+            return false;
+        }
+        QToolTip::showText(event->globalPos(), text, view->viewport(), view->visualRect(index));
+        return true;
     }
 
   private:
@@ -73,6 +89,21 @@ BookListView::BookListView(QWidget* parent) : QTableView(parent) {
 void BookListView::SetHeldRowSelected(std::function<bool(int)> heldRowSelected) {
     heldRowSelected_ = std::move(heldRowSelected);
     viewport()->update();
+}
+
+bool BookListView::HeldRowSelected(int row) const { return heldRowSelected_ && heldRowSelected_(row); }
+
+bool BookListView::RowPaintedSelected(int row) const {
+    return HeldRowSelected(row) ||
+           (selectionModel() != nullptr && selectionModel()->isRowSelected(row, rootIndex()));
+}
+
+int BookListView::NextSelectedRow(int from, int step) const {
+    const int rows = model() != nullptr ? model()->rowCount(rootIndex()) : 0;
+    for (int row = from + step; row >= 0 && row < rows; row += step) {
+        if (RowPaintedSelected(row)) return row;
+    }
+    return -1;
 }
 
 void BookListView::SetBeforeSelectionCommand(
@@ -128,6 +159,24 @@ void BookListView::focusInEvent(QFocusEvent* event) {
 }
 
 void BookListView::keyPressEvent(QKeyEvent* event) {
+    // F3 and Shift+F3 move the focus mark to the next or the previous
+    // selected row (a search's next hit), leaving the selection as it is.
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (event->key() == Qt::Key_F3 && (modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier)) {
+        const bool back = modifiers == Qt::ShiftModifier;
+        const QModelIndex current = currentIndex();
+        const int from = current.isValid() ? current.row() : (back ? model()->rowCount(rootIndex()) : -1);
+        const int row = NextSelectedRow(from, back ? -1 : 1);
+        if (row >= 0) {
+            const int column = current.isValid() ? current.column() : 0;
+            selectionModel()->setCurrentIndex(model()->index(row, column, rootIndex()),
+                                              QItemSelectionModel::NoUpdate);
+        } else {
+            QApplication::beep();
+        }
+        event->accept();
+        return;
+    }
     scrolledByKey_ = false;
     QTableView::keyPressEvent(event);
     // Left or Right that scrolled the columns is the list's; one that could
@@ -298,22 +347,22 @@ void BookListView::paintEvent(QPaintEvent* event) {
     QTableView::paintEvent(event);
     const QModelIndex current = currentIndex();
     if (!hasFocus() || !current.isValid()) return;
-    // The focus mark: one frame round the whole current row.
-    QStyleOptionViewItem row;
-    initViewItemOption(&row);
-    row.rect = RowRect(current.row());
-    QStyleOptionFocusRect frame;
-    frame.QStyleOption::operator=(row);
-    frame.state |= QStyle::State_KeyboardFocusChange;
-    const QPalette::ColorGroup group =
-        row.state.testFlag(QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
-    const bool selected = selectionModel()->isSelected(model()->index(current.row(), 0, rootIndex()));
-    frame.backgroundColor = row.palette.color(group, selected ? QPalette::Highlight : QPalette::Window);
+    // The focus mark: one frame round the whole current row, in the colour
+    // of the row's own text, so it stands out from the row as its text does
+    // under any palette, a high-contrast one included.
+    const QPalette::ColorGroup group = isEnabled() ? QPalette::Active : QPalette::Disabled;
+    const bool selected = RowPaintedSelected(current.row());
+    const QColor colour = palette().color(group, selected ? QPalette::HighlightedText : QPalette::Text);
+    const QRect row = RowRect(current.row());
     const QHeaderView& columns = *horizontalHeader();
-    const QRect area(-columns.offset(), row.rect.y(), columns.length(), row.rect.height());
-    frame.rect = style()->visualRect(layoutDirection(), viewport()->rect(), area);
+    const QRect area(-columns.offset(), row.y(), columns.length(), row.height());
+    const QRect frame = style()->visualRect(layoutDirection(), viewport()->rect(), area);
     QPainter painter(viewport());
-    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, &painter);
+    QPen pen(colour, 1);
+    pen.setCosmetic(true);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(frame.adjusted(0, 0, -1, -1));
 }
 
 void BookListView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
@@ -322,7 +371,9 @@ void BookListView::currentChanged(const QModelIndex& current, const QModelIndex&
     QAbstractItemView::currentChanged(current, previous);  // NOLINT(bugprone-parent-virtual-call)
     if (previous.isValid()) viewport()->update(RowRect(previous.row()));
     if (current.isValid()) viewport()->update(RowRect(current.row()));
-    if (QAccessible::isActive() && current.isValid()) {
+    // Only a list that has the focus reports where its focus is: a list
+    // refilled or sorted while another control has the focus stays silent.
+    if (QAccessible::isActive() && current.isValid() && hasFocus()) {
         QAccessibleEvent focus(this, QAccessible::Focus);
         focus.setChild(AccessibleChild(current));
         QAccessible::updateAccessibility(&focus);

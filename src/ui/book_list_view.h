@@ -20,7 +20,8 @@ namespace tomewise::ui {
 // row, and Left and Right scroll the columns sideways.
 //
 // Taking the keyboard focus does not put the focus mark on a row: only a
-// click, a key or the program does.
+// click, a key or the program does. F3 and Shift+F3 move the focus mark to
+// the next or the previous selected row without changing the selection.
 class BookListView : public QTableView {
     Q_OBJECT
   public:
@@ -77,6 +78,12 @@ class BookListView : public QTableView {
     [[nodiscard]] int LineHeight() const;
     void UpdateRowHeight();
     [[nodiscard]] QRect RowRect(int row) const;
+    [[nodiscard]] bool HeldRowSelected(int row) const;
+    // Whether the row is painted as selected: held or in Qt's selection model.
+    [[nodiscard]] bool RowPaintedSelected(int row) const;
+    // The first row past from, going by step (1 or -1), that is painted
+    // selected; -1 when there is none.
+    [[nodiscard]] int NextSelectedRow(int from, int step) const;
     // The accessible child of a cell: the column headers come first, then
     // the cells row by row.
     [[nodiscard]] int AccessibleChild(const QModelIndex& index) const;

@@ -60,7 +60,9 @@ std::string PanelText(const QString& text, bool& unencodable) {
 
 TfrmMain::TfrmMain(Catalogue& catalogue, std::filesystem::path dataDir, QWidget* parent)
     : QWidget(parent), catalogue_(catalogue), files_(std::move(dataDir)) {
-    question_ = [this](const QString& text, bool yesIsDefault) { return AskYesNo(this, text, yesIsDefault); };
+    question_ = [this](const QString& text, bool yesIsDefault) {
+        return AskYesNo(this, text, yesIsDefault, questionDetail_);
+    };
     InstallWindowAccessibility();
     CreateControls();
     SetTabOrder();
@@ -187,8 +189,12 @@ void TfrmMain::btnAddClick() {
 
 void TfrmMain::btnDelClick() {
     catalogue_.mode = kModeDelete;
-    if (!Ask(FromUtf8("Это удалит текущую запись, продолжить?"), /*yesIsDefault=*/true)) return;
+    questionDetail_ = PanelBookName();
+    const bool yes = Ask(FromUtf8("Это удалит текущую запись, продолжить?"), /*yesIsDefault=*/true);
+    questionDetail_.clear();
+    if (!yes) return;
     EnterInput(FromUtf8("Удалить"), FromUtf8("Проверьте поля записи и нажмите 'Удалить'"));
+    ShowForChecking();
     btnGo->setFocus(Qt::OtherFocusReason);
 }
 
@@ -201,6 +207,7 @@ void TfrmMain::ReturnToBrowse() {
     }
     for (QComboBox* list : {cmbGOD, cmbJANR, cmbPOLKA}) list->setEnabled(false);
     btnGo->setEnabled(false);
+    btnGo->setAccessibleDescription(QString());
 }
 
 void TfrmMain::btnGoClick() {
@@ -224,7 +231,9 @@ void TfrmMain::btnGoClick() {
     list_->SetFocusMark(catalogue_.curRec - 1);
     ShowActive();
     busy.End();
-    lstB->setFocus(Qt::OtherFocusReason);
+    // The focus lands on the line that shows the result, so that a screen
+    // reader says the result first; Shift+Tab goes back to the list.
+    lblInfo->setFocus(Qt::OtherFocusReason);
 
     if (result.reloaded && reportedProblems_.Remember(result.loadReport)) {
         ShowErrorBox(LoadProblemsText(result.loadReport));
@@ -238,6 +247,9 @@ void TfrmMain::btnSearchClick() {
     // A query that Windows-1251 cannot hold occurs in no book.
     if (const std::optional<std::string> bytes = ToCp1251(query)) hits = FindMatches(catalogue_, *bytes);
     list_->SelectRows(hits);
+    // The focus mark goes to the first hit, so that the list opens on the
+    // hits; F3 goes on to the next.
+    if (!hits.empty()) list_->SetFocusMark(hits.front());
     ShowInfo(FromUtf8("по вашему запросу '") + query + FromUtf8("' найдено ") +
              QString::number(static_cast<qulonglong>(hits.size())) +
              FromUtf8(" книг(и). Продолжайте работу."));

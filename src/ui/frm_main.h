@@ -88,6 +88,11 @@ class TfrmMain : public QWidget {
 
     // Puts the window back into the browse state (end of Apply).
     void ReturnToBrowse();
+    // The book the panel shows, by author and title, for the Delete question.
+    [[nodiscard]] QString PanelBookName() const;
+    // Before Delete is applied, the panel's editors take the focus, read-only,
+    // and Apply's description names every field of the book.
+    void ShowForChecking();
     // Disables the list and the command buttons (start of Edit, Add, Delete).
     void EnterInput(const QString& applyCaption, const QString& status);
     // The list and the command buttons that an input state disables.
@@ -104,6 +109,7 @@ class TfrmMain : public QWidget {
     QString startError_;
     ReportedLoadProblems reportedProblems_;
     YesNoQuestion question_;
+    QString questionDetail_;  // what the question now asked is about
     bool closeByExit_ = false;
 
     BookTableModel* model_ = nullptr;

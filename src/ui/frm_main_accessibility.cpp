@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStringList>
 
 #include "ui/book_list_accessibility.h"
 #include "ui/book_list_view.h"
@@ -48,8 +49,8 @@ void TfrmMain::SetAccessibleNames() {
     name(cmbJANR, "Жанр");
     name(cmbPOLKA, "Полка");
     name(GroupBox3, "Строка состояния");
-    lblInfo->setAccessibleDescription(
-        QString::fromUtf8("Строка состояния; Пробел или Enter показывает сведения о программе"));
+    lblInfo->setAccessibleDescription(QString::fromUtf8("Пробел: о программе"));
+    lstB->setAccessibleDescription(QString::fromUtf8("F3: следующая выделенная книга, Shift+F3: предыдущая"));
     name(GroupBox4, "Действия");
     name(GroupBox6, "Поиск");
     name(edtSearch, "Текст для поиска");
@@ -66,11 +67,35 @@ void TfrmMain::SetAccessibleNames() {
     // selection, the drop-down lists' values.
     ExposeBookList(*lstB, *list_);
     for (QComboBox* list : {cmbGOD, cmbJANR, cmbPOLKA}) ExposePickList(*list);
-    for (QLineEdit* editor : {edtAVTOR, edtNAME, edtSearch}) AnnounceFocusFirst(*editor);
-    for (QWidget* control :
-         std::initializer_list<QWidget*>{this, GroupBox1, lstB, lblInfo, cmbGOD, cmbJANR, cmbPOLKA}) {
+    for (QWidget* control : std::initializer_list<QWidget*>{this, GroupBox1, GroupBox3, lstB, lblInfo, cmbGOD,
+                                                            cmbJANR, cmbPOLKA}) {
         RenewAccessibleInterface(*control);
     }
+}
+
+QString TfrmMain::PanelBookName() const {
+    QString author = edtAVTOR->text();
+    const QString title = edtNAME->text();
+    if (title.isEmpty()) return author;
+    const QString quoted = QString::fromUtf8("«") + title + QString::fromUtf8("»");
+    return author.isEmpty() ? quoted : author + QStringLiteral(", ") + quoted;
+}
+
+void TfrmMain::ShowForChecking() {
+    for (QLineEdit* editor : {edtAVTOR, edtNAME}) {
+        editor->setEnabled(true);
+        editor->setReadOnly(true);
+    }
+    QStringList fields;
+    const auto field = [&fields](const char* name, const QString& value) {
+        fields << QString::fromUtf8(name) + QStringLiteral(": ") + value;
+    };
+    field("Автор", edtAVTOR->text());
+    field("Назв.", edtNAME->text());
+    field("Год издания", cmbGOD->currentText());
+    field("Жанр", cmbJANR->currentText());
+    field("Полка", cmbPOLKA->currentText());
+    btnGo->setAccessibleDescription(fields.join(QStringLiteral("; ")));
 }
 
 }  // namespace tomewise::ui

@@ -14,6 +14,7 @@
 #include "ui/book_list_view.h"
 #include "ui/book_table_model.h"
 #include "ui/clickable_widgets.h"
+#include "ui/colour_contrast.h"
 #include "ui/frm_main.h"
 #include "ui/list_selection.h"
 #include "ui/pick_list_item_delegate.h"
@@ -56,13 +57,28 @@ QGroupBox* PlaceGroup(QWidget* parent, const char* name, int left, int top, int 
     return Place<QGroupBox>(parent, name, left, top, width, height, QString::fromUtf8(caption));
 }
 
+// A label on the silver face of a button: silver while the palette's text
+// reads on it; under a palette whose text does not (a dark or high-contrast
+// theme) the palette's own button face and button text.
+void PaintOnButtonFace(QLabel& label) {
+    label.setAutoFillBackground(true);
+    QPalette palette = label.palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        const QColor text = palette.color(group, QPalette::WindowText);
+        if (ContrastRatio(text, kSilver) >= kTextContrast) {
+            palette.setColor(group, QPalette::Window, kSilver);
+        } else {
+            palette.setColor(group, QPalette::Window, palette.color(group, QPalette::Button));
+            palette.setColor(group, QPalette::WindowText, palette.color(group, QPalette::ButtonText));
+        }
+    }
+    label.setPalette(palette);
+}
+
 QLabel* PlaceFieldLabel(QWidget* parent, const char* name, int top, const char* caption) {
     auto* label = Place<QLabel>(parent, name, 10, top, 151, 21, QString::fromUtf8(caption));
     label->setTextFormat(Qt::PlainText);
-    label->setAutoFillBackground(true);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::Window, kSilver);
-    label->setPalette(palette);
+    PaintOnButtonFace(*label);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     return label;
 }
@@ -80,6 +96,7 @@ QComboBox* PlacePickList(QWidget* parent, const char* name, int left, int top, i
     list->setEditable(false);
     list->setEnabled(false);
     list->setItemDelegate(new PickListItemDelegate(itemHeight, list));
+    ElideCurrentEntry(*list);
     return list;
 }
 
@@ -172,12 +189,7 @@ void TfrmMain::CreateControls() {
     lblInfo->setTextFormat(Qt::PlainText);
     lblInfo->setAlignment(Qt::AlignCenter);
     lblInfo->setFont(WindowFont(kLargeFontPixels));
-    lblInfo->setAutoFillBackground(true);
-    {
-        QPalette palette = lblInfo->palette();
-        palette.setColor(QPalette::Window, kSilver);
-        lblInfo->setPalette(palette);
-    }
+    PaintOnButtonFace(*lblInfo);
     lblInfo->setCursor(Qt::PointingHandCursor);
 
     // The commands.

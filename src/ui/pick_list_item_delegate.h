@@ -4,6 +4,8 @@
 
 #include <QStyledItemDelegate>
 
+class QComboBox;
+
 namespace tomewise::ui {
 
 // Draws the entries of a drop-down list at one fixed height.
@@ -17,5 +19,9 @@ class PickListItemDelegate : public QStyledItemDelegate {
   private:
     int itemHeight_;
 };
+
+// The drop-down list shows a value too long for it cut with "…", and its
+// opened list is wide enough for every entry in full.
+void ElideCurrentEntry(QComboBox& list);
 
 }  // namespace tomewise::ui

@@ -2,17 +2,19 @@
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
 #include "ui/question_box.h"
 
+#include <QAbstractButton>
 #include <QMessageBox>
 
 #include "ui/window_system_title.h"
 
 namespace tomewise::ui {
 
-bool AskYesNo(QWidget* parent, const QString& text, bool yesIsDefault) {
+bool AskYesNo(QWidget* parent, const QString& text, bool yesIsDefault, const QString& detail) {
     QMessageBox box(QMessageBox::NoIcon, QString(), text, QMessageBox::Yes | QMessageBox::No, parent);
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(yesIsDefault ? QMessageBox::Yes : QMessageBox::No);
     box.setEscapeButton(QMessageBox::No);
+    for (QAbstractButton* button : box.buttons()) button->setAccessibleDescription(detail);
     ClearWindowSystemTitle(box);
     return box.exec() == QMessageBox::Yes;
 }

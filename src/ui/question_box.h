@@ -13,7 +13,9 @@ namespace tomewise::ui {
 using YesNoQuestion = std::function<bool(const QString& text, bool yesIsDefault)>;
 
 // The window's own question box: owned by parent, no icon, an empty title,
-// Yes and No buttons, the default one as asked.
-bool AskYesNo(QWidget* parent, const QString& text, bool yesIsDefault);
+// Yes and No buttons, the default one as asked. A detail (what the question
+// is about) is not shown: assistive technology reads it as the description
+// of each button.
+bool AskYesNo(QWidget* parent, const QString& text, bool yesIsDefault, const QString& detail = {});
 
 }  // namespace tomewise::ui

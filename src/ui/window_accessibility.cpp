@@ -10,13 +10,9 @@
 #include <QAccessibleObject>
 #include <QAccessibleWidget>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QEvent>
-#include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <memory>
@@ -29,13 +25,15 @@ namespace {
 
 // The message now on the status line, as a notification inside the status
 // bar. Screen readers speak a notification when it is shown, so each new
-// message shows it again. It has no look of its own.
+// message shows it again; it hides again soon after, so that reading the
+// status bar later says the message once. It has no look of its own.
 class StatusAnnouncement : public QObject {
   public:
     explicit StatusAnnouncement(QLabel& statusLine) : QObject(&statusLine), statusLine_(statusLine) {
         statusLine.window()->installEventFilter(this);
     }
     [[nodiscard]] QLabel& StatusLine() const { return statusLine_; }
+    [[nodiscard]] bool Shown() const { return shown_ && statusLine_.isVisible(); }
 
     // A message is announced shortly after the command that wrote it is
     // done, after the focus has moved and the controls have been refilled:
@@ -62,14 +60,28 @@ class StatusAnnouncement : public QObject {
 
   private:
     static constexpr int kSettleMs = 100;
+    static constexpr int kShownMs = 1000;
 
     void Show() {
+        // A status line that has the focus is read as the focus: its message
+        // is said then, and once.
+        if (statusLine_.hasFocus()) return;
+        shown_ = true;
+        ++showings_;
         QAccessibleEvent shown(this, QAccessible::ObjectShow);
         QAccessible::updateAccessibility(&shown);
+        QTimer::singleShot(kShownMs, this, [this, showing = showings_] {
+            if (showing != showings_ || !shown_) return;
+            shown_ = false;
+            QAccessibleEvent hidden(this, QAccessible::ObjectHide);
+            QAccessible::updateAccessibility(&hidden);
+        });
     }
 
     QLabel& statusLine_;
     bool pending_ = false;
+    bool shown_ = false;
+    int showings_ = 0;
 };
 
 StatusAnnouncement* FindAnnouncement(const QLabel& statusLine) {
@@ -97,7 +109,7 @@ class StatusAnnouncementAccessible : public QAccessibleObject {
     [[nodiscard]] QAccessible::State state() const override {
         QAccessible::State state;
         state.readOnly = true;
-        state.invisible = !Announcement().StatusLine().isVisible();
+        state.invisible = !Announcement().Shown();
         return state;
     }
     [[nodiscard]] QRect rect() const override {
@@ -191,33 +203,6 @@ class PickListAccessible : public QAccessibleWidget, public QAccessibleTextInter
     [[nodiscard]] QString Value() const { return List().currentText(); }
 };
 
-// While assistive technology listens, the editor handles taking the focus
-// only after the focus was reported: its caret and selection, which it reports
-// as it takes the focus, would otherwise come first, and a screen reader takes
-// them for the focus move and says nothing of the editor.
-class FocusFirstFilter : public QObject {
-  public:
-    using QObject::QObject;
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::FocusIn || redelivering_ || !QAccessible::isActive()) return false;
-        auto* editor = static_cast<QWidget*>(watched);
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        QTimer::singleShot(0, editor, [this, editor, reason] {
-            if (!editor->hasFocus()) return;
-            redelivering_ = true;
-            QFocusEvent focusIn(QEvent::FocusIn, reason);
-            QCoreApplication::sendEvent(editor, &focusIn);
-            redelivering_ = false;
-        });
-        return true;
-    }
-
-  private:
-    bool redelivering_ = false;
-};
-
 bool IsNamed(QObject* object, const char* name) { return object->objectName() == QLatin1String(name); }
 
 QAccessibleInterface* WindowInterfaces(const QString& className, QObject* object) {
@@ -240,7 +225,10 @@ QAccessibleInterface* WindowInterfaces(const QString& className, QObject* object
     }
     // The group around the list is only its frame: its caption is the
     // list's name, which is said once, with the list.
-    if (className == QLatin1String("QGroupBox") && IsNamed(object, "GroupBox1")) {
+    // The status line's group is only its frame too: the message is the
+    // first thing said when the status line takes the focus.
+    if (className == QLatin1String("QGroupBox") &&
+        (IsNamed(object, "GroupBox1") || IsNamed(object, "GroupBox3"))) {
         return new QAccessibleWidget(widget, QAccessible::Client);
     }
     return nullptr;
@@ -284,7 +272,5 @@ void ExposePickList(QComboBox& list) {
         QAccessible::updateAccessibility(&inserted);
     });
 }
-
-void AnnounceFocusFirst(QLineEdit& editor) { editor.installEventFilter(new FocusFirstFilter(&editor)); }
 
 }  // namespace tomewise::ui

@@ -4,7 +4,6 @@
 
 class QComboBox;
 class QLabel;
-class QLineEdit;
 class QWidget;
 
 namespace tomewise::ui {
@@ -28,9 +27,5 @@ void ExposePickList(QComboBox& list);
 // that was reported before it had its name has the interface of a plain
 // control of its kind.
 void RenewAccessibleInterface(QWidget& control);
-
-// A single-line editor is announced as soon as it takes the focus, before
-// its caret is reported.
-void AnnounceFocusFirst(QLineEdit& editor);
 
 }  // namespace tomewise::ui

@@ -11,6 +11,7 @@
 
 #include "texts/error_text.h"
 #include "ui/error_box.h"
+#include "ui/first_start_box.h"
 #include "ui/frm_main.h"
 #include "ui/session_end.h"
 
@@ -65,7 +66,12 @@ int RunMainWindow(const WindowFactory& createWindow) {
     }
 
     running = window.get();
+    const QString firstStart = TakeFirstStartNotice();
     window->show();
+    if (!firstStart.isEmpty()) {
+        QTimer::singleShot(0, window.get(),
+                           [&window, firstStart] { ShowFirstStartBox(window.get(), firstStart); });
+    }
     // What the load found wrong is told once, over the shown window.
     if (const QString problems = window->LoadProblems(); !problems.isEmpty()) {
         QTimer::singleShot(0, window.get(), [problems] { ShowErrorBox(problems); });

@@ -27,6 +27,7 @@ EDITED = "Запись успешно изменена. Продолжайте �
 ADD = "Введите поля новой записи и нажмите 'Создать'"
 REFUSED = "Была допущена ошибка: поля не могут быть пустыми!  Продолжайте работу."
 DELETE = "Проверьте поля записи и нажмите 'Удалить'"
+DELETED = "Запись успешно удалена. Продолжайте работу."
 PUSHKIN_ROWS = [5, 6, 7]  # the three books by Пушкин in the sample, from 0
 
 failures = []
@@ -196,6 +197,28 @@ def run(app_process):
     check("a cell says when its row is not selected",
           rows[4].description == "не выбрана" and rows[5].description == "", (rows[4].description, rows[5].description))
 
+    # The focus mark stands on the first hit; F3 and Shift+F3 move it from
+    # hit to hit, reported as the focus, and leave the hits selected.
+    take_focus(table)
+    check("the list opens on the first hit", wait_for(lambda: focused() == (pyatspi.ROLE_TABLE_CELL, "6"), 5),
+          focused())
+    press("F3")
+    check("F3 goes to the next hit", wait_for(lambda: focused() == (pyatspi.ROLE_TABLE_CELL, "7"), 5), focused())
+    press("shift+F3")
+    check("Shift+F3 goes back to the hit before", wait_for(lambda: focused() == (pyatspi.ROLE_TABLE_CELL, "6"), 5),
+          focused())
+    check("F3 keeps the hits selected", sorted(grid.getSelectedRows()) == PUSHKIN_ROWS, list(grid.getSelectedRows()))
+
+    # An editor reports its whole text as selected when Tab brings the focus.
+    author = descendant(frame, pyatspi.ROLE_TEXT, "Автор")
+    press("Tab")
+    wait_for(lambda: focused() == (pyatspi.ROLE_TEXT, "Автор"), 5)
+    pump(0.3)
+    text = author.queryText()
+    check("the author's editor reports its whole text selected",
+          text.getNSelections() == 1 and tuple(text.getSelection(0)) == (0, text.characterCount)
+          and text.getText(0, -1) == "Пушкин А.С.", (tuple(text.getSelection(0)), text.getText(0, -1)))
+
     # The panel's drop-down lists: the field's name and the value, here of
     # the first hit (Евгений Онегин, 1949, Поэзия, Полка 2).
     combos = {name: descendant(frame, pyatspi.ROLE_COMBO_BOX, name) for name in ("Год издания", "Жанр", "Полка")}
@@ -220,11 +243,14 @@ def run(app_process):
         e for e in events[start:] if e[0] == "object:text-changed:insert" and e[2] == "Год издания"
         and e[4] == "1950"], 5), year_changes)
 
-    # Apply: the result is announced and the focus is back in the list.
+    # Apply: the focus lands on the status bar, which names the result, and
+    # the list is one Shift+Tab away.
     take_focus(descendant(frame, pyatspi.ROLE_PUSH_BUTTON, "Применить"))
     press("Return")
-    check("Apply's result is announced", announced(EDITED), announcements()[-3:])
-    check("after Apply the focus is in the list",
+    check("after Apply the focus is on the status bar with the result",
+          wait_for(lambda: focused() == (pyatspi.ROLE_STATUS_BAR, EDITED), 5), focused())
+    press("shift+Tab")
+    check("Shift+Tab goes back to the list",
           wait_for(lambda: focused() is not None and focused()[0] in (pyatspi.ROLE_TABLE, pyatspi.ROLE_TABLE_CELL), 5),
           focused())
 
@@ -236,13 +262,20 @@ def run(app_process):
           focused())
     take_focus(descendant(frame, pyatspi.ROLE_PUSH_BUTTON, "Создать"))
     press("Return")
-    check("an empty Add's refusal is announced", announced(REFUSED), announcements()[-3:])
+    check("an empty Add's refusal is what the focus reaches",
+          wait_for(lambda: focused() == (pyatspi.ROLE_STATUS_BAR, REFUSED), 5), focused())
 
-    # Delete, answered Yes: the focus is on the Apply button.
+    # Delete, answered Yes: the question names the book; the focus is on the
+    # Apply button, and the panel's editors can be read with Shift+Tab.
+    book = descendant(frame, pyatspi.ROLE_TEXT, "Автор").queryText().getText(0, -1)
     take_focus(descendant(frame, pyatspi.ROLE_PUSH_BUTTON, "Удалить"))
     press("Return")
     check("Delete asks its question with Да focused", wait_for(
         lambda: focused() is not None and focused()[1].replace("&", "") == "Да", 5), focused())
+    yes = next((b for w in app for b in [descendant(w, pyatspi.ROLE_PUSH_BUTTON, "&Да")
+                                         or descendant(w, pyatspi.ROLE_PUSH_BUTTON, "Да")] if b), None)
+    check("the question's Да names the book", yes is not None and book != "" and yes.description.startswith(book),
+          (book, yes and yes.description))
     press("Return")
     check("Delete's instruction is announced", announced(DELETE), announcements()[-3:])
     activate_window()
@@ -250,8 +283,28 @@ def run(app_process):
     check("Delete puts the focus on Apply", wait_for(
         lambda: apply_button is not None and apply_button.getState().contains(pyatspi.STATE_FOCUSED), 5),
         focused())
-    check("every message shown was announced once at least",
-          all(m in announcements() for m in (STARTUP, FIND, EDIT, EDITED, ADD, REFUSED, DELETE)))
+    press("shift+Tab")
+    check("Shift+Tab from Apply reaches the title's editor, read-only", wait_for(
+        lambda: focused() == (pyatspi.ROLE_TEXT, "Назв."), 5) and descendant(
+        frame, pyatspi.ROLE_TEXT, "Назв.").getState().contains(pyatspi.STATE_READ_ONLY), focused())
+    press("Tab")
+    check("Tab goes back to Apply", wait_for(
+        lambda: apply_button.getState().contains(pyatspi.STATE_FOCUSED), 5), focused())
+    press("Return")
+    check("Delete's result is what the focus reaches",
+          wait_for(lambda: focused() == (pyatspi.ROLE_STATUS_BAR, DELETED), 5), focused())
+
+    # Sort with the focus on its button: the refilled list says nothing of
+    # a focus it does not have.
+    take_focus(descendant(frame, pyatspi.ROLE_PUSH_BUTTON, "Сортировать"))
+    pump(0.5)
+    start = len(events)
+    press("Return")
+    pump(1.0)
+    moved = [e for e in events[start:] if e[0] == "object:state-changed:focused" and e[3] == 1]
+    check("Sort reports no focus move", moved == [], moved)
+    check("every message shown was announced or read as the focus once at least",
+          all(m in announcements() for m in (STARTUP, FIND, EDIT, ADD, DELETE)))
     check("the program is still running", app_process.poll() is None)
 
 

@@ -41,8 +41,20 @@ printf '#!/bin/sh\necho "user is not in the sudoers file." >&2\nexit 1\n' >"$wor
 chmod +x "$work/bin/"*
 PATH="$work/bin:$PATH" bash "$root/scripts/deps.sh" build >"$work/deps.out" 2>&1 </dev/null
 status=$?
-expect "deps.sh where sudo refuses" 1 "Missing Debian packages: ${wanted% }" "$work/deps.out" "$status"
+expect "deps.sh where sudo refuses" 1 "missing Debian packages: ${wanted% }" "$work/deps.out" "$status"
 expect "deps.sh where sudo refuses" 1 "$command_line" "$work/deps.out" "$status"
+expect "deps.sh where sudo refuses" 1 "not in the sudoers file" "$work/deps.out" "$status"
+grep -q "installing" "$work/deps.out" && fail "deps.sh where sudo refuses said it was installing: $(cat "$work/deps.out")"
+
+# ... where sudo wants a password and no terminal can give it.
+printf '#!/bin/sh
+echo "sudo: a password is required" >&2
+exit 1
+' >"$work/bin/sudo"
+PATH="$work/bin:$PATH" bash "$root/scripts/deps.sh" build >"$work/deps.out" 2>&1 </dev/null
+status=$?
+expect "deps.sh where sudo needs a password" 1 "no terminal" "$work/deps.out" "$status"
+grep -q "installing" "$work/deps.out" && fail "deps.sh without a terminal said it was installing: $(cat "$work/deps.out")"
 
 # ... where sudo works but apt-get cannot install.
 printf '#!/bin/sh\n[ "$1" = -n ] && shift\n"$@"\n' >"$work/bin/sudo"
@@ -51,6 +63,25 @@ chmod +x "$work/bin/"*
 PATH="$work/bin:$PATH" bash "$root/scripts/deps.sh" build >"$work/deps.out" 2>&1 </dev/null
 status=$?
 expect "deps.sh where apt-get fails" 1 "$command_line" "$work/deps.out" "$status"
+
+# ... where sudo and apt-get work: one line a step; apt's own output goes to
+# the log; apt waits for the package lock and gets DEBIAN_FRONTEND through
+# sudo.
+printf '#!/bin/sh
+[ "$1" = -n ] && shift
+env -u DEBIAN_FRONTEND "$@"
+' >"$work/bin/sudo"
+printf '#!/bin/sh
+echo "$DEBIAN_FRONTEND $*" >>"%s"
+seq 500
+' "$work/apt-calls" >"$work/bin/apt-get"
+chmod +x "$work/bin/"*
+PATH="$work/bin:$PATH" bash "$root/scripts/deps.sh" build >"$work/deps.out" 2>&1 </dev/null
+status=$?
+expect "deps.sh where apt-get works" 0 "installing the packages... done" "$work/deps.out" "$status"
+[ "$(wc -l <"$work/deps.out")" -le 4 ] || fail "deps.sh printed apt's progress: $(wc -l <"$work/deps.out") lines"
+grep -q "^noninteractive .*DPkg::Lock::Timeout=300.* install " "$work/apt-calls" ||
+  fail "apt-get install was not given DEBIAN_FRONTEND and the lock timeout: $(cat "$work/apt-calls")"
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) failed"

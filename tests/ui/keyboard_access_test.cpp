@@ -7,12 +7,16 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QGroupBox>
+#include <QImage>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
 #include <string>
+#include <tuple>
 
+#include "ui/colour_contrast.h"
 #include "window_fixture.h"
 
 namespace tomewise::ui::testing {
@@ -204,6 +208,33 @@ TEST_F(KeyboardTest, LettersFindTheNextBookAndLeftAndRightKeepTheRow) {
     EXPECT_EQ(Editor("edtAVTOR")->text(), U("Булгаков М.А."));
     type("б");
     EXPECT_EQ(SelectedRows(), std::vector<int>{4});
+}
+
+// The focus frame stands out from the row it frames, by 3:1 at least, on a
+// row that a search selected and on a plain one, under a palette in which
+// the plain text colour would vanish on the selection.
+TEST_F(KeyboardTest, TheFocusFrameStandsOutFromSelectedAndPlainRows) {
+    BookListView* list = List();
+    QPalette palette = list->palette();
+    palette.setColor(QPalette::Highlight, QColor(0x00, 0x00, 0x40));
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    palette.setColor(QPalette::Text, Qt::black);
+    palette.setColor(QPalette::Base, Qt::white);
+    list->setPalette(palette);
+    TypeInto("edtSearch", U("полка 2"));
+    Click("btnSearch");
+    list->setFocus(Qt::OtherFocusReason);
+    for (const auto& [key, row, background] :
+         {std::tuple{Qt::Key_F3, 3, QPalette::Highlight}, std::tuple{Qt::Key_Up, 2, QPalette::Base}}) {
+        Press(key, key == Qt::Key_Up ? Qt::ControlModifier : Qt::NoModifier);
+        ASSERT_EQ(FocusRow(), row);
+        const QImage image = list->viewport()->grab().toImage();
+        const QRect marked = list->visualRect(list->model()->index(row, 1));
+        EXPECT_GE(
+            ContrastRatio(image.pixelColor(marked.center().x(), marked.top()), palette.color(background)),
+            3.0)
+            << row;
+    }
 }
 
 // The focus mark is one frame round the whole row, not round one cell.

@@ -2,13 +2,18 @@
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
 // The window as it comes up: controls, start-up state, credits, closing.
 
+#include <QAbstractItemView>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QToolTip>
+#include <string>
 
 #include "window_fixture.h"
 
@@ -212,6 +217,40 @@ TEST_F(LayoutTest, StatusLineClickShowsTheCreditsAndTheirClickHidesThem) {
     EXPECT_FALSE(credits->isVisible());
     EXPECT_EQ(Status(), status);
     EXPECT_EQ(SelectedRows(), std::vector<int>{0});
+}
+
+// Texts too long for their place: a list cell cut shows the whole text as
+// its tip (one shown whole shows none), and the opened shelf list is wide
+// enough for its longest shelf.
+class LongTextTest : public WindowTest {};
+
+TEST_F(LongTextTest, CutCellsShowTheirTextAsATipAndTheShelfListOpensWideEnough) {
+    WindowTest& fixture = *this;
+    const char* const longTitle = "Сказка о царе Салтане, о сыне его славном и могучем богатыре";
+    const char* const longShelf = "Полка 1 (гостиная, книжный шкаф у окна)";
+    fixture.WriteFile("bBook.tmw",
+                      DataFile({"1", (std::string("1$Пушкин А.С.$") + longTitle + "$1952$0$0").c_str()}));
+    fixture.WriteFile("bJanr.tmw", DataFile({"0", "0$Сказки"}));
+    fixture.WriteFile("bPolka.tmw", DataFile({"0", (std::string("0$") + longShelf).c_str()}));
+    fixture.Open();
+    auto* list = fixture.Get<QAbstractItemView>("lstB");
+    const auto tipAt = [list](int column) {
+        const QRect cell = list->visualRect(list->model()->index(0, column));
+        QHelpEvent help(QEvent::ToolTip, cell.center(), list->viewport()->mapToGlobal(cell.center()));
+        QCoreApplication::sendEvent(list->viewport(), &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    EXPECT_EQ(tipAt(3), QString());  // 1952 fits
+    EXPECT_EQ(tipAt(2), QString::fromUtf8(longTitle));
+
+    fixture.ClickRow(0);
+    fixture.Click("btnEdit");
+    auto* shelves = fixture.Get<QComboBox>("cmbPOLKA");
+    ASSERT_EQ(shelves->currentText(), QString::fromUtf8(longShelf));
+    QTest::mouseClick(shelves, Qt::LeftButton);
+    EXPECT_GE(shelves->view()->width(), shelves->view()->sizeHintForColumn(0));
+    EXPECT_GT(shelves->view()->width(), shelves->width());
+    shelves->hidePopup();
 }
 
 class StartUpTest : public WindowTest {};

@@ -51,9 +51,12 @@ TEST_F(ScreenReaderTest, EachCommandPutsTheFocusWhereItsWorkGoesOn) {
         Button(c.button)->setFocus(Qt::TabFocusReason);
         QTest::keyClick(Button(c.button), Qt::Key_Space);
         EXPECT_EQ(Focused(), U(c.focusAfterCommand));
-        // Apply, from the keyboard too, brings the focus back to the list.
+        // Apply, from the keyboard too, puts the focus on its result; the
+        // list is one Shift+Tab away.
         Button("btnGo")->setFocus(Qt::TabFocusReason);
         QTest::keyClick(Button("btnGo"), Qt::Key_Space);
+        EXPECT_EQ(Focused(), U("lblInfo"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
         EXPECT_EQ(Focused(), U("lstB"));
     }
 

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <ostream>
 
+#include "ui/book_list_view.h"
 #include "ui/list_selection.h"
 #include "window_fixture.h"
 
@@ -64,9 +65,28 @@ TEST_F(SearchTest, HitsAreSelectedInOneChangeAndTheFirstBecomesCurrent) {
     QSignalSpy changes(selection, &ListSelection::changed);
     Find(U("полка 2"));
     EXPECT_EQ(changes.count(), 1);
-    EXPECT_EQ(FocusRow(), 0);
+    EXPECT_EQ(FocusRow(), 1);  // on the first hit, moved without a change
     EXPECT_EQ(catalogue.curRec, 2);
     EXPECT_EQ(Editor("edtAVTOR")->text(), U("Азимов А."));
+}
+
+// F3 and Shift+F3 walk the focus mark over the hits and keep them selected;
+// past the last hit it stays.
+TEST_F(SearchTest, F3WalksOverTheHitsWithoutClearingThem) {
+    Find(U("полка 2"));
+    auto* list = Get<BookListView>("lstB");
+    list->setFocus(Qt::OtherFocusReason);
+    const struct {
+        Qt::KeyboardModifiers modifiers;
+        int row;
+    } steps[] = {{Qt::NoModifier, 3},    {Qt::NoModifier, 4},    {Qt::NoModifier, 4},
+                 {Qt::ShiftModifier, 3}, {Qt::ShiftModifier, 1}, {Qt::ShiftModifier, 1}};
+    for (const auto& step : steps) {
+        QTest::keyClick(list, Qt::Key_F3, step.modifiers);
+        EXPECT_EQ(FocusRow(), step.row);
+        EXPECT_EQ(SelectedRows(), (std::vector<int>{1, 3, 4}));
+    }
+    EXPECT_EQ(catalogue.curRec, 2);
 }
 
 TEST_F(SearchTest, NoHitWithAFocusMarkShowsSlotZero) {

@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 
+#include <QDir>
 #include <QTest>
 #include <csignal>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include <stdexcept>
 
 #include "store/data_files.h"
+#include "ui/first_start_box.h"
 #include "ui/session_end.h"
 #include "ui/window_run.h"
 #include "window_fixture.h"
@@ -89,6 +91,24 @@ TEST_F(StartAndEndTest, TheEndOfTheSessionSavesAnEditInNumberOrder) {
     expected[2] = "2$Азимов А.$Я, робот (сборник)$1950$2$1";
     EXPECT_EQ(ReadFile("bBook.tmw"), DataFile(expected));
     EXPECT_TRUE(errorBoxes.empty());
+}
+
+// A catalogue the launcher has just made is named once, by its full path;
+// a start without the launcher's word says nothing.
+TEST_F(StartAndEndTest, TheFirstStartNoticeNamesTheNewFolderOnce) {
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path().toStdString());
+    qputenv(kNewCatalogueVariable, "1");
+    const QString notice = TakeFirstStartNotice();
+    const QString again = TakeFirstStartNotice();
+    std::filesystem::current_path(before);
+    EXPECT_EQ(notice, U("Новый каталог создан в папке ") +
+                          QDir::toNativeSeparators(QDir(dir.path()).canonicalPath()) +
+                          U("; резервную копию делайте, копируя эту папку."));
+    EXPECT_TRUE(again.isEmpty());
+    EXPECT_FALSE(qEnvironmentVariableIsSet(kNewCatalogueVariable));
+    qputenv(kNewCatalogueVariable, "0");
+    EXPECT_TRUE(TakeFirstStartNotice().isEmpty());
 }
 
 TEST(WindowRunTest, AnErrorWhileTheWindowIsMadeIsShownAndTheProgramEndsNormally) {

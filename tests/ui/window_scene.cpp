@@ -7,10 +7,14 @@
 //   window_scene delete-question   the question of Delete, for the second book
 //   window_scene failed-save       the error box of an Exit whose save fails
 //   window_scene search-markup     the message of a search for markup
+//   window_scene high-contrast     an inverse high-contrast palette, the list
+//                                  focused on a search's second hit
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -44,15 +48,49 @@ void Type(QWidget& window, const char* editorName, const QString& text) {
     }
 }
 
+// White on black, with a cyan selection, as desktops' inverse high-contrast
+// themes have it.
+QPalette InverseHighContrast() {
+    QPalette palette;
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        for (const QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::AlternateBase,
+                                               QPalette::Button, QPalette::ToolTipBase}) {
+            palette.setColor(group, role, Qt::black);
+        }
+        for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText,
+                                               QPalette::BrightText, QPalette::ToolTipText}) {
+            palette.setColor(group, role, Qt::white);
+        }
+        palette.setColor(group, QPalette::Highlight, QColor(0x1A, 0xEB, 0xFF));
+        palette.setColor(group, QPalette::HighlightedText, Qt::black);
+        palette.setColor(group, QPalette::Light, Qt::white);
+        palette.setColor(group, QPalette::Midlight, QColor(0x80, 0x80, 0x80));
+        palette.setColor(group, QPalette::Mid, QColor(0x80, 0x80, 0x80));
+        palette.setColor(group, QPalette::Dark, Qt::white);
+        palette.setColor(group, QPalette::Shadow, Qt::white);
+    }
+    palette.setColor(QPalette::Disabled, QPalette::Window, Qt::black);
+    palette.setColor(QPalette::Disabled, QPalette::Base, Qt::black);
+    palette.setColor(QPalette::Disabled, QPalette::Button, Qt::black);
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        palette.setColor(QPalette::Disabled, role, QColor(0x3F, 0xF2, 0x3F));
+    }
+    palette.setColor(QPalette::Disabled, QPalette::Highlight, QColor(0x1A, 0xEB, 0xFF));
+    palette.setColor(QPalette::Disabled, QPalette::HighlightedText, Qt::black);
+    return palette;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::string scene = argc > 1 ? argv[1] : "";
-    if (scene != "delete-question" && scene != "failed-save" && scene != "search-markup") {
-        std::fprintf(stderr, "usage: window_scene delete-question|failed-save|search-markup\n");
+    if (scene != "delete-question" && scene != "failed-save" && scene != "search-markup" &&
+        scene != "high-contrast") {
+        std::fprintf(stderr, "usage: window_scene delete-question|failed-save|search-markup|high-contrast\n");
         return 2;
     }
     const auto app = tomewise::ui::StartApplication();
+    if (scene == "high-contrast") QApplication::setPalette(InverseHighContrast());
     tomewise::ui::TfrmMain window;
     window.show();
     QTimer::singleShot(300, &window, [&window, scene] {
@@ -66,6 +104,13 @@ int main(int argc, char** argv) {
             std::filesystem::create_directory("bBook.tmw");
             std::ofstream("bBook.tmw/keep") << "x";
             QTest::mouseClick(Find<QPushButton>(window, "btnExit"), Qt::LeftButton);
+        } else if (scene == "high-contrast") {
+            ClickRow(window, 0);
+            Type(window, "edtSearch", QString::fromUtf8("Толстой"));
+            QTest::mouseClick(Find<QPushButton>(window, "btnSearch"), Qt::LeftButton);
+            auto* list = Find<QAbstractItemView>(window, "lstB");
+            list->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(list, Qt::Key_F3);
         } else {
             Type(window, "edtSearch", QString::fromUtf8("<b>Толстой</b><i>?<br>"));
             QTest::mouseClick(Find<QPushButton>(window, "btnSearch"), Qt::LeftButton);

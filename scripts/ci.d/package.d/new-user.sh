@@ -4,7 +4,8 @@
 # A new user's first start, with the installed package, under a virtual X
 # server: the desktop entry's Exec line, run with a fresh home folder, makes
 # the catalogue folder in the documents folder with a new catalogue, opens
-# the window on it, and within a minute the user adds a book with a genre and
+# the window on it with a box that says where the catalogue is (closed with
+# Enter), and within a minute the user adds a book with a genre and
 # a shelf (clicks and typing sent to the real window) and leaves with Exit.
 # TOMEWISE_PREFIX (default /usr) is where the package is installed; with
 # NEW_USER_SCREENSHOT set, the picture of the first start is saved there.
@@ -42,20 +43,34 @@ xvfb-run -a -s "-screen 0 900x600x24" \
   cd "$HOME"
   sh -c "$NEW_USER_EXEC" 2> "$NEW_USER_WORK/launch.err" &
   program=$!
-  window=""
+  # The main window, and the box over it that says where the new catalogue
+  # is: both are named Tomewise; the window is the one of the fixed size.
+  window="" box=""
   for _ in $(seq 200); do
-    window="$(xdotool search --onlyvisible --name "^Tomewise\$" 2> /dev/null | head -n 1)" || true
-    [ -n "$window" ] && break
+    for id in $(xdotool search --onlyvisible --name "^Tomewise\$" 2> /dev/null || true); do
+      if xwininfo -id "$id" | grep -q "Width: 714"; then window="$id"; else box="$id"; fi
+    done
+    [ -n "$window" ] && [ -n "$box" ] && break
     sleep 0.1
   done
-  if [ -z "$window" ]; then
-    echo "FAIL: the window did not appear"; cat "$NEW_USER_WORK/launch.err"; kill "$program" || true; exit 1
+  if [ -z "$window" ] || [ -z "$box" ]; then
+    echo "FAIL: the window and its first-start box did not appear (window ${window:-none}, box ${box:-none})"
+    cat "$NEW_USER_WORK/launch.err"; kill "$program" || true; exit 1
   fi
   sleep 1  # the first paint
   info="$(xwininfo -id "$window")"
   geometry="$(awk "/Width:/ {w=\$2} /Height:/ {h=\$2} /Absolute upper-left X/ {x=\$4} /Absolute upper-left Y/ {y=\$4} END {print w \"x\" h \"+\" x \"+\" y}" <<< "$info")"
   import -window root "$NEW_USER_WORK/screen.png"
   convert "$NEW_USER_WORK/screen.png" -crop "$geometry" +repage -strip "$NEW_USER_SHOT"
+  # "ОК" closes the box, as a window manager would give it the keyboard.
+  xdotool windowfocus --sync "$box" key Return
+  for _ in $(seq 50); do
+    xdotool search --onlyvisible --name "^Tomewise\$" 2> /dev/null | grep -qx "$box" || break
+    sleep 0.1
+  done
+  if xdotool search --onlyvisible --name "^Tomewise\$" 2> /dev/null | grep -qx "$box"; then
+    echo "FAIL: the first-start box did not close on Enter"; kill "$program" || true; exit 1
+  fi
 
   # Points inside the window, from its fixed layout.
   click() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 0.3; }

@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tomewise developers
+#include "ui/first_start_box.h"
+
+#include <QDir>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QtGlobal>
+
+namespace tomewise::ui {
+
+QString TakeFirstStartNotice() {
+    const bool made = qEnvironmentVariable(kNewCatalogueVariable) == QLatin1String("1");
+    qunsetenv(kNewCatalogueVariable);
+    if (!made) return {};
+    return QString::fromUtf8("Новый каталог создан в папке ") +
+           QDir::toNativeSeparators(QDir::currentPath()) +
+           QString::fromUtf8("; резервную копию делайте, копируя эту папку.");
+}
+
+void ShowFirstStartBox(QWidget* parent, const QString& notice) {
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Tomewise"), notice, QMessageBox::Ok, parent);
+    // The folder's name is shown as it is: never markup.
+    box.setTextFormat(Qt::PlainText);
+    box.button(QMessageBox::Ok)->setText(QString::fromUtf8("ОК"));
+    box.exec();
+}
+
+}  // namespace tomewise::ui
