@@ -7,7 +7,8 @@
 # lays it out with everything it needs in build/windows/probe/bin.
 #   --run [FILE]   also starts the probe under Wine on a virtual X server and
 #                  saves a picture of the screen (default build/windows/probe.png)
-#   --test         also runs the probe's Qt test under Wine, offscreen
+#   --test         also runs the probe's Qt test under Wine, offscreen and on
+#                  the Windows platform in a virtual X server
 #   --jobs N       parallel build jobs (default: the processors, at most 6)
 # Usage: scripts/windows.sh [--run [FILE]] [--test] [--jobs N]
 set -euo pipefail
@@ -15,7 +16,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 
 jobs=$(nproc)
-[ "$jobs" -gt 6 ] && jobs=6
+if [ "$jobs" -gt 6 ]; then jobs=6; fi
 run=0
 shot="$root/build/windows/probe.png"
 test=0
@@ -147,7 +148,9 @@ deploy_imports() {  # the PE file, the folder its DLLs go to
       if [ -f "$folder/$name" ]; then found="$folder/$name"; break; fi
     done
     if [ -n "$found" ]; then
-      cp "$found" "$2/$name"
+      # The compiler's DLLs come with their debug information (libstdc++-6.dll
+      # is 23 MB with it, 2 MB without).
+      "$triple-strip" --strip-debug -o "$2/$name" "$found"
       deploy_imports "$2/$name" "$2"
     elif [[ ! "${name,,}" =~ ^(api|ext)-ms-win- ]] && ! grep -qx "${name,,}" <<<"$wine_dlls"; then
       echo "$1 needs $name, which is neither built here nor one of Windows' DLLs" >&2
