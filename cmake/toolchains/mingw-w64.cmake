@@ -25,9 +25,28 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # Programs built here are run with Wine (try_run, tests started by CTest).
+# Wine finds the DLLs they import in WINEPATH: the compiler's run time
+# (libstdc++-6, libgcc_s_seh-1, libwinpthread-1) and the bin folder of each
+# prefix in CMAKE_PREFIX_PATH (Qt's DLLs), as Wine names them (Z: is /).
 find_program(TOMEWISE_WINE NAMES wine64 wine)
 if(TOMEWISE_WINE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${TOMEWISE_WINE})
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libstdc++-6.dll
+                  OUTPUT_VARIABLE tomewise_runtime_dll OUTPUT_STRIP_TRAILING_WHITESPACE)
+  get_filename_component(tomewise_runtime_dir "${tomewise_runtime_dll}" DIRECTORY)
+  set(tomewise_wine_path "")
+  foreach(folder IN LISTS tomewise_runtime_dir CMAKE_PREFIX_PATH)
+    if(folder STREQUAL tomewise_runtime_dir)
+      set(dlls "${folder}")
+    else()
+      set(dlls "${folder}/bin")
+    endif()
+    get_filename_component(dlls "${dlls}" REALPATH)
+    string(REPLACE "/" "\\" dlls "Z:${dlls}")
+    # "\\;" keeps the separator inside one argument of the emulator's list.
+    string(APPEND tomewise_wine_path "${dlls}\\;")
+  endforeach()
+  string(APPEND tomewise_wine_path "Z:\\usr\\${TOMEWISE_MINGW_TRIPLE}\\lib")
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_COMMAND} -E env "WINEPATH=${tomewise_wine_path}" ${TOMEWISE_WINE})
 endif()
 
 # The host's Qt supplies moc, rcc and uic of the same version.
