@@ -1,0 +1,235 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Tomewise developers
+# Builds for 64-bit Windows on Debian 12: installs mingw-w64, Wine and the
+# source of Debian's own Qt, cross-builds that Qt once into build/windows/qt
+# (kept and reused by later runs), then builds the probe window with it and
+# lays it out with everything it needs in build/windows/probe/bin.
+#   --run [FILE]   also starts the probe under Wine on a virtual X server and
+#                  saves a picture of the screen (default build/windows/probe.png)
+#   --test         also runs the probe's Qt test under Wine, offscreen and on
+#                  the Windows platform in a virtual X server
+#   --jobs N       parallel build jobs (default: the processors, at most 6)
+# Usage: scripts/windows.sh [--run [FILE]] [--test] [--jobs N]
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$root"
+
+jobs=$(nproc)
+if [ "$jobs" -gt 6 ]; then jobs=6; fi
+run=0
+shot="$root/build/windows/probe.png"
+test=0
+while [ "$#" -gt 0 ]; do
+  case "$1" in
+    --run)
+      run=1
+      shift
+      if [ "$#" -gt 0 ] && [ "${1#--}" = "$1" ]; then
+        shot="$(realpath -m "$1")"
+        shift
+      fi ;;
+    --test) test=1; shift ;;
+    --jobs) jobs="${2:?--jobs needs a number}"; shift 2 ;;
+    *) echo "Unknown option: $1" >&2; exit 2 ;;
+  esac
+done
+
+out="$root/build/windows"
+toolchain="$root/cmake/toolchains/mingw-w64.cmake"
+triple=x86_64-w64-mingw32
+mkdir -p "$out"
+
+# --- Debian packages -------------------------------------------------------
+# The cross compiler (its posix flavour: std::thread), Wine to run what it
+# builds, the host's Qt for moc/rcc/uic and its CMake files (Qt6HostInfo),
+# dpkg-dev to unpack the source package, Qt's Russian texts, the font, and
+# the virtual X server, xwininfo and ImageMagick for the picture.
+packages=(
+  g++-mingw-w64-x86-64-posix wine wine64
+  cmake ninja-build dpkg-dev perl
+  qt6-base-dev qt6-base-dev-tools qt6-translations-l10n fonts-dejavu-extra
+  xvfb xauth x11-utils imagemagick
+)
+as_root=()
+if [ "$(id -u)" -ne 0 ]; then as_root=(sudo); fi
+apt_get() {
+  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 "$@"
+}
+missing=()
+for pkg in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
+done
+if [ "${#missing[@]}" -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  apt_get update -qq
+  apt_get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# --- Qt's source, of the very version of the host's tools -----------------
+qt_version="$(dpkg-query -W -f='${Version}' qt6-base-dev-tools)"
+qt_upstream="${qt_version%%+*}"
+qt_upstream="${qt_upstream%%-*}"
+qt_source="$(find "$out/src" -maxdepth 1 -type d -name "qt6-base-$qt_upstream*" 2>/dev/null | head -n 1 || true)"
+if [ -z "$qt_source" ]; then
+  if ! apt-get source --print-uris "qt6-base=$qt_version" >/dev/null 2>&1; then
+    # Source lines for the same mirror and suites as the binary ones.
+    if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+      list=/etc/apt/sources.list.d/debian-src.sources
+      sed -e 's/^Types:.*/Types: deb-src/' /etc/apt/sources.list.d/debian.sources
+    else
+      list=/etc/apt/sources.list.d/debian-src.list
+      sed -n -e 's/^deb /deb-src /p' /etc/apt/sources.list
+    fi >"$out/deb-src"
+    "${as_root[@]}" install -m 644 "$out/deb-src" "$list"
+    rm "$out/deb-src"
+    echo "Enabled Debian's source packages in $list"
+    apt_get update -qq
+  fi
+  mkdir -p "$out/src"
+  (cd "$out/src" && apt-get source -qq "qt6-base=$qt_version")
+  qt_source="$(find "$out/src" -maxdepth 1 -type d -name "qt6-base-$qt_upstream*" | head -n 1)"
+fi
+
+# --- Qt for Windows, built once --------------------------------------------
+# Core, Gui, Widgets and Test as DLLs with the Windows platform plugin; no
+# OpenGL (nor its run-time choice), no tablet events, none of the modules the
+# program does not use.
+qt_options=(
+  -DBUILD_SHARED_LIBS=ON
+  -DCMAKE_BUILD_TYPE=Release
+  -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF
+  -DFEATURE_opengl=OFF -DINPUT_opengl=no -DFEATURE_dynamicgl=OFF
+  -DFEATURE_tabletevent=OFF
+  -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF
+  -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF
+  -DFEATURE_testlib=ON -DFEATURE_gui=ON -DFEATURE_widgets=ON
+)
+qt="$out/qt"
+stamp="$qt/.tomewise-built"
+wanted_stamp="$qt_version $(printf '%s\n' "${qt_options[@]}" | sha256sum | cut -c1-16) $(sha256sum "$toolchain" | cut -c1-16)"
+if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$wanted_stamp" ]; then
+  echo "Qt $qt_version for Windows: already built in $qt"
+else
+  echo "Building Qt $qt_version for Windows with $jobs jobs (this takes a while)"
+  rm -rf "$qt" "$out/qt-build"
+  started=$(date +%s)
+  cmake -S "$qt_source" -B "$out/qt-build" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DQT_HOST_PATH=/usr \
+    -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake" \
+    -DCMAKE_INSTALL_PREFIX="$qt" \
+    "${qt_options[@]}" >"$out/qt-configure.log" 2>&1 ||
+    { tail -n 40 "$out/qt-configure.log" >&2; echo "Qt's configuration failed: $out/qt-configure.log" >&2; exit 1; }
+  cmake --build "$out/qt-build" -j "$jobs" >"$out/qt-build.log" 2>&1 ||
+    { tail -n 40 "$out/qt-build.log" >&2; echo "Qt's build failed: $out/qt-build.log" >&2; exit 1; }
+  cmake --install "$out/qt-build" >"$out/qt-install.log" 2>&1
+  finished=$(date +%s)
+  echo "$wanted_stamp" >"$stamp"
+  echo "Qt $qt_version for Windows built in $((finished - started)) s with $jobs jobs"
+fi
+
+# --- Laying out a program with what it needs -------------------------------
+# What windeployqt would do (it is not built when Qt is cross-built): the DLLs
+# a program imports, found among Qt's and the compiler's and followed to their
+# own imports; Qt's plugins for the screen and the style; qt.conf, so that
+# Qt's translations folder is the one beside the program; qtbase_ru.qm; the
+# font. A DLL found in none of those folders must be one of Windows' own:
+# one that Wine has too, or an API set (api-ms-win-*, which the loader maps
+# to the DLL that holds it).
+dll_folders=("$qt/bin" "$(dirname "$("$triple-g++-posix" -print-file-name=libstdc++-6.dll)")" "/usr/$triple/lib")
+wine_dlls="$(dpkg -L libwine | sed -n -e 's|.*/x86_64-windows/\([^/]*\.dll\)$|\1|p' | tr '[:upper:]' '[:lower:]')"
+deploy_imports() {  # the PE file, the folder its DLLs go to
+  local name found folder
+  while read -r name; do
+    [ -e "$2/$name" ] && continue
+    found=""
+    for folder in "${dll_folders[@]}"; do
+      if [ -f "$folder/$name" ]; then found="$folder/$name"; break; fi
+    done
+    if [ -n "$found" ]; then
+      # The compiler's DLLs come with their debug information (libstdc++-6.dll
+      # is 23 MB with it, 2 MB without).
+      "$triple-strip" --strip-debug -o "$2/$name" "$found"
+      deploy_imports "$2/$name" "$2"
+    elif [[ ! "${name,,}" =~ ^(api|ext)-ms-win- ]] && ! grep -qx "${name,,}" <<<"$wine_dlls"; then
+      echo "$1 needs $name, which is neither built here nor one of Windows' DLLs" >&2
+      exit 1
+    fi
+  done < <("$triple-objdump" -p "$1" | sed -n -e 's/^[[:space:]]*DLL Name: //p')
+}
+deploy() {  # the folder, then the programs to lay out in it
+  local bin="$1" exe plugin
+  shift
+  mkdir -p "$bin/platforms" "$bin/styles" "$bin/translations" "$bin/fonts"
+  for exe in "$@"; do
+    cp "$exe" "$bin/"
+    deploy_imports "$exe" "$bin"
+  done
+  for plugin in platforms/qwindows.dll platforms/qoffscreen.dll styles/qwindowsvistastyle.dll; do
+    cp "$qt/plugins/$plugin" "$bin/$plugin"
+    deploy_imports "$bin/$plugin" "$bin"
+  done
+  printf '[Paths]\nPrefix = .\nLibraries = .\nTranslations = translations\n' >"$bin/qt.conf"
+  cp /usr/share/qt6/translations/qtbase_ru.qm "$bin/translations/"
+  cp /usr/share/fonts/truetype/dejavu/DejaVuSansCondensed.ttf \
+    /usr/share/fonts/truetype/dejavu/DejaVuSansCondensed-Bold.ttf "$bin/fonts/"
+}
+
+# --- The probe --------------------------------------------------------------
+probe="$out/probe"
+mkdir -p "$probe"
+cmake -S scripts/windows/probe -B "$probe/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_PREFIX_PATH="$qt" >"$probe/configure.log" 2>&1 ||
+  { cat "$probe/configure.log" >&2; exit 1; }
+cmake --build "$probe/build" -j "$jobs"
+rm -rf "${probe:?}/bin"
+deploy "$probe/bin" "$probe/build/probe_window.exe" "$probe/build/probe_test.exe"
+echo "The probe and what it needs: $probe/bin"
+ls "$probe/bin"
+
+# --- Under Wine ---------------------------------------------------------------
+# A Wine prefix of the build's own, made once, that sees none of this
+# machine's fonts (an empty fontconfig), as a Windows without DejaVu; no Mono
+# or Gecko asked for. Wine hands a program none of the QT_* variables of the
+# environment: they are set inside it, with cmd.
+printf '<?xml version="1.0"?>\n<!DOCTYPE fontconfig SYSTEM "fonts.dtd">\n<fontconfig/>\n' >"$out/no-fonts.conf"
+export WINEPREFIX="$out/wine" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export FONTCONFIG_FILE="$out/no-fonts.conf"
+wine=$(command -v wine64 || command -v wine)
+if [ "$run" -eq 1 ] || [ "$test" -eq 1 ]; then
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    echo "Making the Wine prefix $WINEPREFIX"
+    "$wine" wineboot --init >/dev/null 2>&1
+    wineserver --wait
+  fi
+fi
+# The test runs twice: offscreen, and on the Windows platform in a virtual X
+# server. Qt's test log goes to the debugger's channel unless it is told that
+# a console reads it (Wine's console is not a Windows console window).
+if [ "$test" -eq 1 ]; then
+  cd "$probe/bin"
+  "$wine" cmd /c "set QT_FORCE_STDERR_LOGGING=1&& probe_test.exe -platform offscreen"
+  xvfb-run -a -s "-screen 0 800x500x24" "$wine" cmd /c "set QT_FORCE_STDERR_LOGGING=1&& probe_test.exe"
+  cd "$root"
+fi
+if [ "$run" -eq 1 ]; then
+  mkdir -p "$(dirname "$shot")"
+  export PROBE_WINE="$wine" PROBE_BIN="$probe/bin" PROBE_SHOT="$shot"
+  xvfb-run -a -s "-screen 0 800x500x24" bash -c '
+    set -euo pipefail
+    cd "$PROBE_BIN"
+    "$PROBE_WINE" probe_window.exe &
+    program=$!
+    for _ in $(seq 300); do
+      # (all of the tree read, so that xwininfo is not cut off)
+      if xwininfo -root -tree 2>/dev/null | grep -c "\"Tomewise probe\"" >/dev/null; then break; fi
+      sleep 0.1
+    done
+    sleep 2  # the first paint
+    import -window root "$PROBE_SHOT"
+    kill "$program"
+    wineserver -k 2>/dev/null || true
+  '
+  echo "Saved $shot"
+fi
