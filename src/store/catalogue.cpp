@@ -8,7 +8,7 @@ Catalogue& ProgramCatalogue() {
     // Left to the end of the process: freeing a million books one by one
     // would only make Exit wait. The pointer keeps them reachable, so a leak
     // checker does not count them.
-    static Catalogue* const catalogue = new Catalogue;
+    static auto* const catalogue = new Catalogue;
     return *catalogue;
 }
 
