@@ -32,6 +32,7 @@
 #include "store/file_io.h"
 #include "store/numbers.h"
 #include "table_fold.h"
+#include "texts/apply_result_text.h"
 
 namespace tomewise::fuzz {
 const char* const kFuzzerName = "catalogue_commands_fuzzer";
@@ -117,7 +118,11 @@ tomewise::PanelValues RandomPanel(FuzzedDataProvider& input) {
 void CheckApply(const Catalogue& before, const Catalogue& after, const tomewise::PanelValues& panel,
                 const tomewise::ApplyResult& result) {
     const int mode = before.mode;
-    if (mode >= 1 && mode <= 3) Check(!result.message.empty(), "Apply said nothing");
+    if (mode >= 1 && mode <= 3) Check(!tomewise::DescribeApplyResult(result).empty(), "Apply said nothing");
+    const bool changeKind = result.kind == tomewise::ApplyKind::Changed ||
+                            result.kind == tomewise::ApplyKind::Added ||
+                            result.kind == tomewise::ApplyKind::Deleted;
+    Check(result.changed == changeKind, "Apply's kind disagrees with what it changed");
     if (!result.changed) {
         Check(SameBooks(before, after), "a refused Apply changed the books");
         return;
