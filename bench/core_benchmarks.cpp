@@ -29,6 +29,7 @@
 #include "bench/registration.h"
 #include "ops/ordering.h"
 #include "ops/search.h"
+#include "store/code_paths.h"
 #include "store/cp1251.h"
 #include "store/data_files.h"
 #include "store/huge_pages.h"
@@ -370,11 +371,21 @@ void BM_FoldAndMemmem(benchmark::State& state, std::int32_t count, Query query) 
     state.counters["hits"] = static_cast<double>(hits);
 }
 
+// A benchmark run with every fast path on its portable twin, to be read
+// beside the same benchmark on the widest code the processor has.
+template <auto kFunction, typename... Args>
+void OnPortableCode(benchmark::State& state, Args... args) {
+    ForcePortableCode(true);
+    kFunction(state, args...);
+    ForcePortableCode(false);
+}
+
 }  // namespace
 
 void RegisterCoreBenchmarks() {
     for (std::int32_t count : Sizes()) {
         Register(Named("core/LoadBase", count), BM_LoadBase, count);
+        Register(Named("portable/LoadBase", count), OnPortableCode<&BM_LoadBase, std::int32_t>, count);
         Register(Named("base/ReadAndCount", count), BM_ReadAndCount, count);
         Register(Named("base/MakeRecords", count), BM_MakeRecords, count);
         Register(Named("core/SaveBase", count), BM_SaveBase, count);
@@ -383,6 +394,10 @@ void RegisterCoreBenchmarks() {
             for (const SortKey& key : kSortKeys) {
                 const std::string suffix = std::string(key.name) + (ordered ? "/ordered" : "/shuffled");
                 Register(Named("core/SortBase/" + suffix, count), BM_SortBase, count, key.key, ordered);
+                if (!ordered) {
+                    Register(Named("portable/SortBase/" + suffix, count),
+                             OnPortableCode<&BM_SortBase, std::int32_t, int, bool>, count, key.key, ordered);
+                }
                 Register(Named("base/StdSort/" + suffix, count), BM_StdSort, count, key.key, ordered);
                 if (key.key == kSortById) {
                     Register(Named("base/SortPairs/" + suffix, count), BM_SortPairs, count, ordered);
@@ -393,6 +408,8 @@ void RegisterCoreBenchmarks() {
         }
         for (const NamedQuery& query : kQueries) {
             Register(Named(std::string("core/Search/") + query.name, count), BM_Search, count, query.query);
+            Register(Named(std::string("portable/Search/") + query.name, count),
+                     OnPortableCode<&BM_Search, std::int32_t, Query>, count, query.query);
             Register(Named(std::string("base/FoldAndMemmem/") + query.name, count), BM_FoldAndMemmem, count,
                      query.query);
         }

@@ -66,6 +66,14 @@ def rows(times, errors, size):
                 t(f"base/BareExchange/{key}/{order}"), 1.3)
     for q in QUERIES:
         add(f"search {q}", t(f"core/Search/{q}"), "fold + memmem", t(f"base/FoldAndMemmem/{q}"), 1.5)
+    # Each fast path beside its portable twin: a ratio below 1 is what the
+    # trick gains.
+    add("LoadBase", t("core/LoadBase"), "portable code", t("portable/LoadBase"))
+    for key in KEYS:
+        add(f"SortBase {key}, shuffled", t(f"core/SortBase/{key}/shuffled"), "portable code",
+            t(f"portable/SortBase/{key}/shuffled"))
+    for q in QUERIES:
+        add(f"search {q}", t(f"core/Search/{q}"), "portable code", t(f"portable/Search/{q}"))
     for q in ["nohit", "half", "all"]:
         add(f"window Find {q}", t(f"ui/Find/{q}"), "core search, same query", t(f"core/Search/{q}"), 2.0)
     empty = times.get("ui/StartupEmpty")

@@ -26,10 +26,13 @@
 #include "ops/search.h"
 #include "plain_exchange_sort.h"
 #include "store/catalogue.h"
+#include "store/code_paths.h"
 #include "store/cp1251.h"
 #include "store/data_files.h"
 #include "store/file_io.h"
 #include "store/numbers.h"
+#include "table_fold.h"
+#include "texts/apply_result_text.h"
 
 namespace tomewise::fuzz {
 const char* const kFuzzerName = "catalogue_commands_fuzzer";
@@ -81,13 +84,12 @@ void CheckShape(const Catalogue& catalogue) {
 std::vector<std::int32_t> ReferenceMatches(const Catalogue& catalogue, const std::string& query) {
     std::vector<std::int32_t> rows;
     if (query.empty()) return rows;
-    std::string wanted = query;
-    tomewise::UpperCp1251InPlace(wanted);
+    const std::string wanted = tomewise::testing::FoldByTable(query);
     for (std::int32_t i = 1; i <= catalogue.bookCount; ++i) {
         const cBook& book = catalogue.books[static_cast<std::size_t>(i)];
-        std::string line = tomewise::FormatNumber(book.ID) + " " + book.AVTOR + " " + book.NAME + " " +
-                           tomewise::FormatNumber(book.GOD) + " " + book.JANR.NAME + " " + book.POLKA.NAME;
-        tomewise::UpperCp1251InPlace(line);
+        const std::string line = tomewise::testing::FoldByTable(
+            tomewise::FormatNumber(book.ID) + " " + book.AVTOR + " " + book.NAME + " " +
+            tomewise::FormatNumber(book.GOD) + " " + book.JANR.NAME + " " + book.POLKA.NAME);
         if (line.find(wanted) != std::string::npos) rows.push_back(i - 1);
     }
     return rows;
@@ -116,7 +118,11 @@ tomewise::PanelValues RandomPanel(FuzzedDataProvider& input) {
 void CheckApply(const Catalogue& before, const Catalogue& after, const tomewise::PanelValues& panel,
                 const tomewise::ApplyResult& result) {
     const int mode = before.mode;
-    if (mode >= 1 && mode <= 3) Check(!result.message.empty(), "Apply said nothing");
+    if (mode >= 1 && mode <= 3) Check(!tomewise::DescribeApplyResult(result).empty(), "Apply said nothing");
+    const bool changeKind = result.kind == tomewise::ApplyKind::Changed ||
+                            result.kind == tomewise::ApplyKind::Added ||
+                            result.kind == tomewise::ApplyKind::Deleted;
+    Check(result.changed == changeKind, "Apply's kind disagrees with what it changed");
     if (!result.changed) {
         Check(SameBooks(before, after), "a refused Apply changed the books");
         return;
@@ -189,6 +195,9 @@ void CheckApply(const Catalogue& before, const Catalogue& after, const tomewise:
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider input(data, size);
+    // Half the inputs run the portable twins of the fast paths, the other
+    // half the widest ones, both against the same plain versions.
+    tomewise::ForcePortableCode(size % 2 == 1);
     static const bool tablesWritten = (WriteTables(), true);
     (void)tablesWritten;
 

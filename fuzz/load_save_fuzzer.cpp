@@ -33,6 +33,7 @@
 #include "catalogue_comparison.h"
 #include "fuzz_support.h"
 #include "store/catalogue.h"
+#include "store/code_paths.h"
 #include "store/data_files.h"
 #include "store/file_io.h"
 #include "store/numbers.h"
@@ -299,11 +300,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The portable line scan reads exactly what the vector one read.
     {
-        tomewise::RecordReader::UsePortableScan(true);
+        tomewise::ForcePortableCode(true);
         Catalogue portable;
         tomewise::CatalogueFiles portableFiles(ScratchDir());
         const LoadReport portableReport = tomewise::LoadBase(portable, portableFiles);
-        tomewise::RecordReader::UsePortableScan(false);
+        tomewise::ForcePortableCode(false);
         Check(SameBooks(first, portable) && TablesDifference(first, portable).empty(),
               "the portable line scan reads another catalogue");
         Check(Described(portableReport) == Described(firstReport),

@@ -6,7 +6,10 @@
 # that hits every second book, Exit to the end of the process, peak resident
 # memory, and tomewise-export beside iconv of the same book file.
 #
-# Usage: scripts/bench-real.sh [COUNT ...]      (default: 1000 10000 100000 1000000)
+# Usage: scripts/bench-real.sh [--realistic] [COUNT ...]
+#        (default: 1000 10000 100000 1000000)
+# --realistic measures catalogues whose authors and titles repeat as in a real
+# library (tomewise-generate --realistic) instead of the varied ones.
 # The Release build goes to build/bench (BUILD_DIR overrides it); catalogues
 # are generated under TOMEWISE_BENCH_DIR, or the system's temporary directory.
 # A small preloaded library (bench/window_probe.cpp) only reports when the
@@ -25,6 +28,11 @@ if [ -z "${TOMEWISE_BENCH_REAL_XVFB:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
 fi
 
+style=()
+if [ "${1:-}" = "--realistic" ]; then
+  style=(--realistic)
+  shift
+fi
 sizes=("$@")
 [ "${#sizes[@]}" -gt 0 ] || sizes=(1000 10000 100000 1000000)
 program="$build/src/app/tomewise"
@@ -95,7 +103,7 @@ best_of_three() {
 rows=()
 for count in 0 "${sizes[@]}"; do
   data="$scratch/data-$count"
-  "$generate" "$count" "$data" >/dev/null
+  "$generate" "$count" "$data" "${style[@]}" >/dev/null
   run="$scratch/run-$count"
   mkdir -p "$run"
   cp "$data"/*.tmw "$run/"

@@ -3,7 +3,9 @@
 // tomewise-generate: writes a synthetic catalogue for trying Tomewise on many
 // books.
 //
-//   tomewise-generate COUNT [DIR] [--seed N]
+//   tomewise-generate COUNT [DIR] [--seed N] [--realistic]
+//
+// --realistic makes authors and titles come back as in a real library.
 //
 // DIR defaults to the current directory; the same COUNT and seed always give
 // the same three files.
@@ -26,7 +28,7 @@ bool ParseArgument(std::string_view text, Number& value) {
 }
 
 int Usage() {
-    std::fputs("usage: tomewise-generate COUNT [DIR] [--seed N]\n", stderr);
+    std::fputs("usage: tomewise-generate COUNT [DIR] [--seed N] [--realistic]\n", stderr);
     return 2;
 }
 
@@ -37,9 +39,12 @@ int main(int argc, char** argv) {
     std::uint32_t seed = tomewise::synthetic::kDefaultSeed;
     std::filesystem::path dir = ".";
     bool haveDir = false;
+    auto style = tomewise::synthetic::Style::Varied;
     for (int i = 1; i < argc; ++i) {
         std::string_view argument = argv[i];
-        if (argument == "--seed") {
+        if (argument == "--realistic") {
+            style = tomewise::synthetic::Style::Realistic;
+        } else if (argument == "--seed") {
             if (++i >= argc || !ParseArgument(argv[i], seed)) return Usage();
         } else if (count < 0) {
             if (!ParseArgument(argument, count) || count < 0) return Usage();
@@ -52,7 +57,7 @@ int main(int argc, char** argv) {
     }
     if (count < 0) return Usage();
 
-    const tomewise::Catalogue catalogue = tomewise::synthetic::MakeCatalogue(count, seed);
+    const tomewise::Catalogue catalogue = tomewise::synthetic::MakeCatalogue(count, seed, style);
     if (std::string error = tomewise::synthetic::WriteDataFiles(catalogue, dir); !error.empty()) {
         std::fprintf(stderr, "tomewise-generate: %s\n", error.c_str());
         return 1;

@@ -34,6 +34,28 @@ constexpr std::u16string_view kLatinSurnames[] = {
     u"Nakamura", u"Kowalski", u"Andersen", u"Dubois",   u"Fischer", u"Brown",  u"Lindqvist",
     u"Moreau",   u"Weber",    u"Taylor",   u"van Dijk", u"Novak",   u"Hughes",
 };
+// Parts of the surnames of a realistic catalogue: so many combinations that
+// a new author is hardly ever an earlier one.
+constexpr std::u16string_view kRussianOnsets[] = {
+    u"Ба", u"Бе", u"Во", u"Га", u"Гу", u"Да", u"Ду", u"Жу", u"За", u"Зо", u"Ка", u"Ко",
+    u"Ку", u"Ла", u"Ле", u"Ма", u"Ме", u"Мо", u"На", u"Ни", u"Па", u"По", u"Ра", u"Ро",
+    u"Са", u"Со", u"Та", u"Ту", u"Фе", u"Ха", u"Че", u"Ша", u"Ще", u"Ю",  u"Я",
+};
+constexpr std::u16string_view kRussianMiddles[] = {
+    u"б", u"в", u"г", u"д", u"з", u"к",  u"л",  u"м",  u"н",
+    u"р", u"с", u"т", u"ш", u"ч", u"ль", u"рд", u"нк", u"ст",
+};
+constexpr std::u16string_view kRussianEndings[] = {
+    u"ов", u"ев", u"ин", u"ова", u"ева", u"ина", u"ский", u"ская", u"енко", u"ук", u"ич", u"ых",
+};
+constexpr std::u16string_view kLatinOnsets[] = {
+    u"Ba", u"Be", u"Co", u"Da", u"Fe", u"Ga", u"Ha", u"Jo", u"Ka",
+    u"Le", u"Ma", u"Mo", u"Na", u"Pe", u"Ro", u"Sa", u"Ta", u"Wi",
+};
+constexpr std::u16string_view kLatinMiddles[] = {u"l", u"r", u"n", u"t",  u"ck",
+                                                 u"s", u"m", u"d", u"ll", u"rt"};
+constexpr std::u16string_view kLatinEndings[] = {u"er",  u"son", u"ley", u"man",  u"ton",
+                                                 u"ini", u"ez",  u"ov",  u"berg", u"ard"};
 constexpr std::u16string_view kCyrillicInitials = u"АБВГДЕЖЗИКЛМНОПРСТУФЭЮЯ";
 constexpr std::u16string_view kLatinInitials = u"ABCDEFGHIJKLMNOPRSTVW";
 
@@ -171,6 +193,12 @@ struct Vocabulary {
     std::string rareMarker = Encode(kRareMarker);
     std::string halfMarker = Encode(kHalfMarker);
     std::string shelfPrefix = Encode(kShelfPrefix);
+    std::vector<std::string> russianOnsets = EncodeAll(kRussianOnsets);
+    std::vector<std::string> russianMiddles = EncodeAll(kRussianMiddles);
+    std::vector<std::string> russianEndings = EncodeAll(kRussianEndings);
+    std::vector<std::string> latinOnsets = EncodeAll(kLatinOnsets);
+    std::vector<std::string> latinMiddles = EncodeAll(kLatinMiddles);
+    std::vector<std::string> latinEndings = EncodeAll(kLatinEndings);
 };
 
 const Vocabulary& Words() {
@@ -205,6 +233,8 @@ class Draw {
 
     // Percent chance, 0 .. 100.
     bool Chance(int percent) { return Between(0, 99) < percent; }
+    // Chance in thousandths, 0 .. 1000.
+    bool ChancePerMille(int perMille) { return Between(0, 999) < perMille; }
 
   private:
     std::mt19937 engine_;
@@ -256,6 +286,68 @@ std::string MakeTitle(Draw& draw, bool rare, bool half) {
     return title;
 }
 
+// One author of a realistic catalogue: "Surname A. B.", the surname made of
+// three parts.
+std::string MakeOneAuthor(Draw& draw) {
+    const Vocabulary& words = Words();
+    const bool latin = draw.Chance(25);
+    std::string author = draw.Pick(latin ? words.latinOnsets : words.russianOnsets);
+    author += draw.Pick(latin ? words.latinMiddles : words.russianMiddles);
+    author += draw.Pick(latin ? words.latinEndings : words.russianEndings);
+    const std::string& initials = latin ? words.latinInitials : words.cyrillicInitials;
+    author += ' ';
+    author += draw.PickByte(initials);
+    author += ". ";
+    author += draw.PickByte(initials);
+    author += '.';
+    return author;
+}
+
+// A new author of a realistic catalogue: one, or two joined by ", " in 9 %
+// of them.
+std::string MakeShortAuthor(Draw& draw) {
+    std::string author = MakeOneAuthor(draw);
+    if (draw.Chance(9)) author += ", " + MakeOneAuthor(draw);
+    return author;
+}
+
+// A new title base of a realistic catalogue: one to four words.
+std::string MakeShortTitle(Draw& draw) {
+    const Vocabulary& words = Words();
+    const auto count = draw.Between(1, 4);
+    std::string title;
+    for (std::int64_t i = 0; i < count; ++i) {
+        if (!title.empty()) title += ' ';
+        title += draw.Pick(draw.Chance(30) ? words.latinWords : words.russianWords);
+    }
+    title[0] = static_cast<char>(UpperCp1251(static_cast<unsigned char>(title[0])));
+    return title;
+}
+
+// The texts already given, of which a realistic catalogue draws again.
+class Repeats {
+  public:
+    Repeats(int repeatPerMille, std::string (*make)(Draw&)) : repeatPerMille_(repeatPerMille), make_(make) {}
+    const std::string& Next(Draw& draw) {
+        if (!given_.empty() && draw.ChancePerMille(repeatPerMille_)) return draw.Pick(given_);
+        given_.push_back(make_(draw));
+        return given_.back();
+    }
+
+  private:
+    int repeatPerMille_;
+    std::string (*make_)(Draw&);
+    std::vector<std::string> given_;
+};
+
+std::string WithMarkers(const std::string& base, bool rare, bool half) {
+    const Vocabulary& words = Words();
+    std::string title;
+    if (rare) title += words.rareMarker + ' ';
+    if (half) title += words.halfMarker + ' ';
+    return title + base;
+}
+
 void AppendTableLine(std::string& out, std::int32_t id, const std::string& name) {
     out += FormatNumber(id);
     out += '$';
@@ -280,7 +372,7 @@ std::string WriteFile(const std::filesystem::path& path, const std::string& byte
 
 }  // namespace
 
-Catalogue MakeCatalogue(std::int32_t count, std::uint32_t seed) {
+Catalogue MakeCatalogue(std::int32_t count, std::uint32_t seed, Style style) {
     const Vocabulary& words = Words();
     Draw draw(seed);
     Catalogue catalogue;
@@ -304,12 +396,23 @@ Catalogue MakeCatalogue(std::int32_t count, std::uint32_t seed) {
 
     catalogue.bookCount = static_cast<std::int32_t>(ids.size());
     catalogue.books.assign(ids.size() + 2, cBook{});
+    // The chances are set so that the shares of books whose author or whole
+    // title (markers included) came earlier are 81 % and 91 % at a million.
+    Repeats authors(810, &MakeShortAuthor);
+    Repeats titles(926, &MakeShortTitle);
     for (std::size_t k = 0; k < ids.size(); ++k) {
         cBook& book = catalogue.books[k + 1];
         const auto made = static_cast<std::int32_t>(k);
+        const bool rare = made % kRareEvery == 0;
+        const bool half = made % kHalfEvery == 0;
         book.ID = ids[k];
-        book.AVTOR = MakeAuthor(draw);
-        book.NAME = MakeTitle(draw, made % kRareEvery == 0, made % kHalfEvery == 0);
+        if (style == Style::Realistic) {
+            book.AVTOR = authors.Next(draw);
+            book.NAME = WithMarkers(titles.Next(draw), rare, half);
+        } else {
+            book.AVTOR = MakeAuthor(draw);
+            book.NAME = MakeTitle(draw, rare, half);
+        }
         book.GOD = static_cast<std::int32_t>(draw.Between(1900, 2004));
         book.JANR.ID = static_cast<std::int32_t>(draw.Between(0, kGenreCount - 1));
         book.JANR.NAME = catalogue.janrs[static_cast<std::size_t>(book.JANR.ID)].NAME;

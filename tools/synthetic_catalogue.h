@@ -20,9 +20,23 @@ inline constexpr std::uint32_t kDefaultSeed = 1251;
 inline constexpr std::int32_t kGenreCount = 20;
 inline constexpr std::int32_t kShelfCount = 10;
 
+// How the books' texts are made.
+enum class Style {
+    // Every author and title made anew, as described above.
+    Varied,
+    // As in a real library: most authors and titles come back. A book takes
+    // an author of an earlier book with a chance of 81 % and the base of an
+    // earlier title with a chance of 91 % (the markers of the queries go in
+    // front of it); new authors are one surname with initials and new titles
+    // one to four words, so a line is about half as long. At 1 000 000
+    // books about 81 % of the books repeat an earlier author and 91 % an
+    // earlier title, and the book file takes about 48.6 MiB.
+    Realistic,
+};
+
 // Books 1 .. count in slots 1 .. count, genre and shelf names resolved, as a
 // load of the written files gives them back.
-Catalogue MakeCatalogue(std::int32_t count, std::uint32_t seed = kDefaultSeed);
+Catalogue MakeCatalogue(std::int32_t count, std::uint32_t seed = kDefaultSeed, Style style = Style::Varied);
 
 // The three data files of the catalogue, Windows-1251 with CR LF line ends.
 struct DataFiles {

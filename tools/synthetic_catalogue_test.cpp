@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <numeric>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -100,16 +101,44 @@ TEST_F(SyntheticCatalogueTest, FieldsStayInTheirRanges) {
 }
 
 TEST_F(SyntheticCatalogueTest, QueriesFindTheirKnownShareOfBooks) {
-    for (std::int32_t count : {0, 1, 99, 101, kCount}) {
-        const Catalogue made = MakeCatalogue(count);
-        for (Query query : {Query::NoHit, Query::Rare, Query::Half, Query::All}) {
-            EXPECT_EQ(static_cast<std::int32_t>(FindMatches(made, QueryText(query)).size()),
-                      ExpectedHits(query, count))
-                << "count " << count << ", query " << static_cast<int>(query);
+    for (Style style : {Style::Varied, Style::Realistic}) {
+        for (std::int32_t count : {0, 1, 99, 101, kCount}) {
+            const Catalogue made = MakeCatalogue(count, kDefaultSeed, style);
+            for (Query query : {Query::NoHit, Query::Rare, Query::Half, Query::All}) {
+                EXPECT_EQ(static_cast<std::int32_t>(FindMatches(made, QueryText(query)).size()),
+                          ExpectedHits(query, count))
+                    << "count " << count << ", query " << static_cast<int>(query) << ", style "
+                    << static_cast<int>(style);
+            }
         }
     }
     EXPECT_EQ(ExpectedHits(Query::Rare, kCount), 13);
     EXPECT_EQ(ExpectedHits(Query::Half, kCount), 617);
+}
+
+// Shares counted here the plain way: a book repeats when an earlier book has
+// the same text.
+double RepeatedShare(const Catalogue& catalogue, const Text cBook::*field) {
+    std::set<std::string> seen;
+    std::int32_t repeated = 0;
+    for (std::int32_t i = 1; i <= catalogue.bookCount; ++i) {
+        if (!seen.insert((catalogue.books[static_cast<std::size_t>(i)].*field).str()).second) ++repeated;
+    }
+    return static_cast<double>(repeated) / catalogue.bookCount;
+}
+
+TEST_F(SyntheticCatalogueTest, RealisticCataloguesRepeatAuthorsAndTitles) {
+    const Catalogue varied = MakeCatalogue(100000);
+    const Catalogue realistic = MakeCatalogue(100000, kDefaultSeed, Style::Realistic);
+    EXPECT_LT(RepeatedShare(varied, &cBook::AVTOR), 0.2);
+    EXPECT_LT(RepeatedShare(varied, &cBook::NAME), 0.2);
+    EXPECT_NEAR(RepeatedShare(realistic, &cBook::AVTOR), 0.81, 0.02);
+    EXPECT_NEAR(RepeatedShare(realistic, &cBook::NAME), 0.91, 0.02);
+    // About half the bytes a line of the varied catalogue takes.
+    const auto realisticBytes = static_cast<double>(FormatDataFiles(realistic).book.size());
+    const auto variedBytes = static_cast<double>(FormatDataFiles(varied).book.size());
+    EXPECT_NEAR(realisticBytes / 100000, 51.0, 2.0);
+    EXPECT_GT(variedBytes / realisticBytes, 1.5);
 }
 
 TEST_F(SyntheticCatalogueTest, SameSeedGivesTheSameFilesAndAnotherSeedOthers) {

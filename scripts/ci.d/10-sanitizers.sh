@@ -2,8 +2,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # SPDX-FileCopyrightText: 2026 The Tomewise developers
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and
-# runs the whole test suite; any report fails the step (every sanitizer stops
-# the program at its first finding).
+# runs the whole test suite twice: on the widest code paths the processor
+# has, then with TOMEWISE_PORTABLE=1, which puts every fast path on its
+# portable twin. Any report fails the step (every sanitizer stops the
+# program at its first finding).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 cd "$root"
@@ -17,3 +19,4 @@ export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+TOMEWISE_PORTABLE=1 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"

@@ -11,15 +11,6 @@
 #include "ui/window_run.h"
 #include "ui/window_system_start.h"
 
-namespace {
-
-// The program's catalogue. Its arrays are left to the end of the process:
-// freeing a million books one by one would only make Exit wait. The pointer
-// keeps them reachable, so a leak checker does not count them.
-tomewise::Catalogue* const kCatalogue = new tomewise::Catalogue;
-
-}  // namespace
-
 #if defined(__SANITIZE_ADDRESS__)
 // A record holds the pointers of its texts at 4-byte alignment; the leak
 // checker must look at such words too, to see that the catalogue left to the
@@ -33,9 +24,9 @@ int main() {
     // a reload held for a moment does not stay in the resident set.
     ::mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     const auto app = tomewise::ui::StartApplication();
-    const int status =
-        tomewise::ui::RunMainWindow([] { return std::make_unique<tomewise::ui::TfrmMain>(*kCatalogue); });
+    const int status = tomewise::ui::RunMainWindow(
+        [] { return std::make_unique<tomewise::ui::TfrmMain>(tomewise::ProgramCatalogue()); });
     // The window is gone; the record it showed is released with it.
-    kCatalogue->activeBook = tomewise::cBook{};
+    tomewise::ProgramCatalogue().activeBook = tomewise::cBook{};
     return status;
 }

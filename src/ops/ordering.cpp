@@ -11,6 +11,10 @@
 #include <utility>
 #include <vector>
 
+#include "ops/slot_moves.h"
+#include "store/builtins.h"
+#include "store/code_paths.h"
+
 namespace tomewise {
 
 namespace {
@@ -276,16 +280,16 @@ void ExchangePassesPlain(std::int64_t* words, std::int32_t n, std::int64_t origi
     ExchangePasses<std::int64_t, Words64x2>(words, n, originBits);
 }
 
-#if defined(__x86_64__)
+#if defined(TOMEWISE_X86_KERNELS)
 using Words32x8 = std::int32_t __attribute__((vector_size(32)));
 using Words64x4 = std::int64_t __attribute__((vector_size(32)));
 
-[[gnu::target("avx2")]] void ExchangePassesAvx2(std::int32_t* words, std::int32_t n,
-                                                std::int32_t originBits) {
+TOMEWISE_TARGET("avx2")
+void ExchangePassesAvx2(std::int32_t* words, std::int32_t n, std::int32_t originBits) {
     ExchangePasses<std::int32_t, Words32x8>(words, n, originBits);
 }
-[[gnu::target("avx2")]] void ExchangePassesAvx2(std::int64_t* words, std::int32_t n,
-                                                std::int64_t originBits) {
+TOMEWISE_TARGET("avx2")
+void ExchangePassesAvx2(std::int64_t* words, std::int32_t n, std::int64_t originBits) {
     ExchangePasses<std::int64_t, Words64x4>(words, n, originBits);
 }
 #endif
@@ -301,9 +305,8 @@ void SimulateExchanges(const std::vector<std::int32_t>& ranks, std::int32_t n, i
             (static_cast<Word>(ranks[static_cast<std::size_t>(i)]) << originWidth) | static_cast<Word>(i);
     }
     const Word originBits = static_cast<Word>((Word{1} << originWidth) - 1);
-#if defined(__x86_64__)
-    static const bool avx2 = __builtin_cpu_supports("avx2");
-    if (avx2) {
+#if defined(TOMEWISE_X86_KERNELS)
+    if (CodePathAllows(CodePath::Avx2)) {
         ExchangePassesAvx2(words.data(), n, originBits);
     } else {
         ExchangePassesPlain(words.data(), n, originBits);
@@ -314,76 +317,6 @@ void SimulateExchanges(const std::vector<std::int32_t>& ranks, std::int32_t n, i
     for (std::int32_t i = 1; i <= n; ++i) {
         origin[static_cast<std::size_t>(i)] =
             static_cast<std::int32_t>(words[static_cast<std::size_t>(i)] & originBits);
-    }
-}
-
-// Puts the book of slot origin[i] into slot i for every i, along the cycles
-// of the permutation. Records are moved, never copied, and never more than a
-// few are held aside.
-//
-// The records lie far apart in memory and a cycle is a chain of dependent
-// lookups, so one walk would wait on memory at every step. Instead up to
-// kWalks walks go side by side, each from a slot of its own: a walk moves
-// each record into the hole before it and ends at the first slot another
-// walk (or itself) started from, taking the record that walk held aside.
-// Every cycle with a start is then closed exactly once. A start is marked in
-// `origin` by a negative number until its held record is placed, and each
-// walk fetches its next record and lookup one step ahead.
-void MoveToSlots(std::vector<cBook>& books, std::vector<std::int32_t>& origin) {
-    constexpr int kWalks = 16;
-    cBook* const book = books.data();
-    std::int32_t* const from = origin.data();
-    const auto size = static_cast<std::int32_t>(origin.size());
-    struct Walk {
-        std::int32_t hole;    // slot to fill next
-        std::int32_t source;  // slot whose record goes there
-    };
-    std::array<Walk, kWalks> walks{};
-    std::array<cBook, kWalks> held;
-    auto fetch = [book, from](std::int32_t slot) {
-        __builtin_prefetch(&from[slot]);
-        __builtin_prefetch(&book[slot]);
-        __builtin_prefetch(reinterpret_cast<const char*>(&book[slot]) + sizeof(cBook) - 1);
-    };
-    std::int32_t next = 1;
-    for (;;) {
-        int active = 0;
-        for (; next < size && active < kWalks; ++next) {
-            if (from[next] == next) {
-                continue;
-            }
-            held[static_cast<std::size_t>(active)] = std::move(book[next]);
-            walks[static_cast<std::size_t>(active)] = {next, from[next]};
-            from[next] = -1 - active;
-            fetch(walks[static_cast<std::size_t>(active)].source);
-            ++active;
-        }
-        if (active == 0) {
-            return;
-        }
-        while (active > 0) {
-            for (int w = 0; w < active;) {
-                Walk& walk = walks[static_cast<std::size_t>(w)];
-                const std::int32_t source = walk.source;
-                const std::int32_t after = from[source];
-                // A walk's first hole is its start, whose mark stays until the
-                // record held aside for it is placed.
-                if (from[walk.hole] >= 0) {
-                    from[walk.hole] = walk.hole;
-                }
-                if (after < 0) {
-                    // The source started a walk: its record was held aside.
-                    book[walk.hole] = std::move(held[static_cast<std::size_t>(-1 - after)]);
-                    from[source] = source;
-                    walk = walks[static_cast<std::size_t>(--active)];
-                    continue;
-                }
-                book[walk.hole] = std::move(book[source]);
-                walk = {source, after};
-                fetch(after);
-                ++w;
-            }
-        }
     }
 }
 
@@ -426,7 +359,11 @@ std::int32_t GapExchangeSort(Catalogue& catalogue, int key, std::int32_t followe
         ended =
             static_cast<std::int32_t>(std::find(origin.begin() + 1, origin.end(), followed) - origin.begin());
     }
-    MoveToSlots(catalogue.books, origin);
+    if (!PortableCodeForced()) {
+        MoveToSlots(catalogue.books, origin);
+    } else {
+        MoveToSlotsOneWalk(catalogue.books, origin);
+    }
     return ended;
 }
 

@@ -6,33 +6,31 @@
 #include <string_view>
 #include <utility>
 
-#include "ops/messages.h"
-
 namespace tomewise {
 
 namespace {
 
 bool HoldsSeparator(std::string_view text) { return text.find_first_of("$\r\n") != std::string_view::npos; }
 
-// The refusal for values that an edit or an add must not store, or nullptr
+// The refusal for values that an edit or an add must not store, or Nothing
 // when they may be stored. A "$" or a line break would shift the fields of
 // the line at the next load; a genre or shelf outside its table could not be
 // resolved by it.
-const char* RefusalOfValues(const Catalogue& catalogue, const PanelValues& panel) {
+ApplyKind RefusalOfValues(const Catalogue& catalogue, const PanelValues& panel) {
     if (panel.author.empty() || panel.title.empty()) {
-        return kMsgFieldsEmpty;
+        return ApplyKind::FieldsEmpty;
     }
     if (HoldsSeparator(panel.author) || HoldsSeparator(panel.title)) {
-        return kMsgFieldsHoldSeparator;
+        return ApplyKind::FieldsHoldSeparator;
     }
     if (panel.hasUnencodableText) {
-        return kMsgFieldsUnencodable;
+        return ApplyKind::FieldsUnencodable;
     }
     if (panel.genrePosition < 0 || panel.genrePosition > catalogue.janrMax || panel.shelfPosition < 0 ||
         panel.shelfPosition > catalogue.polkaMax) {
-        return kMsgPickGenreAndShelf;
+        return ApplyKind::GenreOrShelfNotPicked;
     }
-    return nullptr;
+    return ApplyKind::Nothing;
 }
 
 // The year picked in the year list, or nothing when no entry is picked.
@@ -62,35 +60,32 @@ void FitBookSlots(Catalogue& catalogue) {
 // Writes the changed catalogue and reads it back. When the save fails, the
 // change stays in memory and the files are not read back, since that would
 // bring the old file back; the next save tries again.
-ApplyResult SaveAndReload(Catalogue& catalogue, CatalogueFiles& files, const char* successMessage) {
+ApplyResult SaveAndReload(Catalogue& catalogue, CatalogueFiles& files, ApplyKind kind) {
     ApplyResult result;
+    result.kind = kind;
     result.changed = true;
     const Expected<SaveOutcome> saved = SaveBase(catalogue, files);
     if (!saved) {
-        result.message = kMsgSaveFailedPrefix;
         result.saveError = saved.error();
         return result;
     }
     result.loadReport = LoadBase(catalogue, files);
     result.reloaded = true;
-    result.message = successMessage;
-    if (saved.value().rewrittenInPlace) {
-        result.message += std::string(" ") + kMsgSavedWithoutBackup;
-    }
+    result.rewrittenInPlace = saved.value().rewrittenInPlace;
     return result;
 }
 
-ApplyResult Refusal(const char* message) {
+ApplyResult Refusal(ApplyKind kind) {
     ApplyResult result;
-    result.message = message;
+    result.kind = kind;
     return result;
 }
 
 ApplyResult ChangeCurrent(Catalogue& catalogue, const PanelValues& panel) {
     if (!catalogue.IsBookSlot(catalogue.curRec)) {
-        return Refusal(kMsgSelectRecordFirst);
+        return Refusal(ApplyKind::NoCurrentBook);
     }
-    if (const char* refusal = RefusalOfValues(catalogue, panel)) {
+    if (const ApplyKind refusal = RefusalOfValues(catalogue, panel); refusal != ApplyKind::Nothing) {
         return Refusal(refusal);
     }
     cBook& book = catalogue.books[static_cast<std::size_t>(catalogue.curRec)];
@@ -100,13 +95,13 @@ ApplyResult ChangeCurrent(Catalogue& catalogue, const PanelValues& panel) {
         book.GOD = *year;
     }
     ApplyResult result;
+    result.kind = ApplyKind::Changed;
     result.changed = true;
-    result.message = kMsgChanged;
     return result;
 }
 
 ApplyResult AddBook(Catalogue& catalogue, const PanelValues& panel, CatalogueFiles& files) {
-    if (const char* refusal = RefusalOfValues(catalogue, panel)) {
+    if (const ApplyKind refusal = RefusalOfValues(catalogue, panel); refusal != ApplyKind::Nothing) {
         return Refusal(refusal);
     }
     catalogue.bookCount += 1;
@@ -116,12 +111,12 @@ ApplyResult AddBook(Catalogue& catalogue, const PanelValues& panel, CatalogueFil
     book.ID = catalogue.bookCount;
     StorePanelValues(catalogue, book, panel);
     book.GOD = PickedYear(panel).value_or(0);
-    return SaveAndReload(catalogue, files, kMsgAdded);
+    return SaveAndReload(catalogue, files, ApplyKind::Added);
 }
 
 ApplyResult DeleteCurrent(Catalogue& catalogue, CatalogueFiles& files) {
     if (!catalogue.IsBookSlot(catalogue.curRec)) {
-        return Refusal(kMsgSelectRecordFirst);
+        return Refusal(ApplyKind::NoCurrentBook);
     }
     std::vector<cBook>& books = catalogue.books;
     for (std::int32_t i = catalogue.curRec; i < catalogue.bookCount; ++i) {
@@ -132,7 +127,7 @@ ApplyResult DeleteCurrent(Catalogue& catalogue, CatalogueFiles& files) {
     books[static_cast<std::size_t>(catalogue.bookCount)] = cBook{};
     catalogue.bookCount -= 1;
     FitBookSlots(catalogue);
-    return SaveAndReload(catalogue, files, kMsgDeleted);
+    return SaveAndReload(catalogue, files, ApplyKind::Deleted);
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <string>
 
 #include "store/catalogue.h"
 #include "store/catalogue_files.h"
@@ -40,20 +39,35 @@ struct PanelValues {
     bool hasUnencodableText = false;
 };
 
+// What ApplyChange did.
+enum class ApplyKind {
+    Nothing,  // catalogue.mode asks for no change
+    Changed,  // the current book was changed in memory
+    Added,    // a book was appended (and saved, unless saveError says otherwise)
+    Deleted,  // the current book was deleted (likewise)
+    // Refusals, which change nothing:
+    NoCurrentBook,          // an edit or delete without a current book
+    FieldsEmpty,            // the author or the title is empty
+    FieldsHoldSeparator,    // the author or the title holds "$" or a line break
+    FieldsUnencodable,      // the window could not convert them to Windows-1251
+    GenreOrShelfNotPicked,  // no genre or shelf of the tables is picked
+};
+
 struct ApplyResult {
-    std::string message;  // status-line message (UTF-8)
-    // Why the save failed, when it did: the message then ends before the
-    // reason, which the window words.
+    ApplyKind kind = ApplyKind::Nothing;
+    // Why the save after an add or a delete failed, when it did; the change
+    // then stays in memory.
     std::optional<Error> saveError;
-    bool changed = false;   // the catalogue in memory was changed
-    bool reloaded = false;  // the files were saved and read back
-    LoadReport loadReport;  // what the reload found, when reloaded
+    bool rewrittenInPlace = false;  // the save rewrote the book file in place
+    bool changed = false;           // the catalogue in memory was changed
+    bool reloaded = false;          // the files were saved and read back
+    LoadReport loadReport;          // what the reload found, when reloaded
 };
 
 // The data side of the Apply button for catalogue.mode: kModeEdit changes
 // books[curRec] in place, kModeAdd appends a book and saves and reloads,
 // kModeDelete deletes books[curRec] and saves and reloads. Refusals change
-// nothing and say why in the message.
+// nothing; the kind says why (texts/apply_result_text.h words it).
 ApplyResult ApplyChange(Catalogue& catalogue, const PanelValues& panel, CatalogueFiles& files);
 
 }  // namespace tomewise

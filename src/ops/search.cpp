@@ -6,8 +6,9 @@
 #include <string>
 #include <utility>
 
+#include "store/builtins.h"
 #include "store/cp1251.h"
-#include "store/numbers.h"
+#include "store/line_writer.h"
 
 namespace tomewise {
 
@@ -28,15 +29,17 @@ class FoldedNames {
         }
     }
 
-    // `name`, the name of a book's entry `id`, upper-cased into `at`.
-    char* Put(char* at, std::int32_t id, const Text& name) const {
+    // Hands `line` the upper-case form of `name`, the name of a book's
+    // entry `id`.
+    template <typename Line>
+    void Describe(Line& line, std::int32_t id, const Text& name) const {
         if (id >= 0 && static_cast<std::size_t>(id) < bytes_.size() &&
             bytes_[static_cast<std::size_t>(id)] == name.data() &&
             folded_[static_cast<std::size_t>(id)].size() == name.size()) {
-            const std::string& folded = folded_[static_cast<std::size_t>(id)];
-            return std::copy(folded.begin(), folded.end(), at);
+            line.Bytes(folded_[static_cast<std::size_t>(id)]);
+        } else {
+            line.Folded(name);
         }
-        return PutUpperCp1251(at, name);
     }
 
   private:
@@ -44,11 +47,22 @@ class FoldedNames {
     std::vector<std::string> folded_;
 };
 
-// The most room the search line of `book` can take.
-std::size_t SearchLineBound(const cBook& book) {
-    constexpr std::size_t kNumbersAndSpaces = 2 * kLongestNumber + 5;
-    return book.AVTOR.size() + book.NAME.size() + book.JANR.NAME.size() + book.POLKA.NAME.size() +
-           kNumbersAndSpaces;
+// The line a search looks in: ID " " AVTOR " " NAME " " GOD " " JANR.NAME
+// " " POLKA.NAME, upper-cased.
+template <typename Line>
+void DescribeSearchLine(Line& line, const cBook& book, const FoldedNames& genres,
+                        const FoldedNames& shelves) {
+    line.Number(book.ID);
+    line.Byte(' ');
+    line.Folded(book.AVTOR);
+    line.Byte(' ');
+    line.Folded(book.NAME);
+    line.Byte(' ');
+    line.Number(book.GOD);
+    line.Byte(' ');
+    genres.Describe(line, book.JANR.ID, book.JANR.NAME);
+    line.Byte(' ');
+    shelves.Describe(line, book.POLKA.ID, book.POLKA.NAME);
 }
 
 }  // namespace
@@ -73,27 +87,18 @@ std::vector<std::int32_t> FindMatches(const Catalogue& catalogue, std::string_vi
     for (std::int32_t i = 1; i <= last; ++i) {
         if (i + kAhead <= last) {
             const cBook& later = catalogue.books[static_cast<std::size_t>(i) + kAhead];
-            __builtin_prefetch(later.AVTOR.data());
-            __builtin_prefetch(later.NAME.data());
+            Prefetch(later.AVTOR.data());
+            Prefetch(later.NAME.data());
         }
         const cBook& book = catalogue.books[static_cast<std::size_t>(i)];
-        if (const std::size_t room = SearchLineBound(book); room > line.size()) {
-            line.resize(room);
+        LineBound bound;
+        DescribeSearchLine(bound, book, genres, shelves);
+        if (bound.size > line.size()) {
+            line.resize(bound.size);
         }
-        // The line ID " " AVTOR " " NAME " " GOD " " JANR.NAME " " POLKA.NAME, upper-cased.
-        char* at = line.data();
-        at = PutNumber(at, book.ID);
-        *at++ = ' ';
-        at = PutUpperCp1251(at, book.AVTOR);
-        *at++ = ' ';
-        at = PutUpperCp1251(at, book.NAME);
-        *at++ = ' ';
-        at = PutNumber(at, book.GOD);
-        *at++ = ' ';
-        at = genres.Put(at, book.JANR.ID, book.JANR.NAME);
-        *at++ = ' ';
-        at = shelves.Put(at, book.POLKA.ID, book.POLKA.NAME);
-        const std::string_view searched(line.data(), static_cast<std::size_t>(at - line.data()));
+        LineWriter writer{line.data()};
+        DescribeSearchLine(writer, book, genres, shelves);
+        const std::string_view searched(line.data(), static_cast<std::size_t>(writer.at - line.data()));
         if (searched.find(needle) != std::string_view::npos) {
             rows.push_back(i - 1);
         }

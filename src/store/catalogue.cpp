@@ -5,8 +5,11 @@
 namespace tomewise {
 
 Catalogue& ProgramCatalogue() {
-    static Catalogue catalogue;
-    return catalogue;
+    // Left to the end of the process: freeing a million books one by one
+    // would only make Exit wait. The pointer keeps them reachable, so a leak
+    // checker does not count them.
+    static auto* const catalogue = new Catalogue;
+    return *catalogue;
 }
 
 }  // namespace tomewise

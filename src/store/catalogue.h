@@ -63,7 +63,8 @@ struct Catalogue {
     [[nodiscard]] bool IsBookSlot(std::int32_t slot) const { return slot >= 1 && slot <= bookCount; }
 };
 
-// The program-wide catalogue used by the window.
+// The program's one catalogue: the window's, shown and changed by it. Its
+// arrays are never freed.
 Catalogue& ProgramCatalogue();
 
 }  // namespace tomewise

@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+#include "store/code_paths.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -85,6 +87,41 @@ constexpr std::array<unsigned char, 256> kUpper = MakeUpperTable();
 
 bool IsSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDFFF; }
 
+char* PutUpperPortable(char* at, const char* from, const char* end) {
+    for (; from != end; ++from) {
+        *at++ = static_cast<char>(kUpper[static_cast<unsigned char>(*from)]);
+    }
+    return at;
+}
+
+#if defined(__SSE2__)
+// Sixteen bytes at a time where they hold no byte of 0x80 .. 0xBF, the only
+// ones whose capitals lie elsewhere: there the capitals of a-z and of а-я
+// (0xE0 .. 0xFF) are 0x20 below them and every other byte is its own
+// capital. The table decides the rest.
+char* PutUpperSse2(char* at, const char* from, const char* end) {
+    const __m128i specialBelow = _mm_set1_epi8(-64);  // 0xC0, as a signed byte
+    const __m128i beforeSmallA = _mm_set1_epi8(0x60);
+    const __m128i afterSmallZ = _mm_set1_epi8(0x7B);
+    const __m128i beforeSmallCyrillic = _mm_set1_epi8(-33);  // 0xDF
+    const __m128i caseBit = _mm_set1_epi8(0x20);
+    for (; end - from >= 16; from += 16, at += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        if (_mm_movemask_epi8(_mm_cmplt_epi8(bytes, specialBelow)) != 0) {
+            PutUpperPortable(at, from, from + 16);
+            continue;
+        }
+        const __m128i latin =
+            _mm_and_si128(_mm_cmpgt_epi8(bytes, beforeSmallA), _mm_cmplt_epi8(bytes, afterSmallZ));
+        const __m128i cyrillic = _mm_and_si128(_mm_cmpgt_epi8(bytes, beforeSmallCyrillic),
+                                               _mm_cmplt_epi8(bytes, _mm_setzero_si128()));
+        const __m128i small = _mm_or_si128(latin, cyrillic);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm_sub_epi8(bytes, _mm_and_si128(small, caseBit)));
+    }
+    return PutUpperPortable(at, from, end);
+}
+#endif
+
 }  // namespace
 
 char16_t Cp1251ToUnicode(unsigned char byte) { return byte < 0x80 ? char16_t{byte} : kHighHalf[byte - 0x80]; }
@@ -122,38 +159,14 @@ unsigned char UpperCp1251(unsigned char byte) { return kUpper[byte]; }
 void UpperCp1251InPlace(std::string& text) { PutUpperCp1251(text.data(), text); }
 
 char* PutUpperCp1251(char* at, std::string_view text) {
-    const char* from = text.data();
+    const char* const from = text.data();
     const char* const end = from + text.size();
 #if defined(__SSE2__)
-    // Sixteen bytes at a time where they hold no byte of 0x80 .. 0xBF, the
-    // only ones whose capitals lie elsewhere: there the capitals of a-z and
-    // of а-я (0xE0 .. 0xFF) are 0x20 below them and every other byte is its
-    // own capital. The table decides the rest.
-    const __m128i specialBelow = _mm_set1_epi8(-64);  // 0xC0, as a signed byte
-    const __m128i beforeSmallA = _mm_set1_epi8(0x60);
-    const __m128i afterSmallZ = _mm_set1_epi8(0x7B);
-    const __m128i beforeSmallCyrillic = _mm_set1_epi8(-33);  // 0xDF
-    const __m128i caseBit = _mm_set1_epi8(0x20);
-    for (; end - from >= 16; from += 16, at += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-        if (_mm_movemask_epi8(_mm_cmplt_epi8(bytes, specialBelow)) != 0) {
-            for (int i = 0; i < 16; ++i) {
-                at[i] = static_cast<char>(kUpper[static_cast<unsigned char>(from[i])]);
-            }
-            continue;
-        }
-        const __m128i latin =
-            _mm_and_si128(_mm_cmpgt_epi8(bytes, beforeSmallA), _mm_cmplt_epi8(bytes, afterSmallZ));
-        const __m128i cyrillic = _mm_and_si128(_mm_cmpgt_epi8(bytes, beforeSmallCyrillic),
-                                               _mm_cmplt_epi8(bytes, _mm_setzero_si128()));
-        const __m128i small = _mm_or_si128(latin, cyrillic);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm_sub_epi8(bytes, _mm_and_si128(small, caseBit)));
+    if (CodePathAllows(CodePath::Sse2)) {
+        return PutUpperSse2(at, from, end);
     }
 #endif
-    for (; from != end; ++from) {
-        *at++ = static_cast<char>(kUpper[static_cast<unsigned char>(*from)]);
-    }
-    return at;
+    return PutUpperPortable(at, from, end);
 }
 
 void AppendUpperCp1251(std::string& out, std::string_view text) {

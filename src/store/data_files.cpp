@@ -14,6 +14,8 @@
 #include <string_view>
 #include <utility>
 
+#include "store/book_line.h"
+#include "store/builtins.h"
 #include "store/file_io.h"
 #include "store/huge_pages.h"
 #include "store/numbers.h"
@@ -65,26 +67,7 @@ class ProblemSink {
     std::size_t first_;
 };
 
-// Leading white space, an optional sign, digits and nothing else.
-bool IsWholeNumber(std::string_view text) {
-    auto isWhiteSpace = [](char c) {
-        return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-    };
-    std::size_t pos = 0;
-    while (pos < text.size() && isWhiteSpace(text[pos])) {
-        ++pos;
-    }
-    if (pos < text.size() && (text[pos] == '-' || text[pos] == '+')) {
-        ++pos;
-    }
-    const std::size_t digits = pos;
-    while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') {
-        ++pos;
-    }
-    return pos > digits && pos == text.size();
-}
-
-bool IsWholeNumber(const RecordReader::FieldBytes& field) {
+bool IsWholeField(const RecordReader::FieldBytes& field) {
     return IsWholeNumber(field.kept) && field.digitsOnlyPastKept;
 }
 
@@ -163,7 +146,7 @@ class DataFileReading {
             header.value = ParseNumber(line.kept);
             header.writtenForm =
                 IsWrittenForm(line, header.value) && reader.EndOfLine() == RecordReader::LineEnd::CrLf;
-            if (!IsWholeNumber(line)) {
+            if (!IsWholeField(line)) {
                 bad(HeaderFault::NotWholeNumber).found = header.value;
             }
         }
@@ -324,7 +307,7 @@ inline Text TextField(const RecordReader::FieldBytes& field, Field which, int li
     }
     if (field.length == 0) {
         problems.Add(Kind::EmptyNumber, line).field = which;
-    } else if (!IsWholeNumber(field)) {
+    } else if (!IsWholeField(field)) {
         LoadProblem& problem = problems.Add(Kind::NumberPartlyRead, line);
         problem.field = which;
         problem.found = value;
@@ -489,14 +472,6 @@ std::vector<cBook> LoadBooks(const CatalogueFiles& files, const std::vector<cJan
     return books;
 }
 
-// The exact size of a book's line in the book file, line end included.
-std::size_t BookLineSize(const cBook& book) {
-    constexpr std::size_t kSeparatorsAndLineEnd = 5 + 2;
-    return DecimalDigits(book.ID).size() + book.AVTOR.size() + book.NAME.size() +
-           DecimalDigits(book.GOD).size() + DecimalDigits(book.JANR.ID).size() +
-           DecimalDigits(book.POLKA.ID).size() + kSeparatorsAndLineEnd;
-}
-
 // Errors that say no new file can be made in the folder.
 bool CannotCreateFiles(const Error& error) {
     return error.kind == ErrorKind::System && (error.errnum == EACCES || error.errnum == EPERM);
@@ -555,37 +530,6 @@ std::int32_t LastSavedSlot(const Catalogue& catalogue) {
                               catalogue.books.empty() ? 0 : catalogue.books.size() - 1));
 }
 
-// The most room the line of `book` can take: its texts, four numbers, five
-// separators and the line end.
-std::size_t BookLineBound(const cBook& book) {
-    constexpr std::size_t kNumbersSeparatorsAndLineEnd = 4 * kLongestNumber + 5 + 2;
-    return book.AVTOR.size() + book.NAME.size() + kNumbersSeparatorsAndLineEnd;
-}
-
-// Writes the line of `book` at `at`, which has room for BookLineBound(book)
-// bytes, and returns where it ends.
-char* PutBookLine(char* at, const cBook& book) {
-    auto put = [&at](std::string_view text) {
-        std::memcpy(at, text.data(), text.size());
-        at += text.size();
-    };
-    auto putNumber = [&at](std::int32_t value) { at = PutNumber(at, value); };
-    putNumber(book.ID);
-    *at++ = '$';
-    put(book.AVTOR);
-    *at++ = '$';
-    put(book.NAME);
-    *at++ = '$';
-    putNumber(book.GOD);
-    *at++ = '$';
-    putNumber(book.JANR.ID);
-    *at++ = '$';
-    putNumber(book.POLKA.ID);
-    *at++ = '\r';
-    *at++ = '\n';
-    return at;
-}
-
 // The book file's bytes in pieces of about a megabyte, each made in one
 // buffer that the next piece reuses.
 bool PutBookFile(const Catalogue& catalogue, const std::function<bool(std::string_view)>& put) {
@@ -602,8 +546,8 @@ bool PutBookFile(const Catalogue& catalogue, const std::function<bool(std::strin
     for (std::int32_t i = 1; i <= last; ++i) {
         if (i + kAhead <= last) {
             const cBook& later = catalogue.books[static_cast<std::size_t>(i) + kAhead];
-            __builtin_prefetch(later.AVTOR.data());
-            __builtin_prefetch(later.NAME.data());
+            Prefetch(later.AVTOR.data());
+            Prefetch(later.NAME.data());
         }
         const cBook& book = catalogue.books[static_cast<std::size_t>(i)];
         const std::size_t room = BookLineBound(book);

@@ -6,13 +6,14 @@
 
 namespace tomewise {
 
-// The size of a huge page of the machine's memory (2 MiB on x86-64).
+// The huge page size this code assumes: 2 MiB, x86-64's. It is not asked of
+// the machine.
 inline constexpr std::size_t kHugePageBytes = std::size_t{2} << 20;
 
-// Asks the kernel to back the whole huge pages inside [start, start + size)
-// with huge pages, so that filling a large array takes one page fault per
-// 2 MiB instead of one per 4 KiB. Only a hint: where the kernel cannot or
-// will not, nothing changes and nothing is reported.
+// Gives madvise(MADV_HUGEPAGE) for the whole 2 MiB stretches, aligned to
+// 2 MiB, that lie inside [start, start + size); nothing when there is none
+// or the system has no such advice. Its answer is not looked at: whether the
+// kernel then uses huge pages is up to it.
 void AdviseHugePages(const void* start, std::size_t size);
 
 }  // namespace tomewise

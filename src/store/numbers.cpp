@@ -59,6 +59,16 @@ bool StartsWithNumber(std::string_view text) {
     return pos < text.size() && IsDigit(text[pos]);
 }
 
+bool IsWholeNumber(std::string_view text) {
+    bool negative = false;
+    std::size_t pos = SkipToDigits(text, negative);
+    const std::size_t digits = pos;
+    while (pos < text.size() && IsDigit(text[pos])) {
+        ++pos;
+    }
+    return pos > digits && pos == text.size();
+}
+
 std::string FormatNumber(std::int32_t value) { return std::string(DecimalDigits(value).view()); }
 
 }  // namespace tomewise

@@ -17,6 +17,10 @@ std::int32_t ParseNumber(std::string_view text);
 // True when ParseNumber finds at least one digit in `text`.
 bool StartsWithNumber(std::string_view text);
 
+// True when `text` is such a number and nothing else: white space, a sign
+// and at least one digit, with nothing after the digits.
+bool IsWholeNumber(std::string_view text);
+
 // The longest decimal form of a 32-bit number: a minus sign and ten digits.
 constexpr std::size_t kLongestNumber = 11;
 

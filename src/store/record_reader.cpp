@@ -5,15 +5,17 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#if defined(__x86_64__)
-#include <immintrin.h>
-#endif
-
 #include <algorithm>
-#include <atomic>
 #include <bit>
 #include <cerrno>
 #include <cstring>
+
+#include "store/builtins.h"
+#include "store/code_paths.h"
+
+#if defined(TOMEWISE_X86_KERNELS)
+#include <immintrin.h>
+#endif
 
 namespace tomewise {
 
@@ -22,8 +24,6 @@ namespace {
 // Lines are scanned this many bytes at a time; the buffer has room for a
 // whole scan past its last byte.
 constexpr std::size_t kScanWidth = 64;
-
-std::atomic<bool> portableScan{false};
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -48,11 +48,9 @@ struct PortableScan {
         constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
         ScanMasks masks{0, 0};
         for (std::size_t i = 0; i < 8; ++i) {
-            std::uint64_t word;
-            std::memcpy(&word, bytes + 8 * i, 8);
-            if constexpr (std::endian::native == std::endian::big) {
-                word = __builtin_bswap64(word);
-            }
+            std::uint64_t loaded;
+            std::memcpy(&loaded, bytes + 8 * i, 8);
+            const std::uint64_t word = LittleEndianWord(loaded);
             masks.separators |= Matches(word, kOnes * '$') << (8 * i);
             masks.lineFeeds |= Matches(word, kOnes * '\n') << (8 * i);
         }
@@ -60,9 +58,9 @@ struct PortableScan {
     }
 };
 
-#if defined(__x86_64__)
+#if defined(TOMEWISE_X86_KERNELS)
 struct Avx2Scan {
-    [[gnu::target("avx2")]] static std::uint64_t Matches(__m256i low, __m256i high, char c) {
+    TOMEWISE_TARGET("avx2") static std::uint64_t Matches(__m256i low, __m256i high, char c) {
         const __m256i pattern = _mm256_set1_epi8(c);
         const auto lowBits =
             static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(low, pattern)));
@@ -70,17 +68,12 @@ struct Avx2Scan {
             static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(high, pattern)));
         return std::uint64_t{lowBits} | (std::uint64_t{highBits} << 32);
     }
-    [[gnu::target("avx2")]] static ScanMasks Scan(const char* bytes) {
+    TOMEWISE_TARGET("avx2") static ScanMasks Scan(const char* bytes) {
         const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes));
         const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + 32));
         return {Matches(low, high, '$'), Matches(low, high, '\n')};
     }
 };
-
-bool HasAvx2AndBmi() {
-    static const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi");
-    return avx2;
-}
 #endif
 
 // True when the first block reads as UTF-16: a byte-order mark, or NUL bytes
@@ -111,13 +104,11 @@ RecordReader::RecordReader(int fd, std::size_t keep)
     : fd_(fd), keep_(keep), buffer_(kBlockSize + kScanWidth) {
     separatorPlaces_.at = std::make_unique_for_overwrite<std::uint32_t[]>(kBlockSize + kScanWidth);
     lineFeedPlaces_.at = std::make_unique_for_overwrite<std::uint32_t[]>(kBlockSize + kScanWidth);
-#if defined(__x86_64__)
-    vectorScan_ = HasAvx2AndBmi() && !portableScan.load(std::memory_order_relaxed);
+#if defined(TOMEWISE_X86_KERNELS)
+    vectorScan_ = CodePathAllows(CodePath::Avx2);
 #endif
     ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
 }
-
-void RecordReader::UsePortableScan(bool portable) { portableScan.store(portable, std::memory_order_relaxed); }
 
 bool RecordReader::Fill() {
     begin_ = 0;
@@ -285,10 +276,8 @@ template <int kAlways>
     for (int i = 0; i < kAlways; ++i) {
         place[i] = at + static_cast<std::uint32_t>(std::countr_zero(bits));
         bits &= bits - 1;
-#if defined(__GNUC__)
         // Keeps the compiler from branching on bits running out.
-        asm("" : "+r"(bits));
-#endif
+        HideFromOptimizer(bits);
     }
     for (std::size_t i = kAlways; i < found; ++i) {
         place[i] = at + static_cast<std::uint32_t>(std::countr_zero(bits));
@@ -323,14 +312,14 @@ inline void RecordReader::IndexBufferWith() {
 
 void RecordReader::IndexBufferPortable() { IndexBufferWith<PortableScan>(); }
 
-#if defined(__x86_64__)
-[[gnu::target("avx2,bmi"), gnu::flatten]] void RecordReader::IndexBufferAvx2() {
+#if defined(TOMEWISE_X86_KERNELS)
+TOMEWISE_TARGET("avx2,bmi") [[gnu::flatten]] void RecordReader::IndexBufferAvx2() {
     IndexBufferWith<Avx2Scan>();
 }
 #endif
 
 void RecordReader::IndexBuffer() {
-#if defined(__x86_64__)
+#if defined(TOMEWISE_X86_KERNELS)
     if (vectorScan_) {
         IndexBufferAvx2();
         return;

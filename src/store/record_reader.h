@@ -41,11 +41,6 @@ class RecordReader {
 
     RecordReader(int fd, std::size_t keep);
 
-    // Lines are split by the widest vector instructions the processor has;
-    // with `portable`, readers made afterwards use plain code instead, so
-    // that checks can hold the two against each other.
-    static void UsePortableScan(bool portable);
-
     // Reads the next line, splitting it into at most `maxFields` fields: the
     // last one takes the rest of the line, "$" included. False at the end of
     // the file or when a read failed (then ReadError() is not 0).
@@ -81,9 +76,9 @@ class RecordReader {
     template <typename Scan>
     [[gnu::always_inline]] void IndexBufferWith();
     void IndexBufferPortable();
-#if defined(__x86_64__)
+    // With AVX2, where CodePathAllows it when the reader is made
+    // (store/code_paths.h); it is defined on x86-64 only.
     void IndexBufferAvx2();
-#endif
     // Splits the line at the read position when its line end is in the
     // buffer, or, with `toEnd`, when the buffer ends the file; false when
     // more bytes are needed.

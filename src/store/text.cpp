@@ -14,12 +14,32 @@ namespace tomewise {
 
 namespace {
 
-// Arena blocks are mapped on their own, each at a multiple of `align`; on
-// the sanitizer's heap they are aligned the same way.
-void* MapArenaBlock(std::size_t size, std::size_t align) {
+#if defined(__SANITIZE_ADDRESS__)
+#define TOMEWISE_ARENA_ON_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TOMEWISE_ARENA_ON_HEAP 1
+#endif
+#endif
+
+#ifndef TOMEWISE_ARENA_ON_HEAP
+std::size_t PageBytes() {
+    static const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    return page;
+}
+#endif
+
+// Arena blocks are mapped on their own, each at a multiple of `align`, in
+// whole pages: `size` grows to them (never past `align`, a multiple of the
+// page). `mapped` is what the block must give back when it goes. Under the
+// address sanitizer they come from its heap instead, aligned the same way,
+// so that its leak checker still sees a block nobody frees.
+void* MapArenaBlock(std::size_t& size, std::size_t& mapped, std::size_t align) {
 #ifdef TOMEWISE_ARENA_ON_HEAP
+    mapped = size;
     return ::operator new (size, std::align_val_t{align});
 #else
+    size = ArenaBlockBytes(size, PageBytes());
     const std::size_t span = size + align;
     void* mapping = ::mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mapping == MAP_FAILED) {
@@ -28,11 +48,16 @@ void* MapArenaBlock(std::size_t size, std::size_t align) {
     char* const raw = static_cast<char*>(mapping);
     const std::size_t before = (align - (reinterpret_cast<std::uintptr_t>(raw) & (align - 1))) & (align - 1);
     char* const start = raw + before;
-    if (before != 0) {
-        ::munmap(raw, before);
+    // Both ends lie on page bounds (the alignment is a multiple of the
+    // page), so they go back to the system; were one refused, the block
+    // keeps it and frees it with itself.
+    if (before != 0 && ::munmap(raw, before) != 0) {
+        ::munmap(raw, span);
+        throw std::bad_alloc();
     }
-    if (const std::size_t after = span - before - size; after != 0) {
-        ::munmap(start + size, after);
+    mapped = size;
+    if (const std::size_t after = span - before - size; after != 0 && ::munmap(start + size, after) != 0) {
+        mapped += after;
     }
     if (size >= kHugePageBytes) {
         AdviseHugePages(start, size);
@@ -59,8 +84,7 @@ void TrimArenaBlock(void* block, std::size_t& mapped, std::size_t used) {
     (void)mapped;
     (void)used;
 #else
-    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-    const std::size_t kept = (used + page - 1) / page * page;
+    const std::size_t kept = ArenaBlockBytes(used, PageBytes());
     if (kept < mapped && ::munmap(static_cast<char*>(block) + kept, mapped - kept) == 0) {
         mapped = kept;
     }
@@ -68,6 +92,10 @@ void TrimArenaBlock(void* block, std::size_t& mapped, std::size_t used) {
 }
 
 }  // namespace
+
+std::size_t ArenaBlockBytes(std::size_t bytes, std::size_t pageBytes) {
+    return (bytes + pageBytes - 1) / pageBytes * pageBytes;
+}
 
 Text::Text(std::string_view bytes) {
     if (bytes.empty()) {
@@ -111,11 +139,12 @@ void TextArena::Drop(bool last) {
 void TextArena::StartBlock() {
     static_assert(Text::kArenaAlign <= kHugePageBytes, "the largest arena block is at most a huge page");
     Drop(false);
-    const std::size_t size = nextSize_;
+    std::size_t size = nextSize_;
     nextSize_ = std::min(nextSize_ * 2, Text::kArenaAlign);
-    auto* block = static_cast<Text::ArenaBlock*>(MapArenaBlock(size, Text::kArenaAlign));
+    std::size_t mapped = 0;
+    auto* block = static_cast<Text::ArenaBlock*>(MapArenaBlock(size, mapped, Text::kArenaAlign));
     block->refs = 1;  // the arena's own hold while it fills the block
-    block->mapped = size;
+    block->mapped = mapped;
     block_ = block;
     next_ = reinterpret_cast<char*>(block + 1);
     end_ = reinterpret_cast<char*>(block) + size;

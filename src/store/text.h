@@ -8,16 +8,6 @@
 #include <string>
 #include <string_view>
 
-// Under the address sanitizer, arena blocks come from the heap, so that its
-// leak checker still sees a block nobody frees.
-#if defined(__SANITIZE_ADDRESS__)
-#define TOMEWISE_ARENA_ON_HEAP 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TOMEWISE_ARENA_ON_HEAP 1
-#endif
-#endif
-
 namespace tomewise {
 
 class TextArena;
@@ -114,13 +104,9 @@ class [[gnu::packed, gnu::aligned(4)]] Text {
     // The longest text an arena holds; a longer one gets a block of its own.
     static constexpr std::size_t kLongestInArena = kOwnHead - 1;
     // Every arena block starts at a multiple of this, and none is larger:
-    // a huge page, or on the sanitizer's heap, which pays for an alignment
-    // with as much again of memory, 64 KiB.
-#ifdef TOMEWISE_ARENA_ON_HEAP
-    static constexpr std::size_t kArenaAlign = std::size_t{64} << 10;
-#else
+    // a huge page. The same in every build, so that objects built with and
+    // without the sanitizers agree on where a block starts.
     static constexpr std::size_t kArenaAlign = std::size_t{2} << 20;
-#endif
 
     // The header of an arena block, at its first byte; the texts follow it.
     struct ArenaBlock {
@@ -197,6 +183,11 @@ inline std::string operator+(const Text& a, char b) { return a.str() + b; }
 inline std::string operator+(const Text& a, const Text& b) { return a.str() + b; }
 
 inline std::ostream& operator<<(std::ostream& out, const Text& text) { return out << text.view(); }
+
+// `bytes` rounded up to whole pages of `pageBytes` (4 KiB on most machines,
+// 64 KiB on some): the size an arena block is mapped with, and what a trim
+// keeps of it.
+std::size_t ArenaBlockBytes(std::size_t bytes, std::size_t pageBytes);
 
 // Where a load puts the texts of one file: blocks of bytes filled one after
 // the other, each text its one-byte head and its bytes, counting the block.

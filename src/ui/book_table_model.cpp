@@ -28,11 +28,6 @@ QString BookTableModel::ColumnCaption(int column) {
 
 int BookTableModel::ColumnWidth(int column) { return kColumnWidths.at(static_cast<std::size_t>(column)); }
 
-void BookTableModel::Refill() {
-    beginResetModel();
-    endResetModel();
-}
-
 int BookTableModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : std::max(catalogue_.bookCount, 0);
 }
@@ -42,7 +37,10 @@ int BookTableModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant BookTableModel::data(const QModelIndex& index, int role) const {
-    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rowCount()) return {};
+    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rowCount() ||
+        static_cast<std::size_t>(index.row()) + 1 >= catalogue_.books.size()) {
+        return {};
+    }
     const cBook& book = catalogue_.books[static_cast<std::size_t>(index.row()) + 1];
     switch (ColumnAt(index.column())) {
         case BookColumn::Id:

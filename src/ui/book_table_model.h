@@ -10,8 +10,10 @@
 namespace tomewise::ui {
 
 // The book list as a table read straight from the catalogue: row r shows
-// books[r + 1]. Nothing is copied, so a refill after the catalogue changed is
-// just a reset.
+// books[r + 1], one row for each of the bookCount books, one column for each
+// of kBookColumns. The model holds no copy of the books; it answers from the
+// catalogue as it is at the moment of the question, so every change of the
+// books goes through ResetAround.
 class BookTableModel : public QAbstractTableModel {
     Q_OBJECT
   public:
@@ -23,14 +25,11 @@ class BookTableModel : public QAbstractTableModel {
     static QString ColumnCaption(int column);
     static int ColumnWidth(int column);
 
-    // Rebuilds every row from the catalogue as it is now.
-    void Refill();
-
     // Runs change(), which reorders, reloads or otherwise changes the books,
-    // inside a reset of the model: the view lets go of its rows before the
-    // first book moves and reads them again once the change is complete, so
-    // the list never shows rows that disagree with its selection. Returns
-    // what change() returns.
+    // between the model's beginResetModel() and endResetModel() (the latter
+    // also when change() throws): views forget the rows before the first
+    // book moves and ask for them again afterwards. Returns what change()
+    // returns.
     template <typename Change>
     auto ResetAround(Change&& change) {
         beginResetModel();

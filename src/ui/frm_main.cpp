@@ -12,10 +12,10 @@
 #include <QStringList>
 #include <array>
 
-#include "ops/messages.h"
 #include "ops/ordering.h"
 #include "ops/record_changes.h"
 #include "ops/search.h"
+#include "texts/apply_result_text.h"
 #include "texts/error_text.h"
 #include "texts/load_problem_text.h"
 #include "ui/book_list_view.h"
@@ -115,7 +115,7 @@ void TfrmMain::ShowInfo(const QString& text) {
 }
 
 void TfrmMain::FillView() {
-    model_->Refill();
+    // The list's rows were read again by the command's ResetAround.
     // An empty catalogue has no row to select.
     if (list_->RowCount() > 0) list_->SetItemIndex(0);
 
@@ -222,8 +222,7 @@ void TfrmMain::btnGoClick() {
 
     BusyCursor busy;
     const ApplyResult result = model_->ResetAround([&] { return ApplyChange(catalogue_, panel, files_); });
-    ShowInfo(FromUtf8(result.message) +
-             (result.saveError ? FromUtf8(DescribeError(*result.saveError)) : QString()));
+    ShowInfo(FromUtf8(DescribeApplyResult(result)));
 
     ReturnToBrowse();
     FillView();

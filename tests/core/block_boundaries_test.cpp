@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core_test_text.h"
+#include "store/code_paths.h"
 #include "store/data_files.h"
 #include "store/record_reader.h"
 #include "temp_catalogue_dir.h"
@@ -82,7 +83,7 @@ void PrintTo(const Reading& reading, std::ostream* out) { *out << reading.name; 
 
 class BlockBoundariesTest : public ::testing::TestWithParam<Reading> {
   protected:
-    void TearDown() override { RecordReader::UsePortableScan(false); }
+    void TearDown() override { ForcePortableCode(false); }
 };
 
 TEST_P(BlockBoundariesTest, EveryBytePositionOfABlockEndReadsAlike) {
@@ -91,7 +92,7 @@ TEST_P(BlockBoundariesTest, EveryBytePositionOfABlockEndReadsAlike) {
     ASSERT_GE(whole.problems.size(), 8u);
     ASSERT_TRUE(whole.damaged);
 
-    RecordReader::UsePortableScan(GetParam().portableScan);
+    ForcePortableCode(GetParam().portableScan);
     // One book line in front of the records, long enough for a block to end
     // `offset` bytes into them.
     const std::size_t boundary = GetParam().blocksBefore * RecordReader::kBlockSize;

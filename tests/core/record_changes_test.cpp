@@ -9,8 +9,8 @@
 #include <string>
 
 #include "core_test_text.h"
-#include "ops/messages.h"
 #include "temp_catalogue_dir.h"
+#include "texts/apply_result_text.h"
 
 namespace tomewise {
 namespace {
@@ -64,7 +64,7 @@ class RecordChangesTest : public ::testing::Test {
 
 TEST_F(RecordChangesTest, EditChangesTheCurrentBookInMemoryOnly) {
     ApplyResult result = Apply(1, 2, Panel());
-    EXPECT_EQ(result.message, kMsgChanged);
+    EXPECT_EQ(DescribeApplyResult(result), kMsgChanged);
     EXPECT_TRUE(result.changed);
     EXPECT_FALSE(result.reloaded);
     const cBook& book = catalogue.books[2];
@@ -92,7 +92,7 @@ TEST_F(RecordChangesTest, EditTakesTheYearOfThePickedPositionAndKeepsItWhenNoneI
         catalogue.books[3].GOD = 1903;
         PanelValues panel = Panel();
         panel.yearPosition = c.position;
-        EXPECT_EQ(Apply(kModeEdit, 3, panel).message, kMsgChanged);
+        EXPECT_EQ(DescribeApplyResult(Apply(kModeEdit, 3, panel)), kMsgChanged);
         EXPECT_EQ(catalogue.books[3].GOD, c.year) << "position " << c.position;
     }
 }
@@ -115,7 +115,7 @@ TEST_P(RefusalTest, ChangesNothing) {
     c.change(panel);
     const std::string before = Snapshot();
     ApplyResult result = Apply(c.mode, c.curRec, panel);
-    EXPECT_EQ(result.message, c.message);
+    EXPECT_EQ(DescribeApplyResult(result), c.message);
     EXPECT_FALSE(result.changed);
     EXPECT_FALSE(result.reloaded);
     EXPECT_EQ(Snapshot(), before);
@@ -183,7 +183,7 @@ TEST_F(RecordChangesTest, OtherModesDoNothing) {
     const std::string before = Snapshot();
     for (int mode : {0, 4}) {
         ApplyResult result = Apply(mode, 1, Panel());
-        EXPECT_EQ(result.message, "");
+        EXPECT_EQ(DescribeApplyResult(result), "");
         EXPECT_FALSE(result.changed);
         EXPECT_EQ(Snapshot(), before);
     }
@@ -191,7 +191,7 @@ TEST_F(RecordChangesTest, OtherModesDoNothing) {
 
 TEST_F(RecordChangesTest, AddAppendsSavesAndReloads) {
     ApplyResult result = Apply(2, 1, Panel());
-    EXPECT_EQ(result.message, kMsgAdded);
+    EXPECT_EQ(DescribeApplyResult(result), kMsgAdded);
     EXPECT_TRUE(result.changed);
     EXPECT_TRUE(result.reloaded);
     EXPECT_TRUE(result.loadReport.ok());
@@ -219,7 +219,7 @@ TEST_F(RecordChangesTest, AddToAnEmptyCatalogue) {
     LoadBase(catalogue, files);
     ASSERT_EQ(catalogue.bookCount, 0);
     ApplyResult result = Apply(2, 0, Panel());
-    EXPECT_EQ(result.message, kMsgAdded);
+    EXPECT_EQ(DescribeApplyResult(result), kMsgAdded);
     EXPECT_TRUE(result.loadReport.ok());
     ASSERT_EQ(catalogue.bookCount, 1);
     EXPECT_EQ(catalogue.books[1].ID, 1);
@@ -230,7 +230,7 @@ TEST_F(RecordChangesTest, AddToAnEmptyCatalogue) {
 
 TEST_F(RecordChangesTest, DeleteRenumbersTheBooksAfterIt) {
     ApplyResult result = Apply(3, 1, {});
-    EXPECT_EQ(result.message, kMsgDeleted);
+    EXPECT_EQ(DescribeApplyResult(result), kMsgDeleted);
     EXPECT_TRUE(result.reloaded);
     EXPECT_EQ(catalogue.curRec, 1);
     EXPECT_EQ(dir.Read(kBookFileName), "2\r\n1$A2$T2$1902$1$1\r\n2$A3$T3$1903$2$0\r\n");
@@ -246,10 +246,10 @@ TEST_F(RecordChangesTest, DeleteInTheMiddleKeepsTheNumbersBeforeIt) {
 
 TEST_F(RecordChangesTest, DeleteOfTheLastBookOnlyLowersTheCount) {
     ApplyResult result = Apply(3, 3, {});
-    EXPECT_EQ(result.message, kMsgDeleted);
+    EXPECT_EQ(DescribeApplyResult(result), kMsgDeleted);
     EXPECT_EQ(dir.Read(kBookFileName), "2\r\n10$A1$T1$1901$0$0\r\n20$A2$T2$1902$1$1\r\n");
     EXPECT_EQ(catalogue.curRec, 3);  // the spare slot now, so a second delete is refused
-    EXPECT_EQ(Apply(3, 3, {}).message, kMsgSelectRecordFirst);
+    EXPECT_EQ(DescribeApplyResult(Apply(3, 3, {})), kMsgSelectRecordFirst);
     EXPECT_EQ(catalogue.bookCount, 2);
 }
 
@@ -259,8 +259,10 @@ TEST_F(RecordChangesTest, FailedSaveKeepsTheChangeInMemoryAndTriesAgainNextTime)
     std::filesystem::create_directory(dir.path() / kBookFileName);
 
     ApplyResult added = Apply(2, 1, Panel());
-    EXPECT_EQ(added.message + (added.saveError ? SystemText(*added.saveError) : ""),
-              std::string(kMsgSaveFailedPrefix) + "bBook.tmw: Is a directory");
+    EXPECT_EQ(added.kind, ApplyKind::Added);
+    ASSERT_TRUE(added.saveError);
+    EXPECT_EQ(SystemText(*added.saveError), "bBook.tmw: Is a directory");
+    EXPECT_TRUE(DescribeApplyResult(added).starts_with(kMsgSaveFailedPrefix));
     EXPECT_TRUE(added.changed);
     EXPECT_FALSE(added.reloaded);
     ASSERT_EQ(catalogue.bookCount, 4);
@@ -269,8 +271,10 @@ TEST_F(RecordChangesTest, FailedSaveKeepsTheChangeInMemoryAndTriesAgainNextTime)
     ASSERT_EQ(catalogue.books.size(), 6U);  // a spare slot for the next add
 
     ApplyResult deleted = Apply(3, 1, {});
-    EXPECT_EQ(deleted.message + (deleted.saveError ? SystemText(*deleted.saveError) : ""),
-              std::string(kMsgSaveFailedPrefix) + "bBook.tmw: Is a directory");
+    EXPECT_EQ(deleted.kind, ApplyKind::Deleted);
+    ASSERT_TRUE(deleted.saveError);
+    EXPECT_EQ(SystemText(*deleted.saveError), "bBook.tmw: Is a directory");
+    EXPECT_TRUE(DescribeApplyResult(deleted).starts_with(kMsgSaveFailedPrefix));
     EXPECT_TRUE(deleted.changed);
     ASSERT_EQ(catalogue.bookCount, 3);
     ASSERT_EQ(catalogue.books.size(), 5U);
@@ -281,7 +285,7 @@ TEST_F(RecordChangesTest, FailedSaveKeepsTheChangeInMemoryAndTriesAgainNextTime)
 
     std::filesystem::remove(dir.path() / kBookFileName);
     ApplyResult retried = Apply(2, 1, Panel());
-    EXPECT_EQ(retried.message, kMsgAdded);
+    EXPECT_EQ(DescribeApplyResult(retried), kMsgAdded);
     EXPECT_EQ(dir.Read(kBookFileName), "4\r\n1$A2$T2$1902$1$1\r\n2$A3$T3$1903$2$0\r\n3$" +
                                            Cp(u"Булгаков М.А.") + "$" + Cp(u"Мастер и Маргарита") +
                                            "$1990$2$1\r\n4$" + Cp(u"Булгаков М.А.") + "$" +

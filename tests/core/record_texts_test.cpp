@@ -47,6 +47,28 @@ TEST(RecordTextTest, CopiesAreIndependentValues) {
 
 // An arena keeps every text it was given, across its blocks and past its own
 // end, a text too large for its blocks included.
+// Arena blocks are mapped and trimmed in whole pages, also where a page is
+// 64 KiB: a block's smallest size of 16 KiB would otherwise leave an end
+// that cannot be unmapped.
+TEST(RecordTextTest, ArenaBlocksAreWholePages) {
+    struct Case {
+        std::size_t bytes, page, expected;
+    };
+    constexpr std::size_t kKiB = 1024;
+    const Case cases[] = {
+        {16 * kKiB, 4 * kKiB, 16 * kKiB},
+        {16 * kKiB, 64 * kKiB, 64 * kKiB},
+        {1, 64 * kKiB, 64 * kKiB},
+        {0, 64 * kKiB, 0},
+        {65 * kKiB, 64 * kKiB, 128 * kKiB},
+        {4097, 4 * kKiB, 8 * kKiB},
+        {2048 * kKiB, 64 * kKiB, 2048 * kKiB},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ArenaBlockBytes(c.bytes, c.page), c.expected) << c.bytes << " in pages of " << c.page;
+    }
+}
+
 TEST(RecordTextTest, ArenaKeepsEveryTextAfterItIsGone) {
     std::vector<std::string> expected;
     std::vector<Text> placed;

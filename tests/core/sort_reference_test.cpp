@@ -15,6 +15,7 @@
 
 #include "ops/ordering.h"
 #include "plain_exchange_sort.h"
+#include "store/code_paths.h"
 
 namespace tomewise {
 namespace {
@@ -50,7 +51,14 @@ std::string Describe(const cBook& book) {
            "|" + book.POLKA.NAME;
 }
 
-TEST(SortBaseReferenceTest, EndsInTheSameSlotsAsThePlainExchangeSort) {
+// On the widest exchange passes and on their portable twins alike.
+class SortBaseReferenceCodeTest : public ::testing::TestWithParam<bool> {
+  protected:
+    void SetUp() override { ForcePortableCode(GetParam()); }
+    void TearDown() override { ForcePortableCode(false); }
+};
+
+TEST_P(SortBaseReferenceCodeTest, EndsInTheSameSlotsAsThePlainExchangeSort) {
     std::mt19937 random(4242);
     for (std::int32_t n : {2000, 3001, 4096}) {
         for (int key : {kSortById, kSortByAuthor, kSortByTitle, kSortByYear, 0, 7}) {
@@ -68,6 +76,11 @@ TEST(SortBaseReferenceTest, EndsInTheSameSlotsAsThePlainExchangeSort) {
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(CodePaths, SortBaseReferenceCodeTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Portable" : "Widest";
+                         });
 
 TEST(SortBaseReferenceTest, FollowsABookThroughTheSameExchanges) {
     std::mt19937 random(977);

@@ -6,8 +6,10 @@
 #include <limits>
 #include <string>
 
+#include "store/code_paths.h"
 #include "store/cp1251.h"
 #include "store/numbers.h"
+#include "table_fold.h"
 
 namespace tomewise {
 namespace {
@@ -111,23 +113,15 @@ TEST(UpperCp1251Test, MatchesUnicodeUpperCaseOnEveryByte) {
     EXPECT_EQ(UpperCp1251(0xB5), 0xB5);  // µ has no capital in the code page
     EXPECT_EQ(UpperCp1251(0xB8), 0xA8);
     EXPECT_EQ(UpperCp1251('1'), '1');
-
-    std::string text = "abc \xE0\xE1\xE2 \xB8 \xBF 1$";
-    UpperCp1251InPlace(text);
-    EXPECT_EQ(text, "ABC \xC0\xC1\xC2 \xA8 \xAF 1$");
 }
 
-// The whole-text form takes sixteen bytes at a time where it can: every byte
-// at every place in and around such a stretch, and texts of every length up
-// to three stretches, fold as byte by byte.
-TEST(UpperCp1251Test, WholeTextsFoldAsEachByte) {
+void ExpectWholeTextsFoldAsTable() {
     for (int b = 0; b < 256; ++b) {
         for (const char background : {'a', '\xC0', '\xE5', '\xB8'}) {
             for (std::size_t length = 1; length <= 48; ++length) {
                 std::string text(length, background);
                 text[(static_cast<std::size_t>(b) * 7) % length] = static_cast<char>(b);
-                std::string expected = text;
-                UpperCp1251InPlace(expected);
+                const std::string expected = testing::FoldByTable(text);
                 std::string folded(length + 1, '#');
                 char* end = PutUpperCp1251(folded.data(), text);
                 ASSERT_EQ(end, folded.data() + length);
@@ -136,6 +130,19 @@ TEST(UpperCp1251Test, WholeTextsFoldAsEachByte) {
             }
         }
     }
+}
+
+// The whole-text form takes sixteen bytes at a time where it can: every byte
+// at every place in and around such a stretch, and texts of every length up
+// to three stretches, fold as the per-byte table does, on the vector path and
+// on its portable twin.
+TEST(UpperCp1251Test, WholeTextsFoldAsEachByte) {
+    for (const bool portable : {false, true}) {
+        ForcePortableCode(portable);
+        SCOPED_TRACE(portable ? "portable" : "widest");
+        ExpectWholeTextsFoldAsTable();
+    }
+    ForcePortableCode(false);
 }
 
 }  // namespace

@@ -13,10 +13,10 @@
 #include <string>
 
 #include "core_test_text.h"
-#include "ops/messages.h"
 #include "ops/record_changes.h"
 #include "safety_support.h"
 #include "store/data_files.h"
+#include "texts/apply_result_text.h"
 
 namespace tomewise::safety {
 namespace {
@@ -73,7 +73,7 @@ TEST_F(UnwritableFolderTest, WithoutNewFilesTheBookFileIsRewrittenInPlaceAndTheS
         panel.genrePosition = 1;
         panel.shelfPosition = 1;
         const ApplyResult added = ApplyChange(catalogue, panel, files);
-        return added.message + "\n" + std::to_string(catalogue.bookCount);
+        return DescribeApplyResult(added) + "\n" + std::to_string(catalogue.bookCount);
     });
     if (outcome.output == "skip") GTEST_SKIP() << "cannot drop root privileges here";
     ASSERT_TRUE(outcome.exitedNormally);

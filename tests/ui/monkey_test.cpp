@@ -15,8 +15,8 @@
 #include <string>
 
 #include "catalogue_comparison.h"
-#include "ops/messages.h"
 #include "store/data_files.h"
+#include "texts/apply_result_text.h"
 #include "texts/load_problem_text.h"
 #include "window_fixture.h"
 

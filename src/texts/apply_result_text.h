@@ -2,6 +2,10 @@
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
 #pragma once
 
+#include <string>
+
+#include "ops/record_changes.h"
+
 // Status-line messages of the record changes (UTF-8). The error messages have
 // two spaces after the exclamation mark.
 
@@ -29,5 +33,10 @@ inline constexpr const char* kMsgSaveFailedPrefix = "Не удалось сох�
 // place, since no new file can be made in the folder.
 inline constexpr const char* kMsgSavedWithoutBackup =
     "Резервную копию сделать не удалось: в папке нельзя создавать файлы, база перезаписана на месте.";
+
+// The status-line message of what ApplyChange did: its kind's message, the
+// note of a save made in place, or, when the save failed, kMsgSaveFailedPrefix
+// and the reason. Empty when it did nothing.
+std::string DescribeApplyResult(const ApplyResult& result);
 
 }  // namespace tomewise
