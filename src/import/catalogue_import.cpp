@@ -66,21 +66,6 @@ Outcome<Catalogue> LoadCleanCatalogue(CatalogueFiles& files) {
     return refusal;
 }
 
-Outcome<void> AppendToTable(const std::filesystem::path& dir, TableKind kind,
-                            const std::vector<std::string>& names) {
-    if (names.empty()) {
-        return {};
-    }
-    Outcome<StoredTable> table = ReadTable(dir, kind);
-    if (!table.ok()) {
-        return table.error();
-    }
-    std::vector<TableEntry> entries = table.value().entries;
-    for (const std::string& name : names) {
-        entries.push_back(NewEntry(entries.size(), name));
-    }
-    return ReplaceTable(dir, table.value(), entries);
-}
 
 }  // namespace
 
@@ -93,7 +78,7 @@ Outcome<ImportSummary> ImportCsv(const ImportRequest& request) {
 
     std::optional<FolderLock> lock;
     if (!request.dryRun) {
-        Expected<FolderLock> locked = FolderLock::Acquire(request.dir);
+        Expected<FolderLock> locked = FolderLock::AcquireForCatalogue(request.dir);
         if (!locked.ok()) {
             Refusal refusal = RefuseWith(DescribeError(locked.error()));
             if (locked.error().kind == ErrorKind::FolderLocked) {
@@ -129,20 +114,14 @@ Outcome<ImportSummary> ImportCsv(const ImportRequest& request) {
     if (request.dryRun || summary.books.empty()) {
         return summary;
     }
-    if (Outcome<void> done = AppendToTable(request.dir, TableKind::Genres, rows.newGenres); !done.ok()) {
-        return done.error();
-    }
-    if (Outcome<void> done = AppendToTable(request.dir, TableKind::Shelves, rows.newShelves); !done.ok()) {
-        return done.error();
-    }
-
     // The spare slot after the last book moves behind the new ones.
     catalogue.books.resize(static_cast<std::size_t>(catalogue.bookCount) + 1);
     catalogue.books.insert(catalogue.books.end(), summary.books.begin(), summary.books.end());
     catalogue.books.emplace_back();
     catalogue.bookCount += static_cast<std::int32_t>(summary.books.size());
-    if (const Expected<SaveOutcome> saved = SaveBase(catalogue, files); !saved) {
-        return RefuseWith("не удалось сохранить книги: " + DescribeError(saved.error()));
+    if (Outcome<void> saved = SaveBooksWithNewEntries(catalogue, files, rows.newGenres, rows.newShelves);
+        !saved.ok()) {
+        return saved.error();
     }
     return summary;
 }

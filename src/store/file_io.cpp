@@ -406,6 +406,33 @@ Expected<void> SyncDirectory(const std::filesystem::path& dir, const std::string
     return {};
 }
 
+Expected<void> MakeFoldersDurably(const std::filesystem::path& dir) {
+    const std::filesystem::path folder = dir.lexically_normal();
+    std::vector<std::filesystem::path> missing;
+    for (std::filesystem::path at = folder; !at.empty(); at = at.parent_path()) {
+        struct stat status {};
+        if (::stat(at.c_str(), &status) == 0) {
+            break;
+        }
+        missing.push_back(at);
+        if (at == at.parent_path()) {
+            break;
+        }
+    }
+    for (auto made = missing.rbegin(); made != missing.rend(); ++made) {
+        if (made->filename().empty()) {
+            continue;  // the trailing separator of "a/b/"
+        }
+        if (::mkdir(made->c_str(), 0777) != 0 && errno != EEXIST) {
+            return Error{ErrorKind::System, errno, made->string()};
+        }
+        if (Expected<void> synced = SyncDirectory(made->parent_path(), made->string()); !synced) {
+            return synced;
+        }
+    }
+    return {};
+}
+
 Expected<void> WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes, mode_t mode) {
     return WriteFileAtomically(
         target, [bytes](const std::function<bool(std::string_view)>& put) { return put(bytes); }, mode);

@@ -77,6 +77,11 @@ std::optional<FileIdentity> IdentityOf(const std::filesystem::path& path);
 // ErrorKind::FolderNotSynced when it fails.
 Expected<void> SyncDirectory(const std::filesystem::path& dir, const std::string& name);
 
+// Makes the folder `dir` and any missing folders above it, syncing the
+// folder above each one made, so that a crash after the return cannot lose
+// them. A folder that is there already passes.
+Expected<void> MakeFoldersDurably(const std::filesystem::path& dir);
+
 // Replaces `target` with `bytes` so that it is either wholly the old file or
 // wholly the new one: the bytes go to a fresh temporary file beside it, are
 // synced, and the temporary file is renamed over the target; then the
