@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStringList>
+#include <QTimer>
+#include <algorithm>
 #include <array>
 
 #include "ops/messages.h"
@@ -104,7 +106,24 @@ void TfrmMain::FormCreate() {
         loadProblems_ += QLatin1Char('\n') + FromUtf8(DescribeOriginalCopy(files_.PendingOriginalCopy()));
     }
     FillView();
-    ShowInfo(FromUtf8("База загружена. Выберите действие/запись-действие."));
+    QString info = FromUtf8("База загружена. Выберите действие/запись-действие.");
+    if (files_.ReadOnly()) {
+        info = FromUtf8("База открыта только для чтения: в эту папку нельзя записывать, изменения не сохранятся.");
+    } else if (files_.LockUnavailable()) {
+        info += FromUtf8(" Папку нельзя заблокировать: второе окно с этим каталогом не будет замечено.");
+    }
+    ShowInfo(info);
+}
+
+void TfrmMain::ShowChangedOutside() {
+    // Every command is saved when it is done, so the window holds nothing
+    // the outside version lacks: the command just made is left undone.
+    const LoadReport report = model_->ResetAround([this] { return LoadBase(catalogue_, files_); });
+    catalogue_.curRec = std::min(catalogue_.curRec, catalogue_.bookCount);
+    ShowInfo(FromUtf8("Файл bBook.tmw изменён другой программой и показан заново; команда не выполнена."));
+    if (reportedProblems_.Remember(report)) {
+        QTimer::singleShot(0, this, [this, report] { ShowErrorBox(LoadProblemsText(report)); });
+    }
 }
 
 void TfrmMain::ShowInfo(const QString& text) {
@@ -215,8 +234,12 @@ void TfrmMain::btnGoClick() {
 
     BusyCursor busy;
     const ApplyResult result = model_->ResetAround([&] { return ApplyChange(catalogue_, panel, files_); });
-    ShowInfo(FromUtf8(result.message) +
-             (result.saveError ? FromUtf8(DescribeError(*result.saveError)) : QString()));
+    if (result.saveError && result.saveError->kind == ErrorKind::ChangedOutside) {
+        ShowChangedOutside();
+    } else {
+        ShowInfo(FromUtf8(result.message) +
+                 (result.saveError ? FromUtf8(DescribeError(*result.saveError)) : QString()));
+    }
 
     ReturnToBrowse();
     FillView();
@@ -288,7 +311,9 @@ void TfrmMain::btnExitClick() {
     BusyCursor busy;
     const Expected<SaveOutcome> saved = SaveInNumberOrder();
     busy.End();
-    if (!saved) {
+    // Another program's version is left in place: the window holds nothing
+    // it lacks but the list's order.
+    if (!saved && saved.error().kind != ErrorKind::ChangedOutside && !files_.ReadOnly()) {
         // Behind the boxes, and when staying, the list shows the books in the
         // number order they now have, with the current book still current.
         ShowReorderedList(catalogue_.curRec);

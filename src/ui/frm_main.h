@@ -62,6 +62,8 @@ class TfrmMain : public QWidget {
     void FillView();
     void ShowActive();
     void ShowInfo(const QString& text);
+    // The book file was changed by another program: shows it anew and says so.
+    void ShowChangedOutside();
 
     // Events.
     void lstBSelectItem();

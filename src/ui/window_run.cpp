@@ -3,8 +3,12 @@
 #include "ui/window_run.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QRect>
+#include <QScreen>
 #include <QString>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <new>
@@ -24,6 +28,20 @@ void ShowEndingError(const QString& message) {
     std::fprintf(stderr, "tomewise: %s\n", message.toUtf8().constData());
     std::fflush(stderr);
     ShowErrorBox(message);
+}
+
+// Moves the window, where its place would put a part of it off the
+// screen, to the nearest place inside the screen's free area.
+void KeepInsideScreen(QWidget& window) {
+    const QScreen* screen = window.screen() != nullptr ? window.screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        return;
+    }
+    const QRect area = screen->availableGeometry();
+    QRect place = window.geometry();
+    place.moveLeft(std::max(area.left(), std::min(place.left(), area.right() + 1 - place.width())));
+    place.moveTop(std::max(area.top(), std::min(place.top(), area.bottom() + 1 - place.height())));
+    window.move(place.topLeft());
 }
 
 }  // namespace
@@ -51,27 +69,34 @@ int RunMainWindow(const WindowFactory& createWindow) {
         window = createWindow ? createWindow() : std::make_unique<TfrmMain>();
     } catch (const std::bad_alloc&) {
         ShowEndingError(QString::fromUtf8("Недостаточно памяти, чтобы загрузить каталог."));
-        return 0;
+        return 1;
     } catch (const std::exception& error) {
         ShowEndingError(QString::fromUtf8(error.what()));
-        return 0;
+        return 1;
     } catch (...) {
         ShowEndingError(QString());
-        return 0;
+        return 1;
     }
     if (!window->StartError().isEmpty()) {
         ShowEndingError(window->StartError());
-        return 0;
+        return 1;
     }
 
     running = window.get();
+    KeepInsideScreen(*window);
     window->show();
     // What the load found wrong is told once, over the shown window.
     if (const QString problems = window->LoadProblems(); !problems.isEmpty()) {
         QTimer::singleShot(0, window.get(), [problems] { ShowErrorBox(problems); });
     }
-    QApplication::exec();
-    return 0;
+    try {
+        return QApplication::exec();
+    } catch (const std::bad_alloc&) {
+        // Every command is saved when it is done, so nothing is lost but
+        // the list's order.
+        ShowEndingError(QString::fromUtf8("Недостаточно памяти: программа закрывается, сохранённое не потеряно."));
+        return 1;
+    }
 }
 
 }  // namespace tomewise::ui
