@@ -82,8 +82,11 @@ Refusal WriteRefusal(const Error& error) { return RefuseWith("не удалос�
 Outcome<std::vector<StagedFile>> StageTable(const std::filesystem::path& dir, const StoredTable& before,
                                             const std::vector<TableEntry>& entries) {
     const std::string name = TableFileName(before.kind);
-    // A table the user may not write is left alone, as the window leaves a
-    // read-only book file.
+    // A table the user may not write, or that is made read-only for
+    // everyone, is left alone, as the window leaves a read-only book file.
+    if ((before.mode & 0222) == 0) {
+        return RefuseWith(name + ": файл только для чтения; таблица не изменена");
+    }
     if (const int fd = ::open((dir / name).c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC); fd < 0) {
         return RefuseWith(name + ": " + SystemReason(errno) + "; таблица не изменена");
     } else {
@@ -201,7 +204,7 @@ bool Invisible(std::string_view cp1251) {
 Outcome<std::string> CheckEntryName(const StoredTable& table, std::string_view given, std::int64_t renamed) {
     const std::string trimmed = TrimName(given);
     const std::string_view utf8 = trimmed;
-    if (!trimmed.empty() && IsValidUtf8(trimmed)) {
+    if (IsValidUtf8(trimmed)) {
         const Cp1251Text encoded = Utf8ToCp1251(trimmed);
         if (encoded.status == Cp1251Text::Status::Ok && Invisible(encoded.bytes)) {
             return RefuseWith("название «" + std::string(given) + "» не подходит: в нём нет видимых знаков");
