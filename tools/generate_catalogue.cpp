@@ -69,7 +69,8 @@ int WriteCatalogue(const tomewise::Catalogue& catalogue, const std::filesystem::
     }
     // Nothing is written unless every file can be replaced.
     for (const auto& [name, bytes] : written) {
-        if (const Expected<void> replaceable = CheckReplaceable(FileBehindLinks(dir / name), name); !replaceable) {
+        if (const Expected<void> replaceable = CheckReplaceable(FileBehindLinks(dir / name), name);
+            !replaceable) {
             return Fail(DescribeError(replaceable.error()));
         }
     }

@@ -66,7 +66,6 @@ Outcome<Catalogue> LoadCleanCatalogue(CatalogueFiles& files) {
     return refusal;
 }
 
-
 }  // namespace
 
 Outcome<ImportSummary> ImportCsv(const ImportRequest& request) {

@@ -690,7 +690,8 @@ Expected<SaveOutcome> SaveBase(const Catalogue& catalogue, CatalogueFiles& files
             struct stat earlier {};
             const bool keepEarlier = !files.BookFileLoadedClean() && ::lstat(backup.c_str(), &earlier) == 0;
             if (!keepEarlier) {
-                if (Expected<void> kept = KeepCopy(bookFile, backup, /*replace=*/true, FolderSync::Now); !kept) {
+                if (Expected<void> kept = KeepCopy(bookFile, backup, /*replace=*/true, FolderSync::Now);
+                    !kept) {
                     return kept;
                 }
             }

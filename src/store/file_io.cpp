@@ -470,8 +470,8 @@ Expected<void> WriteSideFileAtomically(const std::filesystem::path& path, std::s
     return WriteThroughTemporary(path, OnePiece(bytes), mode, /*replace=*/true);
 }
 
-Expected<StagedFile> StagedFile::Stage(const std::filesystem::path& target, std::string_view bytes, mode_t mode,
-                                       LinkTarget links) {
+Expected<StagedFile> StagedFile::Stage(const std::filesystem::path& target, std::string_view bytes,
+                                       mode_t mode, LinkTarget links) {
     const std::string name = target.filename().string();
     const std::filesystem::path file = links == LinkTarget::CatalogueFile ? FileBehindLinks(target) : target;
     Expected<void> replaceable =
@@ -488,7 +488,8 @@ Expected<StagedFile> StagedFile::Stage(const std::filesystem::path& target, std:
     return StagedFile(file, temporary.value().name, name, temporary.value().lockFd);
 }
 
-StagedFile::StagedFile(std::filesystem::path file, std::filesystem::path temporary, std::string name, int lockFd)
+StagedFile::StagedFile(std::filesystem::path file, std::filesystem::path temporary, std::string name,
+                       int lockFd)
     : file_(std::move(file)), temporary_(std::move(temporary)), name_(std::move(name)), lockFd_(lockFd) {}
 
 StagedFile::StagedFile(StagedFile&& other) noexcept

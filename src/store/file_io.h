@@ -128,7 +128,8 @@ Expected<void> WriteFileAtomically(const std::filesystem::path& target, const By
 // copy): atomically, as WriteFileAtomically, but never through a link. A
 // symbolic link, a FIFO or a socket under the name is replaced as a name,
 // never written through or opened; a directory there gives EISDIR.
-Expected<void> WriteSideFileAtomically(const std::filesystem::path& path, std::string_view bytes, mode_t mode);
+Expected<void> WriteSideFileAtomically(const std::filesystem::path& path, std::string_view bytes,
+                                       mode_t mode);
 
 // Whether a staged file replaces a link under its name as a name
 // (SideFile) or the file the link points to (CatalogueFile).
@@ -140,8 +141,8 @@ enum class LinkTarget { CatalogueFile, SideFile };
 // removed when it goes, and the folder is as it was.
 class StagedFile {
   public:
-    static Expected<StagedFile> Stage(const std::filesystem::path& target, std::string_view bytes, mode_t mode,
-                                      LinkTarget links);
+    static Expected<StagedFile> Stage(const std::filesystem::path& target, std::string_view bytes,
+                                      mode_t mode, LinkTarget links);
     StagedFile(StagedFile&& other) noexcept;
     StagedFile& operator=(StagedFile&&) = delete;
     StagedFile(const StagedFile&) = delete;

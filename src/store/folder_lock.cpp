@@ -44,7 +44,8 @@ Taken LockFile(const std::filesystem::path& folder, int& fd, std::filesystem::pa
             fd = -1;
             return error == EACCES || error == EAGAIN ? Taken::Locked : Taken::Unsupported;
         }
-        struct stat held {}, named{};
+        struct stat held {
+        }, named{};
         if (::fstat(fd, &held) == 0 && ::lstat(name.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
             held.st_ino == named.st_ino) {
             return Taken::Yes;

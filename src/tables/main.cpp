@@ -80,7 +80,8 @@ int Init(const CommandLine& line) {
     // The folder is made (and made durable) by InitCatalogue; it must be
     // there for the lock.
     if (const Expected<void> made = MakeFoldersDurably(line.dir); !made) {
-        PrintError("не удалось создать папку " + line.dir.string() + ": " + SystemReason(made.error().errnum));
+        PrintError("не удалось создать папку " + line.dir.string() + ": " +
+                   SystemReason(made.error().errnum));
         return kExitProblems;
     }
     std::optional<FolderLock> lock = LockFolder(line);
@@ -90,8 +91,9 @@ int Init(const CommandLine& line) {
     if (Outcome<void> done = InitCatalogue(line.dir); !done.ok()) {
         return Refused(done.error());
     }
-    std::printf("Создан новый каталог в папке %s: книг 0, жанров %zu, полок %zu.\n", FullPath(line.dir).c_str(),
-                StarterNames(TableKind::Genres).size(), StarterNames(TableKind::Shelves).size());
+    std::printf("Создан новый каталог в папке %s: книг 0, жанров %zu, полок %zu.\n",
+                FullPath(line.dir).c_str(), StarterNames(TableKind::Genres).size(),
+                StarterNames(TableKind::Shelves).size());
     return kExitOk;
 }
 

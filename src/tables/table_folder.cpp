@@ -135,7 +135,8 @@ Outcome<void> SaveBooksWithNewEntries(const Catalogue& catalogue, CatalogueFiles
                                       const std::vector<std::string>& newGenres,
                                       const std::vector<std::string>& newShelves) {
     std::vector<StagedFile> staged;
-    for (const auto& [kind, names] : {std::pair{TableKind::Genres, &newGenres}, {TableKind::Shelves, &newShelves}}) {
+    for (const auto& [kind, names] :
+         {std::pair{TableKind::Genres, &newGenres}, {TableKind::Shelves, &newShelves}}) {
         if (names->empty()) {
             continue;
         }
@@ -243,9 +244,10 @@ Outcome<StoredTable> ReadTableToChange(const std::filesystem::path& dir, TableKi
     const bool nonAscii =
         std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
     if (nonAscii && IsValidUtf8(bytes)) {
-        return RefuseWith(std::string(TableFileName(kind)) +
-                          " записан не в кодировке Windows-1251 (похоже, в UTF-8) и не изменён: пересохраните его "
-                          "в Windows-1251");
+        return RefuseWith(
+            std::string(TableFileName(kind)) +
+            " записан не в кодировке Windows-1251 (похоже, в UTF-8) и не изменён: пересохраните его "
+            "в Windows-1251");
     }
     return table;
 }
@@ -278,7 +280,8 @@ Outcome<void> RenameEntry(const std::filesystem::path& dir, TableKind kind, std:
     }
     const auto size = static_cast<std::int64_t>(table.value().entries.size());
     if (position < 0 || position >= size) {
-        const std::string shown = positionAsGiven.empty() ? std::to_string(position) : std::string(positionAsGiven);
+        const std::string shown =
+            positionAsGiven.empty() ? std::to_string(position) : std::string(positionAsGiven);
         return RefuseWith("позиции " + shown + " нет в " + TableFileName(kind) +
                           (size == 0 ? ": таблица пуста" : ": в ней позиции 0.." + std::to_string(size - 1)));
     }
@@ -335,7 +338,8 @@ bool HoldsStarterFile(const std::filesystem::path& dir, const char* name) {
 
 Outcome<void> InitCatalogue(const std::filesystem::path& dir) {
     if (Expected<void> made = MakeFoldersDurably(dir); !made) {
-        return RefuseWith("не удалось создать папку " + dir.string() + ": " + SystemReason(made.error().errnum));
+        return RefuseWith("не удалось создать папку " + dir.string() + ": " +
+                          SystemReason(made.error().errnum));
     }
     std::vector<std::string> present;
     std::vector<const char*> toWrite;

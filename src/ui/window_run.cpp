@@ -94,7 +94,8 @@ int RunMainWindow(const WindowFactory& createWindow) {
     } catch (const std::bad_alloc&) {
         // Every command is saved when it is done, so nothing is lost but
         // the list's order.
-        ShowEndingError(QString::fromUtf8("Недостаточно памяти: программа закрывается, сохранённое не потеряно."));
+        ShowEndingError(
+            QString::fromUtf8("Недостаточно памяти: программа закрывается, сохранённое не потеряно."));
         return 1;
     }
 }

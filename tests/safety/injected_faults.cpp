@@ -64,7 +64,8 @@ extern "C" int rename(const char* from, const char* to) noexcept {
     return next(from, to);
 }
 
-extern "C" int renameat2(int fromDir, const char* from, int toDir, const char* to, unsigned int flags) noexcept {
+extern "C" int renameat2(int fromDir, const char* from, int toDir, const char* to,
+                         unsigned int flags) noexcept {
     using Renameat2 = int (*)(int, const char*, int, const char*, unsigned int);
     static const Renameat2 next = tomewise::safety::NextDefinition<Renameat2>("renameat2");
     if (tomewise::safety::ShouldFail(FaultyCall::Renameat2)) return -1;

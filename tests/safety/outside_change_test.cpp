@@ -58,7 +58,8 @@ TEST(OutsideChangeKindsTest, AReplacedOrRewrittenBookFileIsNeverWrittenOver) {
         Catalogue catalogue;
         LoadBase(catalogue, files);
         if (inPlace) {
-            std::ofstream(dir.path() / kBookFileName, std::ios::binary | std::ios::app) << "2$More$Lines$1902$0$0\r\n";
+            std::ofstream(dir.path() / kBookFileName, std::ios::binary | std::ios::app)
+                << "2$More$Lines$1902$0$0\r\n";
         } else {
             dir.Write("incoming", kOutside);
             fs::rename(dir.path() / "incoming", dir.path() / kBookFileName);
@@ -101,7 +102,8 @@ TEST_F(OutsideChangeTest, TheSwapOfTheNewFileFailsWholeOrFallsBackToARename) {
         EXPECT_EQ(SystemText(saved.error()), "bBook.tmw: " + std::string(std::strerror(EIO)));
     }
     EXPECT_EQ(dir.Read(kBookFileName), kLoaded);
-    EXPECT_EQ(dir.Listing(), (std::set<std::string>{kBookFileName, kBookBackupFileName, kJanrFileName, kPolkaFileName}));
+    EXPECT_EQ(dir.Listing(),
+              (std::set<std::string>{kBookFileName, kBookBackupFileName, kJanrFileName, kPolkaFileName}));
     {
         const InjectedFault fault(FaultyCall::Renameat2, 1, EINVAL);
         ASSERT_TRUE(SaveBase(catalogue, files).ok());
@@ -152,7 +154,8 @@ TEST(ReadOnlyFolderTest, AReaderTakesNoLockAndKeepsNoWriterOut) {
         CatalogueFiles files(dir.path());
         if (!files.Lock().ok()) return "lock failed";
         const bool writerKeptOut = !FolderLock::Acquire(dir.path()).ok();
-        return std::string(files.ReadOnly() ? "read-only" : "writable") + (writerKeptOut ? ", locked" : ", open");
+        return std::string(files.ReadOnly() ? "read-only" : "writable") +
+               (writerKeptOut ? ", locked" : ", open");
     });
     ::chmod(dir.path().c_str(), 0755);
     ASSERT_TRUE(outcome.exitedNormally);

@@ -5,8 +5,8 @@
 // catalogue files, a disk that fills up half-way through --add-missing, a
 // kill between its renames, and tomewise-generate on a catalogue.
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -59,9 +59,9 @@ std::map<std::string, std::string> Files(const fs::path& dir) {
     std::map<std::string, std::string> files;
     for (const auto& entry : fs::directory_iterator(dir)) {
         const std::string name = entry.path().filename().string();
-        files[name] = fs::is_symlink(entry.path())     ? "link to " + fs::read_symlink(entry.path()).string()
+        files[name] = fs::is_symlink(entry.path()) ? "link to " + fs::read_symlink(entry.path()).string()
                       : fs::is_regular_file(entry.path()) ? ReadPath(entry.path())
-                                                         : "not a file";
+                                                          : "not a file";
     }
     return files;
 }
@@ -70,8 +70,8 @@ struct PlantedLinkCase {
     const char* name;
     std::vector<std::string> args;  // the tool's arguments; "CSV" stands for the CSV file
     bool import = false;
-    const char* sideName;     // where the link is planted
-    std::string sideBytes;    // what the side name must hold afterwards
+    const char* sideName;   // where the link is planted
+    std::string sideBytes;  // what the side name must hold afterwards
 };
 
 const PlantedLinkCase kPlantedLinks[] = {
@@ -107,7 +107,8 @@ TEST_P(PlantedLinkTest, TheSideNameIsReplacedAndNothingIsWrittenThroughIt) {
         for (std::string& arg : args) {
             if (arg == "CSV") arg = (outside.path() / "in.csv").string();
         }
-        const ProgramRun run = RunProgram(c.import ? TOMEWISE_IMPORT_PATH : TOMEWISE_TABLES_PATH, args, dir.path());
+        const ProgramRun run =
+            RunProgram(c.import ? TOMEWISE_IMPORT_PATH : TOMEWISE_TABLES_PATH, args, dir.path());
         ASSERT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(outside.Read("victim"), "echo owned\n");
         struct stat status {};
@@ -162,17 +163,18 @@ TEST(AddMissingTest, AFullDiskLeavesTheFolderByteForByteAsItWas) {
     TempCatalogueDir csv;
     csv.Write("in.csv", kCsv);
     // The new book file cannot fit beside the old one; the tables can.
-    for (const auto& [name, bytes] : std::map<std::string, std::string>{
-             {kBookFileName, ManyBooks(150 * 1024)},
-             {kJanrFileName, kJanr},
-             {kPolkaFileName, kPolka},
-             {"bBook.tmw.bak", "earlier books"},
-             {"bJanr.tmw.bak", "earlier genres"},
-             {"bPolka.tmw.bak", "earlier shelves"}}) {
+    for (const auto& [name, bytes] :
+         std::map<std::string, std::string>{{kBookFileName, ManyBooks(150 * 1024)},
+                                            {kJanrFileName, kJanr},
+                                            {kPolkaFileName, kPolka},
+                                            {"bBook.tmw.bak", "earlier books"},
+                                            {"bJanr.tmw.bak", "earlier genres"},
+                                            {"bPolka.tmw.bak", "earlier shelves"}}) {
         std::ofstream(folder / name, std::ios::binary) << bytes;
     }
     const auto before = Files(folder);
-    const ProgramRun run = RunProgram(TOMEWISE_IMPORT_PATH, {"--add-missing", (csv.path() / "in.csv").string()}, folder);
+    const ProgramRun run =
+        RunProgram(TOMEWISE_IMPORT_PATH, {"--add-missing", (csv.path() / "in.csv").string()}, folder);
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("не удалось"), std::string::npos) << run.err;
     EXPECT_EQ(Files(folder), before);
@@ -201,7 +203,8 @@ TEST(AddMissingTest, AKillAtAnyMomentLeavesNoBookWithoutItsGenre) {
             ::execl(TOMEWISE_IMPORT_PATH, TOMEWISE_IMPORT_PATH, "--add-missing", csvPath.c_str(), nullptr);
             ::_exit(127);
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 60000)(random)));
+        std::this_thread::sleep_for(
+            std::chrono::microseconds(std::uniform_int_distribution<int>(0, 60000)(random)));
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
@@ -210,9 +213,11 @@ TEST(AddMissingTest, AKillAtAnyMomentLeavesNoBookWithoutItsGenre) {
         const bool newGenres = dir.Read(kJanrFileName) != kJanr;
         const bool newShelves = dir.Read(kPolkaFileName) != kPolka;
         EXPECT_FALSE(newBooks && !(newGenres && newShelves)) << "round " << round;
-        ++seen[std::string(newBooks ? "books+" : "") + (newGenres ? "genres+" : "") + (newShelves ? "shelves" : "")];
+        ++seen[std::string(newBooks ? "books+" : "") + (newGenres ? "genres+" : "") +
+               (newShelves ? "shelves" : "")];
     }
-    for (const auto& [state, count] : seen) std::printf("%s: %d\n", state.empty() ? "old" : state.c_str(), count);
+    for (const auto& [state, count] : seen)
+        std::printf("%s: %d\n", state.empty() ? "old" : state.c_str(), count);
 }
 
 TEST(GenerateTest, ACatalogueIsReplacedOnlyWithForce) {
@@ -224,7 +229,8 @@ TEST(GenerateTest, ACatalogueIsReplacedOnlyWithForce) {
     EXPECT_NE(refused.err.find("--force"), std::string::npos) << refused.err;
     EXPECT_EQ(Files(dir.path()), before);
 
-    const ProgramRun forced = RunProgram(TOMEWISE_GENERATE_PATH, {"3", dir.path().string(), "--force"}, dir.path());
+    const ProgramRun forced =
+        RunProgram(TOMEWISE_GENERATE_PATH, {"3", dir.path().string(), "--force"}, dir.path());
     ASSERT_EQ(forced.status, 0) << forced.err;
     EXPECT_EQ(dir.Read(kBookFileName).substr(0, 3), "3\r\n");
     EXPECT_EQ(dir.Listing(), (std::set<std::string>{kBookFileName, kJanrFileName, kPolkaFileName}));

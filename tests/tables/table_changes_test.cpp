@@ -49,9 +49,9 @@ TEST_F(TableChangesTest, NamesThatLookBlankOrRepeatAnEntryAreRefused) {
     } kRefused[] = {
         {" ", "нет видимых знаков"},
         {"\t", "нет видимых знаков"},
-        {"\xC2\xA0", "нет видимых знаков"},          // no-break space
-        {"\xC2\xAD", "нет видимых знаков"},          // soft hyphen
-        {"\xC2\x98", "нет видимых знаков"},          // the byte Windows-1251 has no letter for
+        {"\xC2\xA0", "нет видимых знаков"},  // no-break space
+        {"\xC2\xAD", "нет видимых знаков"},  // soft hyphen
+        {"\xC2\x98", "нет видимых знаков"},  // the byte Windows-1251 has no letter for
         {" \xC2\xA0\xC2\xAD ", "нет видимых знаков"},
         {" Роман ", "уже есть в bJanr.tmw на позиции 0"},
         {"\xC2\xA0ПОЭЗИЯ", "уже есть в bJanr.tmw на позиции 1"},
@@ -109,10 +109,10 @@ TEST_F(TableChangesTest, AFailedWriteLeavesTheBackupAlone) {
     dir.Write("bJanr.tmw", big);
     const std::string name(170, 'x');
     const std::string limit = "--fsize=" + std::to_string(big.size() + 50);
-    const ProgramRun run = testing::RunProgram(
-        "/bin/sh", {"-c", "trap '' XFSZ; exec prlimit \"$@\"", "sh", limit, "--", TOMEWISE_TABLES_PATH, "add", "genre",
-                    name},
-        dir.path());
+    const ProgramRun run = testing::RunProgram("/bin/sh",
+                                               {"-c", "trap '' XFSZ; exec prlimit \"$@\"", "sh", limit, "--",
+                                                TOMEWISE_TABLES_PATH, "add", "genre", name},
+                                               dir.path());
     EXPECT_EQ(run.status, 1) << run.err;
     EXPECT_EQ(dir.Read("bJanr.tmw"), big);
     EXPECT_EQ(dir.Read("bJanr.tmw.bak"), "an earlier backup");
@@ -125,8 +125,8 @@ TEST(InitTest, AnInitCutShortIsCompletedAndTheFolderNamedInFull) {
     const std::string genres = first.Read("bJanr.tmw");
     const std::string shelves = first.Read("bPolka.tmw");
     // Whatever subset of its files a crashed init left, a second one finishes.
-    for (const std::vector<const char*>& left :
-         std::vector<std::vector<const char*>>{{}, {"bJanr.tmw"}, {"bJanr.tmw", "bPolka.tmw"}, {"bPolka.tmw"}}) {
+    for (const std::vector<const char*>& left : std::vector<std::vector<const char*>>{
+             {}, {"bJanr.tmw"}, {"bJanr.tmw", "bPolka.tmw"}, {"bPolka.tmw"}}) {
         TempCatalogueDir folder;
         if (!left.empty() && std::string(left[0]) == "bJanr.tmw") folder.Write("bJanr.tmw", genres);
         for (const char* name : left) {
