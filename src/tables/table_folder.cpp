@@ -20,6 +20,7 @@
 #include "tables/text_encoding.h"
 #include "texts/error_text.h"
 #include "texts/system_reason.h"
+#include "texts/table_damage_text.h"
 
 namespace tomewise {
 
@@ -65,7 +66,7 @@ Outcome<StoredTable> ReadTable(const std::filesystem::path& dir, TableKind kind)
             if (damage.line > 0) {
                 line += ", строка " + std::to_string(damage.line);
             }
-            refusal.lines.push_back(line + ": " + damage.reason);
+            refusal.lines.push_back(line + ": " + DescribeTableDamage(damage));
         }
         refusal.lines.push_back(name + " повреждён и не изменён: исправьте его в текстовом редакторе");
         return refusal;
@@ -87,11 +88,11 @@ Outcome<std::vector<StagedFile>> StageTable(const std::filesystem::path& dir, co
     if ((before.mode & 0222) == 0) {
         return RefuseWith(name + ": файл только для чтения; таблица не изменена");
     }
-    if (const int fd = ::open((dir / name).c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC); fd < 0) {
+    const int fd = ::open((dir / name).c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
         return RefuseWith(name + ": " + SystemReason(errno) + "; таблица не изменена");
-    } else {
-        ::close(fd);
     }
+    ::close(fd);
     std::vector<StagedFile> staged;
     Expected<StagedFile> backup =
         StagedFile::Stage(dir / (name + ".bak"), before.bytes, before.mode, LinkTarget::SideFile);
@@ -205,7 +206,7 @@ bool Invisible(std::string_view cp1251) {
 Outcome<std::string> CheckEntryName(const StoredTable& table, std::string_view given, std::int64_t renamed) {
     const std::string trimmed = TrimName(given);
     const std::string_view utf8 = trimmed;
-    if (IsValidUtf8(trimmed)) {
+    if (!given.empty() && IsValidUtf8(trimmed)) {
         const Cp1251Text encoded = Utf8ToCp1251(trimmed);
         if (encoded.status == Cp1251Text::Status::Ok && Invisible(encoded.bytes)) {
             return RefuseWith("название «" + std::string(given) + "» не подходит: в нём нет видимых знаков");

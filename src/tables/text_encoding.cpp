@@ -88,16 +88,6 @@ const std::array<std::int16_t, 0x10000>& EncodingTable() {
 
 }  // namespace
 
-bool IsValidUtf8(std::string_view bytes) {
-    std::size_t at = 0;
-    while (at < bytes.size()) {
-        if (NextCodePoint(bytes, at) < 0) {
-            return false;
-        }
-    }
-    return true;
-}
-
 std::string Cp1251ToUtf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size() * 2);
