@@ -15,7 +15,7 @@
 #include "bench/registration.h"
 #include "import/catalogue_import.h"
 #include "store/data_files.h"
-#include "tables/text_encoding.h"
+#include "cli/text_encoding.h"
 
 namespace tomewise::bench {
 

@@ -8,8 +8,8 @@
 #include <unordered_map>
 
 #include "store/cp1251.h"
-#include "tables/catalogue_text.h"
-#include "tables/text_encoding.h"
+#include "cli/catalogue_text.h"
+#include "cli/text_encoding.h"
 
 namespace tomewise {
 

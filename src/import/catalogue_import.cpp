@@ -7,9 +7,9 @@
 #include "import/csv_reader.h"
 #include "store/data_files.h"
 #include "store/folder_lock.h"
-#include "tables/regular_file.h"
-#include "tables/table_folder.h"
-#include "tables/text_encoding.h"
+#include "cli/regular_file.h"
+#include "cli/table_folder.h"
+#include "cli/text_encoding.h"
 #include "texts/error_text.h"
 #include "texts/load_problem_text.h"
 

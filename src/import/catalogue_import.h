@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "import/book_rows.h"
-#include "tables/outcome.h"
+#include "cli/outcome.h"
 
 namespace tomewise {
 

@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
 #include "import/csv_reader.h"
 
-#include "tables/text_encoding.h"
+#include "cli/text_encoding.h"
 
 namespace tomewise {
 

@@ -9,8 +9,8 @@
 
 #include "import/catalogue_import.h"
 #include "import/import_help.h"
-#include "tables/command_line.h"
-#include "tables/text_encoding.h"
+#include "cli/command_line.h"
+#include "cli/text_encoding.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 
 #include "store/file_io.h"
 #include "store/folder_lock.h"
-#include "tables/command_line.h"
-#include "tables/table_folder.h"
+#include "cli/command_line.h"
+#include "cli/table_folder.h"
 #include "tables/tables_help.h"
-#include "tables/text_encoding.h"
+#include "cli/text_encoding.h"
 #include "texts/error_text.h"
 #include "texts/system_reason.h"
 

@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
 // Reading and writing a genre or shelf table strictly.
 
-#include "tables/table_file.h"
+#include "cli/table_file.h"
 
 #include <gtest/gtest.h>
 

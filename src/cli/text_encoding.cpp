@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
-#include "tables/text_encoding.h"
+#include "cli/text_encoding.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
-#include "tables/table_folder.h"
+#include "cli/table_folder.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,9 +15,9 @@
 #include "store/error.h"
 #include "store/file_io.h"
 #include "store/numbers.h"
-#include "tables/catalogue_text.h"
-#include "tables/regular_file.h"
-#include "tables/text_encoding.h"
+#include "cli/catalogue_text.h"
+#include "cli/regular_file.h"
+#include "cli/text_encoding.h"
 #include "texts/error_text.h"
 #include "texts/system_reason.h"
 #include "texts/table_damage_text.h"

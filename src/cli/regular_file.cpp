@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
-#include "tables/regular_file.h"
+#include "cli/regular_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

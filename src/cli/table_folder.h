@@ -12,8 +12,8 @@
 
 #include "store/catalogue.h"
 #include "store/catalogue_files.h"
-#include "tables/outcome.h"
-#include "tables/table_file.h"
+#include "cli/outcome.h"
+#include "cli/table_file.h"
 
 namespace tomewise {
 

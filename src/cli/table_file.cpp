@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
-#include "tables/table_file.h"
+#include "cli/table_file.h"
 
 #include "store/data_files.h"
 #include "store/numbers.h"
