@@ -2,8 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
 #include "cli/catalogue_text.h"
 
-#include "store/data_files.h"
 #include "cli/text_encoding.h"
+#include "store/data_files.h"
 
 namespace tomewise {
 

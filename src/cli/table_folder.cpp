@@ -9,15 +9,15 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "cli/catalogue_text.h"
+#include "cli/regular_file.h"
+#include "cli/text_encoding.h"
 #include "store/catalogue.h"
 #include "store/cp1251.h"
 #include "store/data_files.h"
 #include "store/error.h"
 #include "store/file_io.h"
 #include "store/numbers.h"
-#include "cli/catalogue_text.h"
-#include "cli/regular_file.h"
-#include "cli/text_encoding.h"
 #include "texts/error_text.h"
 #include "texts/system_reason.h"
 #include "texts/table_damage_text.h"

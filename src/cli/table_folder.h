@@ -10,10 +10,10 @@
 #include <string_view>
 #include <vector>
 
-#include "store/catalogue.h"
-#include "store/catalogue_files.h"
 #include "cli/outcome.h"
 #include "cli/table_file.h"
+#include "store/catalogue.h"
+#include "store/catalogue_files.h"
 
 namespace tomewise {
 

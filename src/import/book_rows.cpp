@@ -7,9 +7,9 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "store/cp1251.h"
 #include "cli/catalogue_text.h"
 #include "cli/text_encoding.h"
+#include "store/cp1251.h"
 
 namespace tomewise {
 

@@ -4,12 +4,12 @@
 
 #include <optional>
 
-#include "import/csv_reader.h"
-#include "store/data_files.h"
-#include "store/folder_lock.h"
 #include "cli/regular_file.h"
 #include "cli/table_folder.h"
 #include "cli/text_encoding.h"
+#include "import/csv_reader.h"
+#include "store/data_files.h"
+#include "store/folder_lock.h"
 #include "texts/error_text.h"
 #include "texts/load_problem_text.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "import/book_rows.h"
 #include "cli/outcome.h"
+#include "import/book_rows.h"
 
 namespace tomewise {
 

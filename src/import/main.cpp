@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "import/catalogue_import.h"
-#include "import/import_help.h"
 #include "cli/command_line.h"
 #include "cli/text_encoding.h"
+#include "import/catalogue_import.h"
+#include "import/import_help.h"
 
 namespace {
 

@@ -111,4 +111,6 @@ std::string OriginalCopyName(std::time_t when) { return StampedName(".damaged-",
 
 std::string OtherVersionName(std::time_t when) { return StampedName(".other-", when); }
 
+std::string WindowVersionName(std::time_t when) { return StampedName(".window-", when); }
+
 }  // namespace tomewise

@@ -47,6 +47,10 @@ class CatalogueFiles {
     // loaded or saved it yet, or when there was no book file.
     [[nodiscard]] const std::optional<FileIdentity>& KnownBookFile() const { return knownBookFile_; }
     // The book file now is the one this run wrote.
+    // Where the last save that met another program's version kept the books
+    // it was given instead; empty when none did.
+    [[nodiscard]] const std::string& KeptVersion() const { return keptVersion_; }
+    void NoteVersionKept(std::string name) { keptVersion_ = std::move(name); }
     void NoteBookFileWritten(const std::optional<FileIdentity>& identity) {
         knownBookFile_ = identity;
         bookFileSeen_ = true;
@@ -78,6 +82,7 @@ class CatalogueFiles {
     std::optional<FileIdentity> lockedFolder_;
     std::optional<FileIdentity> knownBookFile_;
     bool bookFileSeen_ = false;
+    std::string keptVersion_;
     bool readOnly_ = false;
     bool backupTaken_ = false;
     bool bookFileLoadedClean_ = true;
@@ -91,5 +96,9 @@ std::string OriginalCopyName(std::time_t when);
 // "bBook.tmw.other-YYYYMMDD-HHMMSS": where a version of the book file that
 // another program put in at the very moment of a save is kept.
 std::string OtherVersionName(std::time_t when);
+
+// "bBook.tmw.window-YYYYMMDD-HHMMSS": where the books a program held are
+// kept when another program's version of the book file stands in the way.
+std::string WindowVersionName(std::time_t when);
 
 }  // namespace tomewise

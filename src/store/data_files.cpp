@@ -646,8 +646,21 @@ Expected<SaveOutcome> SaveBase(const Catalogue& catalogue, CatalogueFiles& files
 
 Expected<SaveOutcome> SaveBase(const Catalogue& catalogue, CatalogueFiles& files,
                                const std::function<Expected<void>()>& beforeRename) {
-    // Another program's version of the book file is never written over.
+    // Another program's version of the book file is never written over;
+    // the books given here are kept beside it instead, so that neither is
+    // lost.
+    files.NoteVersionKept({});
+    auto keepBesideOutsideVersion = [&catalogue, &files]() -> Error {
+        const std::string name = WindowVersionName(std::time(nullptr));
+        if (WriteSideFileAtomically(files.PathOf(name.c_str()), FormatBookFile(catalogue), 0644)) {
+            files.NoteVersionKept(name);
+        }
+        return Error{ErrorKind::ChangedOutside, 0, kBookFileName};
+    };
     if (Expected<void> ready = files.CheckBeforeSave(); !ready) {
+        if (ready.error().kind == ErrorKind::ChangedOutside) {
+            return keepBesideOutsideVersion();
+        }
         return ready.error();
     }
     const std::filesystem::path target = files.PathOf(kBookFileName);
@@ -683,7 +696,7 @@ Expected<SaveOutcome> SaveBase(const Catalogue& catalogue, CatalogueFiles& files
     ReplaceSteps steps;
     steps.beforeRename = [&]() -> Expected<void> {
         if (files.BookFileChangedOutside()) {
-            return Error{ErrorKind::ChangedOutside, 0, kBookFileName};
+            return keepBesideOutsideVersion();
         }
         if (exists && !files.BackupTaken()) {
             // A file that loaded with problems never replaces an earlier backup.

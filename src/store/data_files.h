@@ -99,7 +99,9 @@ struct SaveOutcome {
 // place (rewrittenInPlace). A failed save leaves the previous file as it was.
 //
 // A book file that another program has replaced or changed since the run
-// loaded or last saved it is not written over: ErrorKind::ChangedOutside.
+// loaded or last saved it is not written over: ErrorKind::ChangedOutside,
+// and the books given are kept beside it under WindowVersionName
+// (files.KeptVersion()).
 Expected<SaveOutcome> SaveBase(const Catalogue& catalogue, CatalogueFiles& files);
 
 // SaveBase that runs `beforeRename` once the new book file is complete and

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "store/file_io.h"
-#include "store/folder_lock.h"
 #include "cli/command_line.h"
 #include "cli/table_folder.h"
-#include "tables/tables_help.h"
 #include "cli/text_encoding.h"
+#include "store/file_io.h"
+#include "store/folder_lock.h"
+#include "tables/tables_help.h"
 #include "texts/error_text.h"
 #include "texts/system_reason.h"
 

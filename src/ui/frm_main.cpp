@@ -116,12 +116,22 @@ void TfrmMain::FormCreate() {
     ShowInfo(info);
 }
 
+QString TfrmMain::ChangedOutsideText() const {
+    if (files_.KeptVersion().empty()) {
+        return FromUtf8("Файл bBook.tmw изменён другой программой и не перезаписан.");
+    }
+    return FromUtf8(
+        "Файл bBook.tmw изменён другой программой и не перезаписан; книги этого окна сохранены в файле " +
+        files_.KeptVersion() + ".");
+}
+
 void TfrmMain::ShowChangedOutside() {
-    // Every command is saved when it is done, so the window holds nothing
-    // the outside version lacks: the command just made is left undone.
+    // The window's books are kept beside the outside version by the save;
+    // the window now shows that version, the command just made undone.
+    const QString kept = ChangedOutsideText();
     const LoadReport report = model_->ResetAround([this] { return LoadBase(catalogue_, files_); });
     catalogue_.curRec = std::min(catalogue_.curRec, catalogue_.bookCount);
-    ShowInfo(FromUtf8("Файл bBook.tmw изменён другой программой и показан заново; команда не выполнена."));
+    ShowInfo(kept + FromUtf8(" Показана его новая версия, команда не выполнена."));
     if (reportedProblems_.Remember(report)) {
         QTimer::singleShot(0, this, [this, report] { ShowErrorBox(LoadProblemsText(report)); });
     }
@@ -312,9 +322,11 @@ void TfrmMain::btnExitClick() {
     BusyCursor busy;
     const Expected<SaveOutcome> saved = SaveInNumberOrder();
     busy.End();
-    // Another program's version is left in place: the window holds nothing
-    // it lacks but the list's order.
-    if (!saved && saved.error().kind != ErrorKind::ChangedOutside && !files_.ReadOnly()) {
+    // Another program's version is left in place, the window's books kept
+    // beside it: said, and nothing to ask.
+    if (!saved && saved.error().kind == ErrorKind::ChangedOutside) {
+        ShowErrorBox(ChangedOutsideText());
+    } else if (!saved && !files_.ReadOnly()) {
         // Behind the boxes, and when staying, the list shows the books in the
         // number order they now have, with the current book still current.
         ShowReorderedList(catalogue_.curRec);

@@ -64,6 +64,7 @@ class TfrmMain : public QWidget {
     void ShowInfo(const QString& text);
     // The book file was changed by another program: shows it anew and says so.
     void ShowChangedOutside();
+    [[nodiscard]] QString ChangedOutsideText() const;
 
     // Events.
     void lstBSelectItem();
