@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -419,14 +420,16 @@ Expected<void> MakeFoldersDurably(const std::filesystem::path& dir) {
             break;
         }
     }
-    for (auto made = missing.rbegin(); made != missing.rend(); ++made) {
-        if (made->filename().empty()) {
+    // From the outermost folder missing inwards.
+    std::reverse(missing.begin(), missing.end());
+    for (const std::filesystem::path& made : missing) {
+        if (made.filename().empty()) {
             continue;  // the trailing separator of "a/b/"
         }
-        if (::mkdir(made->c_str(), 0777) != 0 && errno != EEXIST) {
-            return Error{ErrorKind::System, errno, made->string()};
+        if (::mkdir(made.c_str(), 0777) != 0 && errno != EEXIST) {
+            return Error{ErrorKind::System, errno, made.string()};
         }
-        if (Expected<void> synced = SyncDirectory(made->parent_path(), made->string()); !synced) {
+        if (Expected<void> synced = SyncDirectory(made.parent_path(), made.string()); !synced) {
             return synced;
         }
     }

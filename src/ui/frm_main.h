@@ -51,6 +51,8 @@ class TfrmMain : public QWidget {
     // What Exit does before it closes: the books back in number order, then
     // saved. The current book stays current.
     Expected<SaveOutcome> SaveInNumberOrder();
+    // The folder is open read-only: nothing is saved at the end.
+    [[nodiscard]] bool ReadOnly() const { return files_.ReadOnly(); }
     // Closes the window as Exit does.
     void CloseAsExit();
 

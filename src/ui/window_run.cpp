@@ -47,6 +47,10 @@ void KeepInsideScreen(QWidget& window) {
 }  // namespace
 
 void SaveAndCloseAtSessionEnd(TfrmMain& window) {
+    if (window.ReadOnly()) {
+        window.CloseAsExit();
+        return;
+    }
     const Expected<SaveOutcome> saved = window.SaveInNumberOrder();
     if (!saved) {
         std::fprintf(stderr, "tomewise: %s\n", DescribeError(saved.error()).c_str());
