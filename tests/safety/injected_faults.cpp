@@ -72,6 +72,13 @@ extern "C" int renameat2(int fromDir, const char* from, int toDir, const char* t
     return next(fromDir, from, toDir, to, flags);
 }
 
+extern "C" int flock(int fd, int operation) noexcept {
+    using Flock = int (*)(int, int);
+    static const Flock next = tomewise::safety::NextDefinition<Flock>("flock");
+    if (tomewise::safety::ShouldFail(FaultyCall::Flock)) return -1;
+    return next(fd, operation);
+}
+
 extern "C" int fsync(int fd) {
     using Fsync = int (*)(int);
     static const Fsync next = tomewise::safety::NextDefinition<Fsync>("fsync");

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -142,6 +143,37 @@ TEST(LinkedCatalogueLockTest, ABookFileLinkedIntoAHeldFolderIsRefused) {
     const Expected<FolderLock> tool = FolderLock::AcquireForCatalogue(other.path());
     ASSERT_FALSE(tool.ok());
     EXPECT_EQ(tool.error().kind, ErrorKind::FolderLocked);
+}
+
+// Where flock does not work on a folder (an NFS home answers ENOLCK or
+// EBADF), the lock is an fcntl lock on a lock file, which keeps a second
+// program out just the same and goes when the lock does.
+TEST(FolderLockFallbackTest, ALockFileServesWhereFlockIsNotSupported) {
+    for (const int unsupported : {ENOLCK, EBADF, EOPNOTSUPP, EINVAL}) {
+        ScratchDir dir;
+        std::optional<FolderLock> held;
+        {
+            const InjectedFault fault(FaultyCall::Flock, 1, unsupported);
+            Expected<FolderLock> lock = FolderLock::Acquire(dir.path());
+            ASSERT_TRUE(lock.ok());
+            ASSERT_TRUE(fault.Fired());
+            EXPECT_TRUE(lock.value().Held());
+            held.emplace(std::move(lock.value()));
+        }
+        EXPECT_TRUE(dir.Exists(kLockFileName));
+        // A second program meets the lock file's lock (fcntl locks belong to
+        // the process, so it must be another one).
+        const ChildOutcome other = RunInChild([&]() -> std::string {
+            const InjectedFault fault(FaultyCall::Flock, 1, unsupported);
+            const Expected<FolderLock> second = FolderLock::Acquire(dir.path());
+            return second.ok()                                      ? "taken"
+                   : second.error().kind == ErrorKind::FolderLocked ? "locked"
+                                                                    : "failed";
+        });
+        EXPECT_EQ(other.output, "locked");
+        held.reset();
+        EXPECT_FALSE(dir.Exists(kLockFileName));
+    }
 }
 
 TEST(ReadOnlyFolderTest, AReaderTakesNoLockAndKeepsNoWriterOut) {
