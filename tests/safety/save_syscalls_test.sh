@@ -55,7 +55,8 @@ check() {
 traced() {
     local name="$1" mode="$2"
     shift 2
-    strace -f -y -qq -o "$scratch/$name.trace" \
+    # The leak checker cannot work under ptrace: off for a sanitizer build.
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" strace -f -y -qq -o "$scratch/$name.trace" \
         -e trace=mkdir,mkdirat,rename,renameat,renameat2,link,linkat,fsync,fdatasync "$@" >/dev/null 2>"$scratch/$name.err" ||
         { echo "FAIL: $name: the command failed: $(cat "$scratch/$name.err")"; failures=$((failures + 1)); return; }
     local problems
