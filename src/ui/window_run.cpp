@@ -96,8 +96,8 @@ int RunMainWindow(const WindowFactory& createWindow) {
     try {
         return QApplication::exec();
     } catch (const std::bad_alloc&) {
-        // Every command is saved when it is done, so nothing is lost but
-        // the list's order.
+        // Adds and deletes are saved when they are done; what was saved
+        // stays as it was.
         ShowEndingError(
             QString::fromUtf8("Недостаточно памяти: программа закрывается, сохранённое не потеряно."));
         return 1;
