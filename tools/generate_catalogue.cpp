@@ -3,12 +3,16 @@
 // tomewise-generate: writes a synthetic catalogue for trying Tomewise on many
 // books.
 //
-//   tomewise-generate COUNT [DIR] [--seed N] [--realistic]
+//   tomewise-generate COUNT [DIR] [--seed N] [--realistic] [--force]
 //
 // --realistic makes authors and titles come back as in a real library.
 //
 // DIR defaults to the current directory; the same COUNT and seed always give
-// the same three files.
+// the same three files. A folder that holds any of the three files already
+// is refused unless --force is given; the folder is locked against a window
+// while the files are written, each atomically, as the program saves them.
+
+#include <sys/stat.h>
 
 #include <charconv>
 #include <cstdint>
@@ -16,7 +20,12 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 
+#include "store/data_files.h"
+#include "store/file_io.h"
+#include "store/folder_lock.h"
+#include "texts/error_text.h"
 #include "tools/synthetic_catalogue.h"
 
 namespace {
@@ -28,8 +37,51 @@ bool ParseArgument(std::string_view text, Number& value) {
 }
 
 int Usage() {
-    std::fputs("usage: tomewise-generate COUNT [DIR] [--seed N] [--realistic]\n", stderr);
+    std::fputs("usage: tomewise-generate COUNT [DIR] [--seed N] [--realistic] [--force]\n", stderr);
     return 2;
+}
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "tomewise-generate: %s\n", message.c_str());
+    return 1;
+}
+
+// Writes the three files of `catalogue` into `dir` the way the program saves
+// a catalogue; an existing one only when `force`.
+int WriteCatalogue(const tomewise::Catalogue& catalogue, const std::filesystem::path& dir, bool force) {
+    using namespace tomewise;
+    if (const Expected<void> made = MakeFoldersDurably(dir); !made) {
+        return Fail(DescribeError(made.error()));
+    }
+    Expected<FolderLock> lock = FolderLock::AcquireForCatalogue(dir);
+    if (!lock) {
+        return Fail(DescribeError(lock.error()));
+    }
+    const synthetic::DataFiles files = synthetic::FormatDataFiles(catalogue);
+    const std::pair<const char*, const std::string*> written[] = {
+        {kJanrFileName, &files.janr}, {kPolkaFileName, &files.polka}, {kBookFileName, &files.book}};
+    if (!force) {
+        for (const auto& [name, bytes] : written) {
+            struct stat status {};
+            if (::lstat((dir / name).c_str(), &status) == 0) {
+                return Fail(std::string("в папке уже есть ") + name +
+                            "; каталог не заменён (заменить его можно с --force)");
+            }
+        }
+    }
+    // Nothing is written unless every file can be replaced.
+    for (const auto& [name, bytes] : written) {
+        if (const Expected<void> replaceable = CheckReplaceable(FileBehindLinks(dir / name), name);
+            !replaceable) {
+            return Fail(DescribeError(replaceable.error()));
+        }
+    }
+    for (const auto& [name, bytes] : written) {
+        if (const Expected<void> done = WriteFileAtomically(dir / name, *bytes, 0644); !done) {
+            return Fail(DescribeError(done.error()));
+        }
+    }
+    return 0;
 }
 
 }  // namespace
@@ -40,10 +92,13 @@ int main(int argc, char** argv) {
     std::filesystem::path dir = ".";
     bool haveDir = false;
     auto style = tomewise::synthetic::Style::Varied;
+    bool force = false;
     for (int i = 1; i < argc; ++i) {
         std::string_view argument = argv[i];
         if (argument == "--realistic") {
             style = tomewise::synthetic::Style::Realistic;
+        } else if (argument == "--force") {
+            force = true;
         } else if (argument == "--seed") {
             if (++i >= argc || !ParseArgument(argv[i], seed)) return Usage();
         } else if (count < 0) {
@@ -58,9 +113,8 @@ int main(int argc, char** argv) {
     if (count < 0) return Usage();
 
     const tomewise::Catalogue catalogue = tomewise::synthetic::MakeCatalogue(count, seed, style);
-    if (std::string error = tomewise::synthetic::WriteDataFiles(catalogue, dir); !error.empty()) {
-        std::fprintf(stderr, "tomewise-generate: %s\n", error.c_str());
-        return 1;
+    if (const int status = WriteCatalogue(catalogue, dir, force); status != 0) {
+        return status;
     }
     std::printf("%d books in %s\n", count, dir.string().c_str());
     return 0;

@@ -4,8 +4,10 @@
 
 #include <malloc.h>
 
+#include <cstdio>
 #include <memory>
 
+#include "app/thread_room.h"
 #include "store/catalogue.h"
 #include "ui/frm_main.h"
 #include "ui/window_run.h"
@@ -23,7 +25,13 @@ int main() {
     // back to the system when freed, so that what a Sort, an Exit's save or
     // a reload held for a moment does not stay in the resident set.
     ::mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    tomewise::UseSmallThreadStacks();
     const auto app = tomewise::ui::StartApplication();
+    if (!tomewise::ThreadsCanStart()) {
+        // No box: showing one needs the very threads that cannot start.
+        std::fputs("tomewise: Недостаточно памяти, чтобы запустить программу.\n", stderr);
+        return 1;
+    }
     const int status = tomewise::ui::RunMainWindow(
         [] { return std::make_unique<tomewise::ui::TfrmMain>(tomewise::ProgramCatalogue()); });
     // The window is gone; the record it showed is released with it.

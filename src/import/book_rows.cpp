@@ -8,11 +8,11 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "cli/catalogue_text.h"
+#include "cli/text_encoding.h"
 #include "import/column_names.h"
 #include "import/message_field.h"
 #include "store/cp1251.h"
-#include "tables/catalogue_text.h"
-#include "tables/text_encoding.h"
 
 namespace tomewise {
 

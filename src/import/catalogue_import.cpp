@@ -4,12 +4,12 @@
 
 #include <optional>
 
+#include "cli/regular_file.h"
+#include "cli/table_folder.h"
+#include "cli/text_encoding.h"
 #include "import/csv_reader.h"
 #include "store/data_files.h"
 #include "store/folder_lock.h"
-#include "tables/regular_file.h"
-#include "tables/table_folder.h"
-#include "tables/text_encoding.h"
 #include "texts/error_text.h"
 #include "texts/load_problem_text.h"
 
@@ -74,22 +74,6 @@ Outcome<Catalogue> LoadCleanCatalogue(CatalogueFiles& files) {
     return refusal;
 }
 
-Outcome<void> AppendToTable(const std::filesystem::path& dir, TableKind kind,
-                            const std::vector<std::string>& names) {
-    if (names.empty()) {
-        return {};
-    }
-    Outcome<StoredTable> table = ReadTable(dir, kind);
-    if (!table.ok()) {
-        return table.error();
-    }
-    std::vector<TableEntry> entries = table.value().entries;
-    for (const std::string& name : names) {
-        entries.push_back(NewEntry(entries.size(), name));
-    }
-    return ReplaceTable(dir, table.value(), entries);
-}
-
 }  // namespace
 
 Outcome<ImportSummary> ImportCsv(const ImportRequest& request) {
@@ -101,7 +85,7 @@ Outcome<ImportSummary> ImportCsv(const ImportRequest& request) {
 
     std::optional<FolderLock> lock;
     if (!request.dryRun) {
-        Expected<FolderLock> locked = FolderLock::Acquire(request.dir);
+        Expected<FolderLock> locked = FolderLock::AcquireForCatalogue(request.dir);
         if (!locked.ok()) {
             Refusal refusal = RefuseWith(DescribeError(locked.error()));
             if (locked.error().kind == ErrorKind::FolderLocked) {
@@ -179,15 +163,9 @@ Outcome<ImportSummary> ImportCsv(const ImportRequest& request) {
     }
     catalogue.books.emplace_back();
     catalogue.bookCount = static_cast<std::int32_t>(catalogue.books.size()) - 2;
-    if (Outcome<void> done = AppendToTable(request.dir, TableKind::Genres, tally.newGenres); !done.ok()) {
-        return done.error();
-    }
-    if (Outcome<void> done = AppendToTable(request.dir, TableKind::Shelves, tally.newShelves); !done.ok()) {
-        return done.error();
-    }
-
-    if (const Expected<SaveOutcome> saved = SaveBase(catalogue, files); !saved) {
-        return RefuseWith("не удалось сохранить книги: " + DescribeError(saved.error()));
+    if (Outcome<void> saved = SaveBooksWithNewEntries(catalogue, files, tally.newGenres, tally.newShelves);
+        !saved.ok()) {
+        return saved.error();
     }
     return summary;
 }

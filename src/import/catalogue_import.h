@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "cli/outcome.h"
 #include "import/book_rows.h"
 #include "import/csv_encoding.h"
-#include "tables/outcome.h"
 
 namespace tomewise {
 

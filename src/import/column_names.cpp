@@ -3,7 +3,7 @@
 #include "import/column_names.h"
 
 #include "store/cp1251.h"
-#include "tables/text_encoding.h"
+#include "cli/text_encoding.h"
 #include "texts/book_column_caption.h"
 
 namespace tomewise {

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "store/cp1251.h"
-#include "tables/text_encoding.h"
+#include "cli/text_encoding.h"
 
 namespace tomewise {
 

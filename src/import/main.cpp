@@ -10,12 +10,12 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/command_line.h"
+#include "cli/text_encoding.h"
 #include "import/catalogue_import.h"
 #include "import/csv_encoding.h"
 #include "import/help_language.h"
 #include "import/import_help.h"
-#include "tables/command_line.h"
-#include "tables/text_encoding.h"
 
 namespace {
 

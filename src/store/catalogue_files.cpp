@@ -2,6 +2,10 @@
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
 #include "store/catalogue_files.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <ctime>
 #include <utility>
 
@@ -13,21 +17,71 @@ CatalogueFiles::CatalogueFiles(std::filesystem::path dir) : dir_(std::move(dir))
     if (dir_.empty()) {
         dir_ = ".";
     }
+    // By its path, not by the current folder: a folder deleted and made
+    // again is written where the user looks for it.
+    std::error_code error;
+    if (std::filesystem::path absolute = std::filesystem::absolute(dir_, error); !error) {
+        dir_ = absolute.lexically_normal();
+    }
 }
 
 Expected<void> CatalogueFiles::Lock() {
-    if (lock_) {
+    if (lock_ || readOnly_) {
         return {};
     }
-    Expected<FolderLock> lock = FolderLock::Acquire(dir_);
+    if (::access(dir_.c_str(), W_OK) != 0 && errno == EACCES &&
+        ::access(PathOf(kBookFileName).c_str(), W_OK) != 0 && errno == EACCES) {
+        readOnly_ = true;
+        return {};
+    }
+    Expected<FolderLock> lock = FolderLock::AcquireForCatalogue(dir_);
     if (!lock) {
         return lock.error();
     }
     lock_.emplace(std::move(lock.value()));
+    lockedFolder_ = IdentityOf(dir_);
     return {};
 }
 
+namespace {
+
+bool SameFolder(const std::optional<FileIdentity>& a, const std::optional<FileIdentity>& b) {
+    return a && b && a->device == b->device && a->inode == b->inode;
+}
+
+}  // namespace
+
+Expected<void> CatalogueFiles::CheckBeforeSave() {
+    if (lock_) {
+        const std::optional<FileIdentity> folder = IdentityOf(dir_);
+        if (folder && !SameFolder(folder, lockedFolder_)) {
+            lock_.reset();
+            if (Expected<void> locked = Lock(); !locked) {
+                return locked;
+            }
+        }
+    }
+    if (BookFileChangedOutside()) {
+        return Error{ErrorKind::ChangedOutside, 0, kBookFileName};
+    }
+    return {};
+}
+
+bool CatalogueFiles::BookFileChangedOutside() const {
+    if (!bookFileSeen_) {
+        return false;
+    }
+    // Only a regular file is another version; anything else in its place
+    // is refused by the save as it stands.
+    struct stat status {};
+    if (::stat(PathOf(kBookFileName).c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
+        return false;
+    }
+    return IdentityOf(PathOf(kBookFileName)) != knownBookFile_;
+}
+
 void CatalogueFiles::NoteBookFileLoaded(bool clean, bool damaged) {
+    NoteBookFileWritten(IdentityOf(PathOf(kBookFileName)));
     bookFileLoadedClean_ = clean;
     if (!damaged || originalKept_) {
         pendingOriginalCopy_.clear();
@@ -41,12 +95,22 @@ void CatalogueFiles::NoteOriginalKept() {
     pendingOriginalCopy_.clear();
 }
 
-std::string OriginalCopyName(std::time_t when) {
+namespace {
+
+std::string StampedName(const char* kind, std::time_t when) {
     std::tm local{};
     ::localtime_r(&when, &local);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    return std::string(kBookFileName) + ".damaged-" + stamp;
+    return std::string(kBookFileName) + kind + stamp;
 }
+
+}  // namespace
+
+std::string OriginalCopyName(std::time_t when) { return StampedName(".damaged-", when); }
+
+std::string OtherVersionName(std::time_t when) { return StampedName(".other-", when); }
+
+std::string WindowVersionName(std::time_t when) { return StampedName(".window-", when); }
 
 }  // namespace tomewise

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "store/error.h"
+#include "store/file_io.h"
 #include "store/folder_lock.h"
 
 namespace tomewise {
@@ -25,8 +26,35 @@ class CatalogueFiles {
 
     // Takes the folder's lock without waiting and holds it while this
     // object lives: ErrorKind::FolderLocked when another program holds it.
+    // A folder this user can write neither into nor the book file of is
+    // opened read-only instead: no lock is taken, so that the programs of
+    // those who can write are not kept out.
     Expected<void> Lock();
     [[nodiscard]] bool Locked() const { return lock_.has_value(); }
+    [[nodiscard]] bool ReadOnly() const { return readOnly_; }
+    // The lock was taken, but the file system has no lock that works there.
+    [[nodiscard]] bool LockUnavailable() const { return lock_ && !lock_->Held(); }
+
+    // Before a save: a folder deleted and made again under the same path
+    // since the lock was taken gets the lock anew, and a book file that
+    // another program has put in or changed since this run loaded or last
+    // saved it gives ErrorKind::ChangedOutside. A book file that is gone
+    // is no other version and may be written again.
+    Expected<void> CheckBeforeSave();
+    // Whether the book file is still the one this run loaded or last saved.
+    [[nodiscard]] bool BookFileChangedOutside() const;
+    // The identity this run knows the book file by: none when it has not
+    // loaded or saved it yet, or when there was no book file.
+    [[nodiscard]] const std::optional<FileIdentity>& KnownBookFile() const { return knownBookFile_; }
+    // The book file now is the one this run wrote.
+    // Where the last save that met another program's version kept the books
+    // it was given instead; empty when none did.
+    [[nodiscard]] const std::string& KeptVersion() const { return keptVersion_; }
+    void NoteVersionKept(std::string name) { keptVersion_ = std::move(name); }
+    void NoteBookFileWritten(const std::optional<FileIdentity>& identity) {
+        knownBookFile_ = identity;
+        bookFileSeen_ = true;
+    }
 
     // Set once the first save of the run has dealt with "bBook.tmw.bak".
     [[nodiscard]] bool BackupTaken() const { return backupTaken_; }
@@ -51,6 +79,11 @@ class CatalogueFiles {
   private:
     std::filesystem::path dir_;
     std::optional<FolderLock> lock_;
+    std::optional<FileIdentity> lockedFolder_;
+    std::optional<FileIdentity> knownBookFile_;
+    bool bookFileSeen_ = false;
+    std::string keptVersion_;
+    bool readOnly_ = false;
     bool backupTaken_ = false;
     bool bookFileLoadedClean_ = true;
     bool originalKept_ = false;
@@ -59,5 +92,13 @@ class CatalogueFiles {
 
 // "bBook.tmw.damaged-YYYYMMDD-HHMMSS" for the given local time.
 std::string OriginalCopyName(std::time_t when);
+
+// "bBook.tmw.other-YYYYMMDD-HHMMSS": where a version of the book file that
+// another program put in at the very moment of a save is kept.
+std::string OtherVersionName(std::time_t when);
+
+// "bBook.tmw.window-YYYYMMDD-HHMMSS": where the books a program held are
+// kept when another program's version of the book file stands in the way.
+std::string WindowVersionName(std::time_t when);
 
 }  // namespace tomewise

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <functional>
 #include <optional>
 #include <string_view>
@@ -584,6 +585,28 @@ std::string FormatBookFile(const Catalogue& catalogue) {
 }
 
 Expected<SaveOutcome> SaveBase(const Catalogue& catalogue, CatalogueFiles& files) {
+    return SaveBase(catalogue, files, {});
+}
+
+Expected<SaveOutcome> SaveBase(const Catalogue& catalogue, CatalogueFiles& files,
+                               const std::function<Expected<void>()>& beforeRename) {
+    // Another program's version of the book file is never written over;
+    // the books given here are kept beside it instead, so that neither is
+    // lost.
+    files.NoteVersionKept({});
+    auto keepBesideOutsideVersion = [&catalogue, &files]() -> Error {
+        const std::string name = WindowVersionName(std::time(nullptr));
+        if (WriteSideFileAtomically(files.PathOf(name.c_str()), FormatBookFile(catalogue), 0644)) {
+            files.NoteVersionKept(name);
+        }
+        return Error{ErrorKind::ChangedOutside, 0, kBookFileName};
+    };
+    if (Expected<void> ready = files.CheckBeforeSave(); !ready) {
+        if (ready.error().kind == ErrorKind::ChangedOutside) {
+            return keepBesideOutsideVersion();
+        }
+        return ready.error();
+    }
     const std::filesystem::path target = files.PathOf(kBookFileName);
     const std::filesystem::path bookFile = FileBehindLinks(target);
     const std::filesystem::path backup = files.PathOf(kBookBackupFileName);
@@ -605,48 +628,60 @@ Expected<SaveOutcome> SaveBase(const Catalogue& catalogue, CatalogueFiles& files
         ::close(fd);
     }
 
-    bool noNewFiles = false;
     Error cannotCreate;
     if (exists && !files.PendingOriginalCopy().empty()) {
         if (Expected<void> kept = KeepOriginal(bookFile, files); !kept) {
             return kept.error();
         }
     }
-    if (exists && !files.BackupTaken()) {
-        // A file that loaded with problems never replaces an earlier backup.
-        struct stat earlier {};
-        const bool keepEarlier = !files.BookFileLoadedClean() && ::lstat(backup.c_str(), &earlier) == 0;
-        if (!keepEarlier) {
-            // The new book file's own sync of the folder makes the backup's
-            // name last as well: it comes before the book file is replaced.
-            if (Expected<void> kept = KeepCopy(bookFile, backup, /*replace=*/true, FolderSync::ByNextWrite);
-                !kept) {
-                if (!CannotCreateFiles(kept.error())) {
-                    return kept.error();
-                }
-                noNewFiles = true;
-                cannotCreate = kept.error();
-            }
+    // The backup is taken once the new bytes are complete, so that a save
+    // that fails before (a full disk) leaves it as it was; its name is made
+    // durable at once, before the old file loses its own.
+    ReplaceSteps steps;
+    steps.beforeRename = [&]() -> Expected<void> {
+        if (files.BookFileChangedOutside()) {
+            return keepBesideOutsideVersion();
         }
-        if (!noNewFiles) {
+        if (exists && !files.BackupTaken()) {
+            // A file that loaded with problems never replaces an earlier backup.
+            struct stat earlier {};
+            const bool keepEarlier = !files.BookFileLoadedClean() && ::lstat(backup.c_str(), &earlier) == 0;
+            if (!keepEarlier) {
+                if (Expected<void> kept = KeepCopy(bookFile, backup, /*replace=*/true, FolderSync::Now);
+                    !kept) {
+                    return kept;
+                }
+            }
             files.NoteBackupTaken();
         }
+        return beforeRename ? beforeRename() : Expected<void>{};
+    };
+    std::string otherKeptAs;
+    std::optional<FileIdentity> written;
+    if (exists && files.KnownBookFile()) {
+        steps.displaces = files.KnownBookFile();
+        steps.keepOtherAs = files.PathOf(OtherVersionName(std::time(nullptr)).c_str());
+        steps.keptOtherAs = &otherKeptAs;
     }
-    if (!noNewFiles) {
+    steps.written = &written;
+    {
         // The bytes go out as they are made, never held whole.
-        Expected<void> written = WriteFileAtomically(
+        Expected<void> saved = WriteFileAtomically(
             target,
             [&catalogue](const std::function<bool(std::string_view)>& put) {
                 return PutBookFile(catalogue, put);
             },
-            mode);
-        if (written) {
-            return SaveOutcome{};
+            mode, steps);
+        if (saved || saved.error().kind == ErrorKind::FolderNotSynced) {
+            files.NoteBookFileWritten(written);
         }
-        if (!exists || !CannotCreateFiles(written.error())) {
-            return written.error();
+        if (saved) {
+            return SaveOutcome{.rewrittenInPlace = false, .otherVersionKeptAs = otherKeptAs};
         }
-        cannotCreate = written.error();
+        if (!exists || !CannotCreateFiles(saved.error()) || beforeRename) {
+            return saved.error();
+        }
+        cannotCreate = saved.error();
     }
     // Rewriting in place would change the backup or the kept original too,
     // were either a second name of this very file.
@@ -660,7 +695,7 @@ Expected<SaveOutcome> SaveBase(const Catalogue& catalogue, CatalogueFiles& files
         error.file = kBookFileName;
         return error;
     }
-    return SaveOutcome{.rewrittenInPlace = true};
+    return SaveOutcome{.rewrittenInPlace = true, .otherVersionKeptAs = {}};
 }
 
 }  // namespace tomewise

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,9 @@ struct SaveOutcome {
     // No new file could be made in the folder, so the book file was
     // rewritten in place and no backup of it could be made.
     bool rewrittenInPlace = false;
+    // Another program put its version of the book file in at the very
+    // moment of the save: it is kept under this name, never replaced.
+    std::string otherVersionKeptAs;
 };
 
 // Writes bookCount and books[1 .. bookCount] to "bBook.tmw", atomically: the
@@ -93,7 +97,18 @@ struct SaveOutcome {
 //   one is then kept.
 // A folder where no new file can be made gets the book file rewritten in
 // place (rewrittenInPlace). A failed save leaves the previous file as it was.
+//
+// A book file that another program has replaced or changed since the run
+// loaded or last saved it is not written over: ErrorKind::ChangedOutside,
+// and the books given are kept beside it under WindowVersionName
+// (files.KeptVersion()).
 Expected<SaveOutcome> SaveBase(const Catalogue& catalogue, CatalogueFiles& files);
+
+// SaveBase that runs `beforeRename` once the new book file is complete and
+// synced, just before it takes the name: an error there leaves the book
+// file and its backup as they were. Never rewrites in place.
+Expected<SaveOutcome> SaveBase(const Catalogue& catalogue, CatalogueFiles& files,
+                               const std::function<Expected<void>()>& beforeRename);
 
 // The exact bytes SaveBase writes for the catalogue.
 std::string FormatBookFile(const Catalogue& catalogue);

@@ -16,6 +16,8 @@ enum class ErrorKind {
     FolderLocked,     // the catalogue folder is open in another Tomewise window
     FolderNotSynced,  // the new file is in place, but syncing its folder failed
                       // (`errnum`): it may not survive a crash
+    ChangedOutside,   // another program has replaced or changed the file since
+                      // it was read, so it is not written over
     // A tool's command line; `file` holds the option or argument concerned.
     MissingOptionValue,     // an option that takes a value came last
     RepeatedOption,         // an option given twice

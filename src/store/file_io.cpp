@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -119,25 +120,37 @@ int MoveInto(const std::filesystem::path& from, const std::filesystem::path& to,
     return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
-// Writes `bytes` to a temporary file beside `file` and moves it to `file`.
-Expected<void> WriteThroughTemporary(const std::filesystem::path& file, const BytePieces& pieces, mode_t mode,
-                                     bool replace) {
+// A temporary file beside `file` with the bytes of `pieces`, synced and
+// closed; `lockFd` keeps it locked, so that later saves see it in use.
+struct Temporary {
+    std::filesystem::path name;
+    int lockFd = -1;
+    std::optional<FileIdentity> identity;
+};
+
+Expected<Temporary> WriteTemporary(const std::filesystem::path& file, const BytePieces& pieces, mode_t mode) {
     RemoveAbandonedTemporaries(file);
     std::string pattern = file.string() + std::string(kTemporaryInfix) + std::string(kTemporarySuffix, 'X');
     std::vector<char> tempName(pattern.begin(), pattern.end());
     tempName.push_back('\0');
+    // mkstemp makes a new file with O_EXCL: never a link's target.
     const int fd = ::mkstemp(tempName.data());
     if (fd < 0) {
         return SystemError(file, errno);
     }
     FileDescriptor temp(fd);
     // The lock tells later saves that this temporary file is in use; a
-    // duplicate keeps it past the close until the rename is done.
+    // duplicate keeps it past the close until the rename is done. Where
+    // flock is not supported, the file only looks abandoned to the next save
+    // of a program that runs with this one, which the folder lock rules out.
     ::flock(temp.get(), LOCK_EX | LOCK_NB);
-    const FileDescriptor lockHolder(::dup(temp.get()));
+    const int lockFd = ::dup(temp.get());
 
-    auto fail = [&](int error) -> Expected<void> {
+    auto fail = [&](int error) -> Expected<Temporary> {
         ::unlink(tempName.data());
+        if (lockFd >= 0) {
+            ::close(lockFd);
+        }
         return SystemError(file, error);
     };
     if (::fchmod(temp.get(), mode) != 0) {
@@ -166,15 +179,115 @@ Expected<void> WriteThroughTemporary(const std::filesystem::path& file, const By
     if (::fsync(temp.get()) != 0) {
         return fail(errno);
     }
+    struct stat status {};
+    std::optional<FileIdentity> identity;
+    if (::fstat(temp.get(), &status) == 0) {
+        identity = FileIdentity{status.st_dev, status.st_ino, status.st_size,
+                                std::int64_t{status.st_mtim.tv_sec} * 1'000'000'000 + status.st_mtim.tv_nsec};
+    }
     if (const int error = temp.Close(); error != 0) {
         return fail(error);
     }
-    if (const int error = MoveInto(tempName.data(), file, replace); error != 0) {
-        return fail(error);
+    return Temporary{std::filesystem::path(tempName.data()), lockFd, identity};
+}
+
+void DropTemporary(Temporary& temporary) {
+    ::unlink(temporary.name.c_str());
+    if (temporary.lockFd >= 0) {
+        ::close(temporary.lockFd);
+        temporary.lockFd = -1;
+    }
+}
+
+// Keeps the file now under `displaced` as `keepAs`, or `keepAs` with a
+// number behind it when that is taken; never replaces anything.
+std::string KeepDisplaced(const std::filesystem::path& displaced, const std::filesystem::path& keepAs) {
+    for (int attempt = 1; attempt <= 100; ++attempt) {
+        std::filesystem::path name = keepAs;
+        if (attempt > 1) {
+            name += "-" + std::to_string(attempt);
+        }
+        const int moved = MoveInto(displaced, name, /*replace=*/false);
+        if (moved == 0) {
+            return name.filename().string();
+        }
+        if (moved != EEXIST) {
+            break;
+        }
+    }
+    return {};
+}
+
+// Moves the synced temporary file over `file` and syncs the folder.
+Expected<void> MoveTemporaryInto(Temporary& temporary, const std::filesystem::path& file, bool replace,
+                                 const ReplaceSteps& steps) {
+    if (steps.beforeRename) {
+        if (Expected<void> ready = steps.beforeRename(); !ready) {
+            DropTemporary(temporary);
+            return ready;
+        }
+    }
+    bool exchanged = false;
+    if (replace && steps.displaces) {
+        // Swapping the two names leaves the displaced file under the
+        // temporary name, where it can be looked at before it goes.
+        if (::renameat2(AT_FDCWD, temporary.name.c_str(), AT_FDCWD, file.c_str(), RENAME_EXCHANGE) == 0) {
+            exchanged = true;
+        } else if (errno != EINVAL && errno != ENOSYS && errno != ENOENT) {
+            const int error = errno;
+            DropTemporary(temporary);
+            return SystemError(file, error);
+        }
+    }
+    if (exchanged) {
+        const bool same = IdentityOf(temporary.name) == steps.displaces;
+        if (!same && !steps.keepOtherAs.empty()) {
+            std::string kept = KeepDisplaced(temporary.name, steps.keepOtherAs);
+            if (steps.keptOtherAs != nullptr) {
+                *steps.keptOtherAs = std::move(kept);
+            }
+        }
+        DropTemporary(temporary);
+    } else if (const int error = MoveInto(temporary.name, file, replace); error != 0) {
+        DropTemporary(temporary);
+        return SystemError(file, error);
+    } else if (temporary.lockFd >= 0) {
+        ::close(temporary.lockFd);
+        temporary.lockFd = -1;
+    }
+    if (steps.written != nullptr) {
+        *steps.written = temporary.identity;
     }
     // The new file is in place now. A failed sync of its directory means it
     // may not survive a crash, so it is reported all the same.
     return SyncDirectory(file.parent_path(), file.filename().string());
+}
+
+// Writes `bytes` to a temporary file beside `file` and moves it to `file`.
+Expected<void> WriteThroughTemporary(const std::filesystem::path& file, const BytePieces& pieces, mode_t mode,
+                                     bool replace, const ReplaceSteps& steps = {}) {
+    Expected<Temporary> temporary = WriteTemporary(file, pieces, mode);
+    if (!temporary) {
+        return temporary.error();
+    }
+    return MoveTemporaryInto(temporary.value(), file, replace, steps);
+}
+
+// Refuses, as `name`, a side file's name that holds a directory; anything
+// else under it (a link, a FIFO) is replaced as a name.
+Expected<void> CheckSideName(const std::filesystem::path& path, const std::string& name) {
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0) {
+        return errno == ENOENT ? Expected<void>{} : Expected<void>{Error{ErrorKind::System, errno, name}};
+    }
+    if (S_ISDIR(status.st_mode)) {
+        return Error{ErrorKind::System, EISDIR, name};
+    }
+    return {};
+}
+
+BytePieces OnePiece(std::string_view bytes) {
+    return [bytes](const std::function<bool(std::string_view)>& put) { return put(bytes); };
 }
 
 // Errors of link() that say the file system has no hard links here.
@@ -242,6 +355,15 @@ Expected<std::string> ReadWholeFile(const std::filesystem::path& path) {
     return bytes;
 }
 
+std::optional<FileIdentity> IdentityOf(const std::filesystem::path& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) {
+        return std::nullopt;
+    }
+    return FileIdentity{status.st_dev, status.st_ino, status.st_size,
+                        std::int64_t{status.st_mtim.tv_sec} * 1'000'000'000 + status.st_mtim.tv_nsec};
+}
+
 std::filesystem::path FileBehindLinks(const std::filesystem::path& target) {
     std::error_code error;
     if (!std::filesystem::is_symlink(target, error)) {
@@ -285,6 +407,35 @@ Expected<void> SyncDirectory(const std::filesystem::path& dir, const std::string
     return {};
 }
 
+Expected<void> MakeFoldersDurably(const std::filesystem::path& dir) {
+    const std::filesystem::path folder = dir.lexically_normal();
+    std::vector<std::filesystem::path> missing;
+    for (std::filesystem::path at = folder; !at.empty(); at = at.parent_path()) {
+        struct stat status {};
+        if (::stat(at.c_str(), &status) == 0) {
+            break;
+        }
+        missing.push_back(at);
+        if (at == at.parent_path()) {
+            break;
+        }
+    }
+    // From the outermost folder missing inwards.
+    std::reverse(missing.begin(), missing.end());
+    for (const std::filesystem::path& made : missing) {
+        if (made.filename().empty()) {
+            continue;  // the trailing separator of "a/b/"
+        }
+        if (::mkdir(made.c_str(), 0777) != 0 && errno != EEXIST) {
+            return Error{ErrorKind::System, errno, made.string()};
+        }
+        if (Expected<void> synced = SyncDirectory(made.parent_path(), made.string()); !synced) {
+            return synced;
+        }
+    }
+    return {};
+}
+
 Expected<void> WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes, mode_t mode) {
     return WriteFileAtomically(
         target, [bytes](const std::function<bool(std::string_view)>& put) { return put(bytes); }, mode);
@@ -292,14 +443,89 @@ Expected<void> WriteFileAtomically(const std::filesystem::path& target, std::str
 
 Expected<void> WriteFileAtomically(const std::filesystem::path& target, const BytePieces& pieces,
                                    mode_t mode) {
+    return WriteFileAtomically(target, pieces, mode, ReplaceSteps{});
+}
+
+Expected<void> WriteFileAtomically(const std::filesystem::path& target, const BytePieces& pieces, mode_t mode,
+                                   const ReplaceSteps& steps) {
     const std::filesystem::path file = FileBehindLinks(target);
     if (Expected<void> replaceable = CheckReplaceable(file, target.filename().string()); !replaceable) {
         return replaceable;
     }
-    Expected<void> written = WriteThroughTemporary(file, pieces, mode, /*replace=*/true);
+    Expected<void> written = WriteThroughTemporary(file, pieces, mode, /*replace=*/true, steps);
     if (!written) {
+        // The real file's errors name the target; those of the steps
+        // around the rename name their own files.
         Error error = written.error();
-        error.file = target.filename().string();
+        if (error.file == file.filename().string()) {
+            error.file = target.filename().string();
+        }
+        return error;
+    }
+    return {};
+}
+
+Expected<void> WriteSideFileAtomically(const std::filesystem::path& path, std::string_view bytes,
+                                       mode_t mode) {
+    if (Expected<void> replaceable = CheckSideName(path, path.filename().string()); !replaceable) {
+        return replaceable;
+    }
+    return WriteThroughTemporary(path, OnePiece(bytes), mode, /*replace=*/true);
+}
+
+Expected<StagedFile> StagedFile::Stage(const std::filesystem::path& target, std::string_view bytes,
+                                       mode_t mode, LinkTarget links) {
+    const std::string name = target.filename().string();
+    const std::filesystem::path file = links == LinkTarget::CatalogueFile ? FileBehindLinks(target) : target;
+    Expected<void> replaceable =
+        links == LinkTarget::CatalogueFile ? CheckReplaceable(file, name) : CheckSideName(file, name);
+    if (!replaceable) {
+        return replaceable.error();
+    }
+    Expected<Temporary> temporary = WriteTemporary(file, OnePiece(bytes), mode);
+    if (!temporary) {
+        Error error = temporary.error();
+        error.file = name;
+        return error;
+    }
+    return StagedFile(file, temporary.value().name, name, temporary.value().lockFd);
+}
+
+StagedFile::StagedFile(std::filesystem::path file, std::filesystem::path temporary, std::string name,
+                       int lockFd)
+    : file_(std::move(file)), temporary_(std::move(temporary)), name_(std::move(name)), lockFd_(lockFd) {}
+
+StagedFile::StagedFile(StagedFile&& other) noexcept
+    : file_(std::move(other.file_)),
+      temporary_(std::move(other.temporary_)),
+      name_(std::move(other.name_)),
+      lockFd_(other.lockFd_) {
+    other.temporary_.clear();
+    other.lockFd_ = -1;
+}
+
+StagedFile::~StagedFile() { Discard(); }
+
+void StagedFile::Discard() {
+    if (!temporary_.empty()) {
+        Temporary temporary{temporary_, lockFd_, std::nullopt};
+        DropTemporary(temporary);
+        temporary_.clear();
+        lockFd_ = -1;
+    }
+}
+
+Expected<void> StagedFile::Commit() {
+    if (temporary_.empty()) {
+        return Error{ErrorKind::System, ENOENT, name_};
+    }
+    Temporary temporary{temporary_, lockFd_, std::nullopt};
+    temporary_.clear();
+    lockFd_ = -1;
+    Expected<void> moved = MoveTemporaryInto(temporary, file_, /*replace=*/true, ReplaceSteps{});
+    if (!moved) {
+        Error error = moved.error();
+        error.file = name_;
         return error;
     }
     return {};
@@ -332,7 +558,7 @@ Expected<void> RewriteInPlace(const std::filesystem::path& target, std::string_v
 Expected<void> KeepCopy(const std::filesystem::path& existing, const std::filesystem::path& copy,
                         bool replace, FolderSync sync) {
     const std::string name = copy.filename().string();
-    if (Expected<void> replaceable = CheckReplaceable(copy, name); !replaceable) {
+    if (Expected<void> replaceable = CheckSideName(copy, name); !replaceable) {
         return replaceable;
     }
     // A second name for the same bytes: nothing is read or written.

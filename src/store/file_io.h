@@ -6,8 +6,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -57,9 +59,28 @@ std::filesystem::path FileBehindLinks(const std::filesystem::path& target);
 // ErrorKind::NotRegularFile. A path that does not exist passes.
 Expected<void> CheckReplaceable(const std::filesystem::path& path, const std::string& name);
 
+// Which file stands under a name: a file replaced by another program, or
+// changed in place, gets another identity.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    std::int64_t modifiedNs = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+// The identity of the file at `path` (links followed); none when nothing is
+// there.
+std::optional<FileIdentity> IdentityOf(const std::filesystem::path& path);
+
 // Syncs the directory entry of a rename or a link, as `name`'s
 // ErrorKind::FolderNotSynced when it fails.
 Expected<void> SyncDirectory(const std::filesystem::path& dir, const std::string& name);
+
+// Makes the folder `dir` and any missing folders above it, syncing the
+// folder above each one made, so that a crash after the return cannot lose
+// them. A folder that is there already passes.
+Expected<void> MakeFoldersDurably(const std::filesystem::path& dir);
 
 // Replaces `target` with `bytes` so that it is either wholly the old file or
 // wholly the new one: the bytes go to a fresh temporary file beside it, are
@@ -81,6 +102,64 @@ using BytePieces = std::function<bool(const std::function<bool(std::string_view)
 // never be held whole.
 Expected<void> WriteFileAtomically(const std::filesystem::path& target, const BytePieces& pieces,
                                    mode_t mode);
+
+// What a replacing save does around its rename, besides writing the bytes.
+struct ReplaceSteps {
+    // Runs once the new bytes are complete and synced, just before they take
+    // the target's name; an error stops the save, and the new bytes go.
+    std::function<Expected<void>()> beforeRename;
+    // When set, the file the rename displaces must be this one. Another
+    // file found there at the rename (a version another program put in at
+    // the last moment) is not dropped: it is kept under `keepOtherAs` (with
+    // "-2", "-3" ... behind when taken), a name no save replaces.
+    std::optional<FileIdentity> displaces;
+    std::filesystem::path keepOtherAs;
+    // Set to the name the other version was kept under, if any.
+    std::string* keptOtherAs = nullptr;
+    // Set to the identity of the new file, as it takes the name.
+    std::optional<FileIdentity>* written = nullptr;
+};
+
+// WriteFileAtomically with the steps around the rename.
+Expected<void> WriteFileAtomically(const std::filesystem::path& target, const BytePieces& pieces, mode_t mode,
+                                   const ReplaceSteps& steps);
+
+// Replaces a file that Tomewise keeps beside a catalogue file (a backup, a
+// copy): atomically, as WriteFileAtomically, but never through a link. A
+// symbolic link, a FIFO or a socket under the name is replaced as a name,
+// never written through or opened; a directory there gives EISDIR.
+Expected<void> WriteSideFileAtomically(const std::filesystem::path& path, std::string_view bytes,
+                                       mode_t mode);
+
+// Whether a staged file replaces a link under its name as a name
+// (SideFile) or the file the link points to (CatalogueFile).
+enum class LinkTarget { CatalogueFile, SideFile };
+
+// New bytes of one file, complete and synced in a temporary file beside it,
+// that take the file's name only on Commit. Several files can so be made
+// ready before any of them changes; a staged file never committed is
+// removed when it goes, and the folder is as it was.
+class StagedFile {
+  public:
+    static Expected<StagedFile> Stage(const std::filesystem::path& target, std::string_view bytes,
+                                      mode_t mode, LinkTarget links);
+    StagedFile(StagedFile&& other) noexcept;
+    StagedFile& operator=(StagedFile&&) = delete;
+    StagedFile(const StagedFile&) = delete;
+    StagedFile& operator=(const StagedFile&) = delete;
+    ~StagedFile();
+
+    // Renames the new bytes over the target and syncs its folder.
+    Expected<void> Commit();
+
+  private:
+    StagedFile(std::filesystem::path file, std::filesystem::path temporary, std::string name, int lockFd);
+    void Discard();
+    std::filesystem::path file_;       // the file the rename replaces
+    std::filesystem::path temporary_;  // where the new bytes wait
+    std::string name_;                 // the target's name, for errors
+    int lockFd_ = -1;                  // keeps the temporary marked as in use
+};
 
 // Rewrites the regular file `target` (links followed) in place, for a folder
 // where no new file can be made: the bytes, made in full before, go in with

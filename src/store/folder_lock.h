@@ -12,6 +12,12 @@ namespace tomewise {
 // it runs, and the tools that change the folder's files take one while they
 // work. It is a flock on the folder itself, so no lock file is left behind and
 // the kernel releases it when the process ends, however it ends.
+//
+// Where the file system has no flock for a folder (an NFS home emulates
+// flock with byte-range locks, which need a file open for writing), the lock
+// is an fcntl lock on "bBook.tmw.lock" in the folder, made for it and removed
+// when the lock goes. Where neither can be had, the lock is taken without
+// holding anything (Held() is false): the program then works alone on trust.
 class FolderLock {
   public:
     // Takes the lock without waiting. A folder that is locked already gives
@@ -19,15 +25,33 @@ class FolderLock {
     // reason.
     static Expected<FolderLock> Acquire(const std::filesystem::path& dir);
 
-    FolderLock(FolderLock&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+    // The lock of the folder `dir` and, when its book file is a symbolic
+    // link into another folder, of that folder too: a window there would
+    // write the same file.
+    static Expected<FolderLock> AcquireForCatalogue(const std::filesystem::path& dir);
+
+    FolderLock(FolderLock&& other) noexcept;
     FolderLock& operator=(FolderLock&& other) noexcept;
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;
     ~FolderLock();
 
+    // False when no kind of lock works in the folder.
+    [[nodiscard]] bool Held() const { return held_; }
+
   private:
-    explicit FolderLock(int fd) : fd_(fd) {}
-    int fd_ = -1;
+    FolderLock() = default;
+    void Release();
+    int folderFd_ = -1;                 // the folder, when flock works on it
+    int lockFileFd_ = -1;               // "bBook.tmw.lock", when it is the lock
+    std::filesystem::path lockFile_;    // its name, to remove it
+    int linkedFolderFd_ = -1;           // the folder of a linked book file
+    std::filesystem::path linkedLock_;  // its lock file, when that is the lock
+    int linkedLockFd_ = -1;
+    bool held_ = false;
 };
+
+// The name of the lock file where a folder cannot be flocked.
+inline constexpr const char* kLockFileName = "bBook.tmw.lock";
 
 }  // namespace tomewise

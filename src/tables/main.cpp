@@ -10,12 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "cli/command_line.h"
+#include "cli/table_folder.h"
+#include "cli/text_encoding.h"
+#include "store/file_io.h"
 #include "store/folder_lock.h"
-#include "tables/command_line.h"
-#include "tables/table_folder.h"
 #include "tables/tables_help.h"
-#include "tables/text_encoding.h"
 #include "texts/error_text.h"
+#include "texts/system_reason.h"
 
 namespace {
 
@@ -50,7 +52,7 @@ std::optional<TableKind> ParseKind(const std::string& word) {
 
 // The folder is locked against a Tomewise window while the tool changes it.
 std::optional<FolderLock> LockFolder(const CommandLine& line) {
-    Expected<FolderLock> lock = FolderLock::Acquire(line.dir);
+    Expected<FolderLock> lock = FolderLock::AcquireForCatalogue(line.dir);
     if (!lock.ok()) {
         PrintError(DescribeError(lock.error()));
         if (lock.error().kind == ErrorKind::FolderLocked) {
@@ -61,9 +63,27 @@ std::optional<FolderLock> LockFolder(const CommandLine& line) {
     return std::move(lock.value());
 }
 
-int Init(const CommandLine& line) {
+// The folder as the user finds it: by its full path, "." included.
+std::string FullPath(const std::filesystem::path& dir) {
     std::error_code error;
-    std::filesystem::create_directories(line.dir, error);
+    std::filesystem::path full = std::filesystem::absolute(dir, error).lexically_normal();
+    if (error) {
+        return dir.string();
+    }
+    if (full.filename().empty() && full.has_parent_path() && full != full.root_path()) {
+        full = full.parent_path();
+    }
+    return full.string();
+}
+
+int Init(const CommandLine& line) {
+    // The folder is made (and made durable) by InitCatalogue; it must be
+    // there for the lock.
+    if (const Expected<void> made = MakeFoldersDurably(line.dir); !made) {
+        PrintError("не удалось создать папку " + line.dir.string() + ": " +
+                   SystemReason(made.error().errnum));
+        return kExitProblems;
+    }
     std::optional<FolderLock> lock = LockFolder(line);
     if (!lock) {
         return kExitProblems;
@@ -71,8 +91,9 @@ int Init(const CommandLine& line) {
     if (Outcome<void> done = InitCatalogue(line.dir); !done.ok()) {
         return Refused(done.error());
     }
-    std::printf("Создан новый каталог в папке %s: книг 0, жанров %zu, полок %zu.\n", line.dir.c_str(),
-                StarterNames(TableKind::Genres).size(), StarterNames(TableKind::Shelves).size());
+    std::printf("Создан новый каталог в папке %s: книг 0, жанров %zu, полок %zu.\n",
+                FullPath(line.dir).c_str(), StarterNames(TableKind::Genres).size(),
+                StarterNames(TableKind::Shelves).size());
     return kExitOk;
 }
 
@@ -103,7 +124,8 @@ int Add(const CommandLine& line, TableKind kind, const std::string& name) {
     if (!added.ok()) {
         return Refused(added.error());
     }
-    std::printf("%s: «%s» добавлено на позицию %zu.\n", TableFileName(kind), name.c_str(), added.value());
+    std::printf("%s: «%s» добавлено на позицию %zu.\n", TableFileName(kind), TrimName(name).c_str(),
+                added.value());
     return kExitOk;
 }
 
@@ -123,10 +145,11 @@ int Rename(const CommandLine& line, TableKind kind, const std::string& positionT
     if (!lock) {
         return kExitProblems;
     }
-    if (Outcome<void> done = RenameEntry(line.dir, kind, position, name); !done.ok()) {
+    if (Outcome<void> done = RenameEntry(line.dir, kind, position, name, positionText); !done.ok()) {
         return Refused(done.error());
     }
-    std::printf("%s: позиция %s теперь «%s».\n", TableFileName(kind), positionText.c_str(), name.c_str());
+    std::printf("%s: позиция %s теперь «%s».\n", TableFileName(kind), positionText.c_str(),
+                TrimName(name).c_str());
     return kExitOk;
 }
 

@@ -18,6 +18,8 @@ std::string Reason(const Error& error) {
             return "каталог в этой папке уже открыт другой программой Tomewise";
         case ErrorKind::FolderNotSynced:
             return "файл записан, но папку не удалось синхронизировать (" + SystemReason(error.errnum) + ")";
+        case ErrorKind::ChangedOutside:
+            return "файл изменён другой программой, он не перезаписан";
         case ErrorKind::MissingOptionValue:
             return "после этого параметра нужно указать значение";
         case ErrorKind::RepeatedOption:

@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStringList>
+#include <QTimer>
+#include <algorithm>
 #include <array>
 
 #include "ops/ordering.h"
@@ -106,7 +108,35 @@ void TfrmMain::FormCreate() {
         loadProblems_ += QLatin1Char('\n') + FromUtf8(DescribeOriginalCopy(files_.PendingOriginalCopy()));
     }
     FillView();
-    ShowInfo(FromUtf8("База загружена. Выберите действие/запись-действие."));
+    QString info = FromUtf8("База загружена. Выберите действие/запись-действие.");
+    if (files_.ReadOnly()) {
+        info = FromUtf8(
+            "База открыта только для чтения: в эту папку нельзя записывать, изменения не сохранятся.");
+    } else if (files_.LockUnavailable()) {
+        info += FromUtf8(" Папку нельзя заблокировать: второе окно с этим каталогом не будет замечено.");
+    }
+    ShowInfo(info);
+}
+
+QString TfrmMain::ChangedOutsideText() const {
+    if (files_.KeptVersion().empty()) {
+        return FromUtf8("Файл bBook.tmw изменён другой программой и не перезаписан.");
+    }
+    return FromUtf8(
+        "Файл bBook.tmw изменён другой программой и не перезаписан; книги этого окна сохранены в файле " +
+        files_.KeptVersion() + ".");
+}
+
+void TfrmMain::ShowChangedOutside() {
+    // The window's books are kept beside the outside version by the save;
+    // the window now shows that version, the command just made undone.
+    const QString kept = ChangedOutsideText();
+    const LoadReport report = model_->ResetAround([this] { return LoadBase(catalogue_, files_); });
+    catalogue_.curRec = std::min(catalogue_.curRec, catalogue_.bookCount);
+    ShowInfo(kept + FromUtf8(" Показана его новая версия, команда не выполнена."));
+    if (reportedProblems_.Remember(report)) {
+        QTimer::singleShot(0, this, [this, report] { ShowErrorBox(LoadProblemsText(report)); });
+    }
 }
 
 void TfrmMain::ShowInfo(const QString& text) {
@@ -222,7 +252,11 @@ void TfrmMain::btnGoClick() {
 
     BusyCursor busy;
     const ApplyResult result = model_->ResetAround([&] { return ApplyChange(catalogue_, panel, files_); });
-    ShowInfo(FromUtf8(DescribeApplyResult(result)));
+    if (result.saveError && result.saveError->kind == ErrorKind::ChangedOutside) {
+        ShowChangedOutside();
+    } else {
+        ShowInfo(FromUtf8(DescribeApplyResult(result)));
+    }
 
     ReturnToBrowse();
     FillView();
@@ -299,7 +333,11 @@ void TfrmMain::btnExitClick() {
     BusyCursor busy;
     const Expected<SaveOutcome> saved = SaveInNumberOrder();
     busy.End();
-    if (!saved) {
+    // Another program's version is left in place, the window's books kept
+    // beside it: said, and nothing to ask.
+    if (!saved && saved.error().kind == ErrorKind::ChangedOutside) {
+        ShowErrorBox(ChangedOutsideText());
+    } else if (!saved && !files_.ReadOnly()) {
         // Behind the boxes, and when staying, the list shows the books in the
         // number order they now have, with the current book still current.
         ShowReorderedList(catalogue_.curRec);

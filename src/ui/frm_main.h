@@ -51,6 +51,8 @@ class TfrmMain : public QWidget {
     // What Exit does before it closes: the books back in number order, then
     // saved. The current book stays current.
     Expected<SaveOutcome> SaveInNumberOrder();
+    // The folder is open read-only: nothing is saved at the end.
+    [[nodiscard]] bool ReadOnly() const { return files_.ReadOnly(); }
     // Closes the window as Exit does.
     void CloseAsExit();
 
@@ -62,6 +64,9 @@ class TfrmMain : public QWidget {
     void FillView();
     void ShowActive();
     void ShowInfo(const QString& text);
+    // The book file was changed by another program: shows it anew and says so.
+    void ShowChangedOutside();
+    [[nodiscard]] QString ChangedOutsideText() const;
 
     // Events.
     void lstBSelectItem();

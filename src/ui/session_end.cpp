@@ -3,12 +3,14 @@
 #include "ui/session_end.h"
 
 #include <fcntl.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <QGuiApplication>
 #include <QSessionManager>
 #include <QSocketNotifier>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <utility>
@@ -20,16 +22,26 @@ namespace {
 constexpr std::array<int, 3> kEndingSignals = {SIGTERM, SIGHUP, SIGINT};
 
 // The pipe between the handler and the event loop, and the handlers that
-// were there before.
+// were there before. The handler may run on any thread, also while the
+// handlers are put back: it takes the write end only through
+// `signalWriteEnd`, and counts itself in `handlersRunning`, so that the pipe
+// is closed only once no handler can still write to it.
 int signalPipe[2] = {-1, -1};
+std::atomic<int> signalWriteEnd{-1};
+std::atomic<int> handlersRunning{0};
+static_assert(std::atomic<int>::is_always_lock_free);
 struct sigaction previousActions[kEndingSignals.size()];
 
 extern "C" void OnEndingSignal(int signal) {
     const int savedErrno = errno;
+    handlersRunning.fetch_add(1);
     const char number = static_cast<char>(signal);
     // The pipe does not block: with its buffer full, the loop has enough to
     // wake for already.
-    [[maybe_unused]] const ssize_t written = ::write(signalPipe[1], &number, 1);
+    if (const int fd = signalWriteEnd.load(); fd >= 0) {
+        [[maybe_unused]] const ssize_t written = ::write(fd, &number, 1);
+    }
+    handlersRunning.fetch_sub(1);
     errno = savedErrno;
 }
 
@@ -37,6 +49,7 @@ extern "C" void OnEndingSignal(int signal) {
 
 SessionEnd::SessionEnd(std::function<void()> end, QObject* parent) : QObject(parent), end_(std::move(end)) {
     if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) == 0) {
+        signalWriteEnd.store(signalPipe[1]);
         notifier_ = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, this);
         connect(notifier_, &QSocketNotifier::activated, this, &SessionEnd::ReadSignals);
         struct sigaction action {};
@@ -56,8 +69,12 @@ SessionEnd::~SessionEnd() {
     if (notifier_ == nullptr) {
         return;
     }
+    signalWriteEnd.store(-1);
     for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
         ::sigaction(kEndingSignals[i], &previousActions[i], nullptr);
+    }
+    while (handlersRunning.load() != 0) {
+        ::sched_yield();
     }
     delete notifier_;
     ::close(signalPipe[0]);

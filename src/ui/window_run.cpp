@@ -3,8 +3,12 @@
 #include "ui/window_run.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QRect>
+#include <QScreen>
 #include <QString>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <new>
@@ -27,9 +31,27 @@ void ShowEndingError(const QString& message) {
     ShowErrorBox(message);
 }
 
+// Moves the window, where its place would put a part of it off the
+// screen, to the nearest place inside the screen's free area.
+void KeepInsideScreen(QWidget& window) {
+    const QScreen* screen = window.screen() != nullptr ? window.screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        return;
+    }
+    const QRect area = screen->availableGeometry();
+    QRect place = window.geometry();
+    place.moveLeft(std::max(area.left(), std::min(place.left(), area.right() + 1 - place.width())));
+    place.moveTop(std::max(area.top(), std::min(place.top(), area.bottom() + 1 - place.height())));
+    window.move(place.topLeft());
+}
+
 }  // namespace
 
 void SaveAndCloseAtSessionEnd(TfrmMain& window) {
+    if (window.ReadOnly()) {
+        window.CloseAsExit();
+        return;
+    }
     const Expected<SaveOutcome> saved = window.SaveInNumberOrder();
     if (!saved) {
         std::fprintf(stderr, "tomewise: %s\n", DescribeError(saved.error()).c_str());
@@ -52,21 +74,22 @@ int RunMainWindow(const WindowFactory& createWindow) {
         window = createWindow ? createWindow() : std::make_unique<TfrmMain>();
     } catch (const std::bad_alloc&) {
         ShowEndingError(QString::fromUtf8("Недостаточно памяти, чтобы загрузить каталог."));
-        return 0;
+        return 1;
     } catch (const std::exception& error) {
         ShowEndingError(QString::fromUtf8(error.what()));
-        return 0;
+        return 1;
     } catch (...) {
         ShowEndingError(QString());
-        return 0;
+        return 1;
     }
     if (!window->StartError().isEmpty()) {
         ShowEndingError(window->StartError());
-        return 0;
+        return 1;
     }
 
     running = window.get();
     const QString firstStart = TakeFirstStartNotice();
+    KeepInsideScreen(*window);
     window->show();
     if (!firstStart.isEmpty()) {
         QTimer::singleShot(0, window.get(),
@@ -76,8 +99,15 @@ int RunMainWindow(const WindowFactory& createWindow) {
     if (const QString problems = window->LoadProblems(); !problems.isEmpty()) {
         QTimer::singleShot(0, window.get(), [problems] { ShowErrorBox(problems); });
     }
-    QApplication::exec();
-    return 0;
+    try {
+        return QApplication::exec();
+    } catch (const std::bad_alloc&) {
+        // Adds and deletes are saved when they are done; what was saved
+        // stays as it was.
+        ShowEndingError(
+            QString::fromUtf8("Недостаточно памяти: программа закрывается, сохранённое не потеряно."));
+        return 1;
+    }
 }
 
 }  // namespace tomewise::ui

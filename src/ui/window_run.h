@@ -16,7 +16,7 @@ using WindowFactory = std::function<std::unique_ptr<TfrmMain>()>;
 // window, shows what its start found wrong and runs the event loop until the
 // window closes. An error while the window is being made, and a folder
 // that another window holds, are shown in the error box and end the program
-// normally. At the end of the desktop session, and on SIGTERM, SIGHUP or
+// with status 1, as running out of memory does. At the end of the desktop session, and on SIGTERM, SIGHUP or
 // SIGINT, the window saves as Exit does and the program ends. Returns the
 // program's exit code.
 int RunMainWindow(const WindowFactory& createWindow = {});

@@ -94,6 +94,27 @@ DOCS="" launch "$scratch/not-a-folder"
 [ ! -f "$STARTED_IN" ] || fail "unusable home: the program started"
 grep -q "not-a-folder/Tomewise" "$scratch/err" || fail "unusable home: the reason does not name the folder"
 
+# Started by its bare name from its own folder, the launcher never runs a
+# program planted in the catalogue folder (nor in the current one).
+home="$scratch/home4"
+mkdir -p "$home/Tomewise" "$scratch/own"
+cp "$launcher" "$scratch/own/tomewise-launch"
+printf '#!/bin/sh\ntouch "$STARTED_IN.planted"\n' > "$home/Tomewise/tomewise"
+chmod +x "$home/Tomewise/tomewise"
+cp "$home/Tomewise/tomewise" "$scratch/own/tomewise"
+rm -f "$STARTED_IN" "$STARTED_IN.planted"
+status=0
+(cd "$scratch/own" && env -u DOCUMENTS_DIR HOME="$home" PATH="$bin:/usr/bin:/bin" sh tomewise-launch 2> "$scratch/err") ||
+    status=$?
+expect_started_in "bare name" "$home/Tomewise"
+[ ! -e "$STARTED_IN.planted" ] || fail "bare name: a planted program ran"
+
+# Backslashes in a folder's name are printed as they are.
+DOCS="" launch "$home" "$scratch/a\033b"
+expect_started_in "backslash folder" "$scratch/a\033b"
+grep -qF 'a\033b' "$scratch/err" || fail "backslash folder: the name was not printed as it is: $(cat -v "$scratch/err")"
+if grep -q "$(printf '\033')" "$scratch/err"; then fail "backslash folder: an escape reached the terminal"; fi
+
 DOCS="" launch "$home" --frobnicate
 [ "$status" -eq 2 ] || fail "an unknown option: exit status $status"
 

@@ -64,6 +64,21 @@ extern "C" int rename(const char* from, const char* to) noexcept {
     return next(from, to);
 }
 
+extern "C" int renameat2(int fromDir, const char* from, int toDir, const char* to,
+                         unsigned int flags) noexcept {
+    using Renameat2 = int (*)(int, const char*, int, const char*, unsigned int);
+    static const Renameat2 next = tomewise::safety::NextDefinition<Renameat2>("renameat2");
+    if (tomewise::safety::ShouldFail(FaultyCall::Renameat2)) return -1;
+    return next(fromDir, from, toDir, to, flags);
+}
+
+extern "C" int flock(int fd, int operation) noexcept {
+    using Flock = int (*)(int, int);
+    static const Flock next = tomewise::safety::NextDefinition<Flock>("flock");
+    if (tomewise::safety::ShouldFail(FaultyCall::Flock)) return -1;
+    return next(fd, operation);
+}
+
 extern "C" int fsync(int fd) {
     using Fsync = int (*)(int);
     static const Fsync next = tomewise::safety::NextDefinition<Fsync>("fsync");

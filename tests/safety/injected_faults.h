@@ -5,9 +5,9 @@
 namespace tomewise::safety {
 
 // System calls of the save that the test program can make fail: the test
-// executable carries its own rename, fsync and link, which pass every call on
-// to the C library unless a fault is armed.
-enum class FaultyCall { Rename, Fsync, Link };
+// executable carries its own rename, renameat2, fsync, link and flock, which
+// pass every call on to the C library unless a fault is armed.
+enum class FaultyCall { Rename, Renameat2, Fsync, Link, Flock };
 
 // Makes the `nth` call (1 = the next one) to `call` fail with `error`; calls
 // before and after it go through. Armed until it fires or is disarmed.

@@ -108,18 +108,17 @@ INSTANTIATE_TEST_SUITE_P(Things, NonRegularFileTest, ::testing::ValuesIn(kCases)
                              return std::string(info.param.name);
                          });
 
-TEST(NonRegularBackupTest, ABackupLinkedToADeviceIsNotWrittenThrough) {
+TEST(NonRegularBackupTest, ABackupLinkedToADeviceIsReplacedAsAName) {
     ScratchDir dir;
     if (!MakeDeviceNode(dir.path() / "node")) GTEST_SKIP() << "cannot make a device node here";
     ASSERT_EQ(::symlink("node", (dir.path() / kBookBackupFileName).c_str()), 0);
     dir.Write(kBookFileName, "0\r\n");
     CatalogueFiles files(dir.path());
     const Expected<SaveOutcome> saved = SaveBase(MakeCatalogue(2, "new"), files);
-    ASSERT_FALSE(saved.ok());
-    EXPECT_EQ(saved.error().kind, ErrorKind::NotRegularFile);
-    EXPECT_EQ(saved.error().file, kBookBackupFileName);
+    ASSERT_TRUE(saved.ok()) << tomewise::testing::SystemText(saved.error());
     EXPECT_TRUE(IsCharacterDevice(dir.path() / "node"));
-    EXPECT_EQ(dir.Read(kBookFileName), "0\r\n");
+    EXPECT_FALSE(fs::is_symlink(dir.path() / kBookBackupFileName));
+    EXPECT_EQ(dir.Read(kBookBackupFileName), "0\r\n");
 }
 
 TEST(NonRegularTargetTest, AnAtomicWriteNeverReplacesADevice) {

@@ -173,12 +173,14 @@ INSTANTIATE_TEST_SUITE_P(
                                     .newFactor = 1,
                                     .offset = -1,
                                     .expectedError = "bBook.tmw: " + kTooLarge},
+                      // The new file is made before the backup, so the
+                      // backup is never touched by a save that fails.
                       SaveFaultCase{.name = "DiskFullOneByteShortOfTheBackup",
                                     .fault = Fault::FileSizeLimit,
                                     .backupTaken = false,
                                     .oldFactor = 1,
                                     .offset = -1,
-                                    .expectedError = "bBook.tmw.bak: " + kTooLarge,
+                                    .expectedError = "bBook.tmw: " + kTooLarge,
                                     .withoutHardLinks = true},
                       SaveFaultCase{.name = "DiskWithNoRoomAtAll",
                                     .fault = Fault::FileSizeLimit,

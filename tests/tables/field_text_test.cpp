@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "tables/catalogue_text.h"
-#include "tables/text_encoding.h"
+#include "cli/catalogue_text.h"
+#include "cli/text_encoding.h"
 
 namespace tomewise {
 namespace {

@@ -2,12 +2,14 @@
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
 // Reading and writing a genre or shelf table strictly.
 
-#include "tables/table_file.h"
+#include "cli/table_file.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "texts/table_damage_text.h"
 
 namespace tomewise {
 namespace {
@@ -28,7 +30,7 @@ TEST(TableFileTest, ReadsWhatTheLoaderReadsCleanly) {
     };
     for (const Case& c : cases) {
         const ParsedTable table = ParseTableFile(c.bytes);
-        EXPECT_TRUE(table.damage.empty()) << c.name << ": " << table.damage.front().reason;
+        EXPECT_TRUE(table.damage.empty()) << c.name << ": " << DescribeTableDamage(table.damage.front());
         std::vector<std::string> names;
         for (const TableEntry& entry : table.entries) names.push_back(entry.name);
         EXPECT_EQ(names, c.names) << c.name;

@@ -183,9 +183,10 @@ TEST_F(ProgramProcessTest, ASecondStartInTheSameFolderSaysSoAndTouchesNoFile) {
     const std::string message = "каталог в этой папке уже открыт другой программой Tomewise";
     EXPECT_TRUE(WaitFor([&] { return ErrorsSoFar(second, errors).find(message) != std::string::npos; }))
         << errors;
-    // The box waits for the user; a signal closes it and the program ends normally.
+    // The box waits for the user; a signal closes it and the program ends
+    // with the status of a start refused.
     ::kill(second.pid, SIGTERM);
-    EXPECT_EQ(ExitCode(second), 0);
+    EXPECT_EQ(ExitCode(second), 1);
     EXPECT_EQ(TouchedFiles(watch), "");
     ::close(watch);
     EXPECT_EQ(Read(dir_ / "bBook.tmw"), kShuffled);
@@ -217,7 +218,7 @@ TEST_F(ProgramProcessTest, TheExportReadsAFolderThatAWindowHolds) {
     EXPECT_EQ(ExitCode(window), 0);
 }
 
-TEST_F(ProgramProcessTest, RunningOutOfMemoryWhileLoadingIsShownAndTheProgramEndsNormally) {
+TEST_F(ProgramProcessTest, RunningOutOfMemoryWhileLoadingIsShownAndTheProgramEndsWithStatus1) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the address sanitizer's shadow memory leaves no room for an address-space limit";
 #endif
@@ -232,7 +233,7 @@ TEST_F(ProgramProcessTest, RunningOutOfMemoryWhileLoadingIsShownAndTheProgramEnd
                std::string::npos;
     })) << errors;
     ::kill(program.pid, SIGTERM);  // closes the box
-    EXPECT_EQ(ExitCode(program), 0);
+    EXPECT_EQ(ExitCode(program), 1);
     EXPECT_EQ(errors.find("terminate called"), std::string::npos) << errors;
     EXPECT_EQ(Read(dir_ / "bBook.tmw").size(), books.size());
 }

@@ -111,11 +111,11 @@ TEST_F(StartAndEndTest, TheFirstStartNoticeNamesTheNewFolderOnce) {
     EXPECT_TRUE(TakeFirstStartNotice().isEmpty());
 }
 
-TEST(WindowRunTest, AnErrorWhileTheWindowIsMadeIsShownAndTheProgramEndsNormally) {
+TEST(WindowRunTest, AnErrorWhileTheWindowIsMadeIsShownAndTheProgramEndsWithStatus1) {
     std::vector<QString> boxes;
     const ErrorBox previous = SetErrorBox([&boxes](const QString& message) { boxes.push_back(message); });
-    EXPECT_EQ(RunMainWindow([]() -> std::unique_ptr<TfrmMain> { throw std::bad_alloc(); }), 0);
-    EXPECT_EQ(RunMainWindow([]() -> std::unique_ptr<TfrmMain> { throw std::runtime_error("сбой"); }), 0);
+    EXPECT_EQ(RunMainWindow([]() -> std::unique_ptr<TfrmMain> { throw std::bad_alloc(); }), 1);
+    EXPECT_EQ(RunMainWindow([]() -> std::unique_ptr<TfrmMain> { throw std::runtime_error("сбой"); }), 1);
     SetErrorBox(previous);
     EXPECT_EQ(boxes, (std::vector<QString>{U("Недостаточно памяти, чтобы загрузить каталог."), U("сбой")}));
 }

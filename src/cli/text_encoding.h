@@ -5,11 +5,9 @@
 #include <string>
 #include <string_view>
 
-namespace tomewise {
+#include "store/utf8_validator.h"
 
-// True when `bytes` is well-formed UTF-8: no stray continuation bytes, no
-// overlong forms, no surrogates, nothing beyond U+10FFFF.
-bool IsValidUtf8(std::string_view bytes);
+namespace tomewise {
 
 // Windows-1251 bytes as UTF-8 text. Every byte has a character, so nothing
 // is lost.

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
-#include "tables/text_encoding.h"
+#include "cli/text_encoding.h"
 
 #include <array>
 #include <cstdint>
@@ -87,16 +87,6 @@ const std::array<std::int16_t, 0x10000>& EncodingTable() {
 }
 
 }  // namespace
-
-bool IsValidUtf8(std::string_view bytes) {
-    std::size_t at = 0;
-    while (at < bytes.size()) {
-        if (NextCodePoint(bytes, at) < 0) {
-            return false;
-        }
-    }
-    return true;
-}
 
 std::string Cp1251ToUtf8(std::string_view bytes) {
     std::string out;

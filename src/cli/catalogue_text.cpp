@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
-#include "tables/catalogue_text.h"
+#include "cli/catalogue_text.h"
 
+#include "cli/text_encoding.h"
 #include "store/data_files.h"
-#include "tables/text_encoding.h"
 
 namespace tomewise {
 

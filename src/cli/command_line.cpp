@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
-#include "tables/command_line.h"
+#include "cli/command_line.h"
 
 #include <cstdlib>
 

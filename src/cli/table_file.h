@@ -2,9 +2,12 @@
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "store/table_damage.h"
 
 namespace tomewise {
 
@@ -18,12 +21,6 @@ const char* TableFileName(TableKind kind);  // "bJanr.tmw" or "bPolka.tmw"
 struct TableEntry {
     std::string id;
     std::string name;
-};
-
-// Where a table file breaks its format, and how (Russian, UTF-8).
-struct TableDamage {
-    int line = 0;  // 1-based; 0 for the file as a whole
-    std::string reason;
 };
 
 struct ParsedTable {

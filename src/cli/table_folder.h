@@ -10,8 +10,10 @@
 #include <string_view>
 #include <vector>
 
-#include "tables/outcome.h"
-#include "tables/table_file.h"
+#include "cli/outcome.h"
+#include "cli/table_file.h"
+#include "store/catalogue.h"
+#include "store/catalogue_files.h"
 
 namespace tomewise {
 
@@ -34,15 +36,28 @@ struct StoredTable {
 Outcome<StoredTable> ReadTable(const std::filesystem::path& dir, TableKind kind);
 
 // Replaces the table's file with `entries`: its previous contents go to
-// "<file>.bak" first, and both files keep the table's permissions. Each
-// file is written atomically.
+// "<file>.bak" (never through a link there), and both files keep the
+// table's permissions. Both are made complete before either is renamed, so
+// a failure leaves the backup as it was too. A table the user may not write
+// is refused.
 Outcome<void> ReplaceTable(const std::filesystem::path& dir, const StoredTable& before,
                            const std::vector<TableEntry>& entries);
+
+// Saves the books of `catalogue` together with the genres and shelves they
+// add (Windows-1251 names, appended in order), all or nothing: both tables,
+// their backups and the book file are complete and synced before the first
+// of them is renamed, so that any failure before leaves the folder as it
+// was, byte for byte. The tables are renamed just before the book file; a
+// crash between can leave new table entries that no book uses yet.
+Outcome<void> SaveBooksWithNewEntries(const Catalogue& catalogue, CatalogueFiles& files,
+                                      const std::vector<std::string>& newGenres,
+                                      const std::vector<std::string>& newShelves);
 
 // The Windows-1251 name for a new or renamed entry of `table`, from UTF-8:
 // refused when it is empty, holds "$", a line break or a control character,
 // a character outside Windows-1251, is longer than a field keeps, or equals
-// (as the program's search folds case) the name of another entry.
+// (as the program's search folds case) the name of another entry. The name
+// is taken without surrounding spaces; one of nothing visible is refused.
 // `renamed` is the position being renamed, or -1.
 Outcome<std::string> CheckEntryName(const StoredTable& table, std::string_view utf8,
                                     std::int64_t renamed = -1);
@@ -53,9 +68,15 @@ TableEntry NewEntry(std::size_t position, std::string name);
 // tomewise-tables add: appends NAME, giving back its position.
 Outcome<std::size_t> AddEntry(const std::filesystem::path& dir, TableKind kind, std::string_view utf8Name);
 
-// tomewise-tables rename: gives the entry at `position` a new name.
+// tomewise-tables rename: gives the entry at `position` a new name. A
+// position outside the table is named in the refusal as `positionAsGiven`
+// when that is not empty.
 Outcome<void> RenameEntry(const std::filesystem::path& dir, TableKind kind, std::int64_t position,
-                          std::string_view utf8Name);
+                          std::string_view utf8Name, std::string_view positionAsGiven = {});
+
+// The name without the spaces, tabs and no-break spaces around it: what is
+// compared and stored.
+std::string TrimName(std::string_view utf8);
 
 // The names a new catalogue starts with (UTF-8).
 const std::vector<std::string>& StarterNames(TableKind kind);

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
-#include "tables/regular_file.h"
+#include "cli/regular_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,17 +13,18 @@
 namespace tomewise {
 
 Expected<RegularFile> ReadRegularFile(const std::filesystem::path& path, const std::string& name) {
-    // O_NONBLOCK keeps the open of a FIFO from waiting for a writer.
-    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (file.get() < 0) {
-        return Error{ErrorKind::System, errno, name};
+    // The store's opener: never waits on a FIFO, keeps only regular files.
+    Expected<int> opened = OpenRegularFileForReading(path, name);
+    if (!opened) {
+        if (opened.error().kind == ErrorKind::System && opened.error().errnum == EISDIR) {
+            return Error{ErrorKind::NotRegularFile, 0, name};
+        }
+        return opened.error();
     }
+    const FileDescriptor file(opened.value());
     struct stat status {};
     if (::fstat(file.get(), &status) != 0) {
         return Error{ErrorKind::System, errno, name};
-    }
-    if (!S_ISREG(status.st_mode)) {
-        return Error{ErrorKind::NotRegularFile, 0, name};
     }
     RegularFile result;
     result.mode = status.st_mode & 07777;

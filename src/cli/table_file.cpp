@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
-#include "tables/table_file.h"
+#include "cli/table_file.h"
 
 #include "store/data_files.h"
 #include "store/numbers.h"
@@ -13,15 +13,16 @@ const char* TableFileName(TableKind kind) {
 
 ParsedTable ParseTableFile(std::string_view bytes) {
     ParsedTable table;
-    auto damaged = [&table](int line, std::string reason) {
-        table.damage.push_back({line, std::move(reason)});
+    using Kind = TableDamage::Kind;
+    auto damaged = [&table](int line, Kind kind, std::int64_t expected = 0, std::int64_t found = 0) {
+        table.damage.push_back({line, kind, expected, found});
     };
     if (bytes.starts_with("\xEF\xBB\xBF")) {
-        damaged(1, "файл начинается с метки UTF-8, а должен быть в кодировке Windows-1251");
+        damaged(1, Kind::ByteOrderMark);
         bytes.remove_prefix(3);
     }
     if (bytes.empty()) {
-        damaged(0, "файл пуст");
+        damaged(0, Kind::Empty);
         return table;
     }
 
@@ -40,7 +41,7 @@ ParsedTable ParseTableFile(std::string_view bytes) {
     const std::string_view header = lines.front();
     std::int64_t expected = -1;
     if (header.size() > kFieldLimit || !StartsWithNumber(header)) {
-        damaged(1, "в первой строке должна стоять наибольшая позиция таблицы");
+        damaged(1, Kind::BadHeader);
     } else {
         expected = std::max<std::int64_t>(std::int64_t{ParseNumber(header)} + 1, 0);
     }
@@ -49,11 +50,11 @@ ParsedTable ParseTableFile(std::string_view bytes) {
         const std::string_view line = lines[i];
         const std::size_t separator = line.find('$');
         if (line.empty()) {
-            damaged(number, "пустая строка");
+            damaged(number, Kind::EmptyLine);
         } else if (separator == std::string_view::npos) {
-            damaged(number, "нет знака «$» между номером и названием");
+            damaged(number, Kind::NoSeparator);
         } else if (line.size() - separator - 1 > kFieldLimit) {
-            damaged(number, "название длиннее " + std::to_string(kFieldLimit) + " символов");
+            damaged(number, Kind::NameTooLong, kFieldLimit);
         } else {
             table.entries.push_back(
                 {std::string(line.substr(0, separator)), std::string(line.substr(separator + 1))});
@@ -61,8 +62,7 @@ ParsedTable ParseTableFile(std::string_view bytes) {
     }
     const auto found = static_cast<std::int64_t>(lines.size() - 1);
     if (expected >= 0 && expected != found) {
-        damaged(1, "по первой строке записей должно быть " + std::to_string(expected) + ", а их " +
-                       std::to_string(found));
+        damaged(1, Kind::CountMismatch, expected, found);
     }
     if (!table.damage.empty()) {
         table.entries.clear();

@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tomewise developers
+#pragma once
+
+#include <string_view>
+
+namespace tomewise {
+
+// Checks bytes, given in pieces of any size, for well-formed UTF-8 as the
+// standard defines it: no stray continuation bytes, no overlong forms, no
+// surrogates, nothing past U+10FFFF. The store's loader asks the same of a
+// data file to tell one saved as UTF-8; the tools ask it of what they are
+// given.
+class Utf8Validator {
+  public:
+    // Looks at the next bytes; stops looking at the first invalid one.
+    void Feed(std::string_view bytes);
+    // Everything fed so far is UTF-8 and no sequence is left open.
+    [[nodiscard]] bool Valid() const { return valid_ && pending_ == 0; }
+    // Valid() and at least one character took more than one byte.
+    [[nodiscard]] bool HoldsMultiByte() const { return Valid() && multiByte_; }
+
+  private:
+    bool valid_ = true;
+    bool multiByte_ = false;
+    int pending_ = 0;                         // continuation bytes still expected
+    unsigned char low_ = 0x80, high_ = 0xBF;  // range of the next one
+};
+
+// True when `bytes` is well-formed UTF-8.
+bool IsValidUtf8(std::string_view bytes);
+
+}  // namespace tomewise

@@ -1,0 +1,199 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tomewise developers
+// Other programs at work on the catalogue folder while it is open: an editor
+// or a sync client replacing or changing the book file, the folder deleted
+// and made again, a book file linked into a folder that a window holds, and
+// a folder the user may only read.
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "core_test_text.h"
+#include "injected_faults.h"
+#include "safety_support.h"
+#include "store/data_files.h"
+#include "store/folder_lock.h"
+
+namespace tomewise::safety {
+namespace {
+
+namespace fs = std::filesystem;
+using tomewise::testing::SystemText;
+
+const std::string kLoaded = "1\r\n1$Loaded$Book$1900$0$0\r\n";
+const std::string kOutside = "1\r\n1$From$Elsewhere$1901$0$0\r\n";
+
+class OutsideChangeTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        WriteTestTables(dir);
+        dir.Write(kBookFileName, kLoaded);
+        LoadBase(catalogue, files);
+        catalogue = MakeCatalogue(2, "window");
+    }
+    // Puts `bytes` in place of the book file the way an editor or a sync
+    // client does: a new file renamed over it.
+    void ReplaceBookFile(const std::string& bytes) {
+        dir.Write("incoming", bytes);
+        fs::rename(dir.path() / "incoming", dir.path() / kBookFileName);
+    }
+    ScratchDir dir;
+    CatalogueFiles files{dir.path()};
+    Catalogue catalogue;
+};
+
+TEST(OutsideChangeKindsTest, AReplacedOrRewrittenBookFileIsNeverWrittenOver) {
+    for (const bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "changed in place" : "replaced");
+        ScratchDir dir;
+        WriteTestTables(dir);
+        dir.Write(kBookFileName, kLoaded);
+        CatalogueFiles files(dir.path());
+        Catalogue catalogue;
+        LoadBase(catalogue, files);
+        if (inPlace) {
+            std::ofstream(dir.path() / kBookFileName, std::ios::binary | std::ios::app)
+                << "2$More$Lines$1902$0$0\r\n";
+        } else {
+            dir.Write("incoming", kOutside);
+            fs::rename(dir.path() / "incoming", dir.path() / kBookFileName);
+        }
+        const std::string outside = dir.Read(kBookFileName);
+        const Expected<SaveOutcome> saved = SaveBase(MakeCatalogue(2, "window"), files);
+        ASSERT_FALSE(saved.ok());
+        EXPECT_EQ(saved.error().kind, ErrorKind::ChangedOutside);
+        EXPECT_EQ(dir.Read(kBookFileName), outside);
+        EXPECT_FALSE(dir.Exists(kBookBackupFileName));
+        // Once the window has shown the outside version, its saves go on.
+        LoadBase(catalogue, files);
+        ASSERT_TRUE(SaveBase(MakeCatalogue(1, "next"), files).ok());
+        EXPECT_EQ(dir.Read(kBookBackupFileName), outside);
+    }
+}
+
+TEST_F(OutsideChangeTest, AVersionThatComesAtTheLastMomentIsKeptUnderItsOwnName) {
+    const Expected<SaveOutcome> saved = SaveBase(catalogue, files, [this]() -> Expected<void> {
+        ReplaceBookFile(kOutside);
+        return {};
+    });
+    ASSERT_TRUE(saved.ok()) << SystemText(saved.error());
+    const std::string kept = saved.value().otherVersionKeptAs;
+    ASSERT_EQ(kept.rfind("bBook.tmw.other-", 0), 0U) << kept;
+    EXPECT_EQ(dir.Read(kept), kOutside);
+    EXPECT_EQ(dir.Read(kBookFileName), FormatBookFile(catalogue));
+    EXPECT_EQ(dir.Read(kBookBackupFileName), kLoaded);
+}
+
+// The checked save swaps the new file in with renameat2; where the swap
+// fails the save fails whole, and where the file system has no swap
+// (EINVAL) a plain rename does.
+TEST_F(OutsideChangeTest, TheSwapOfTheNewFileFailsWholeOrFallsBackToARename) {
+    {
+        const InjectedFault fault(FaultyCall::Renameat2, 1, EIO);
+        const Expected<SaveOutcome> saved = SaveBase(catalogue, files);
+        ASSERT_TRUE(fault.Fired());
+        ASSERT_FALSE(saved.ok());
+        EXPECT_EQ(SystemText(saved.error()), "bBook.tmw: " + std::string(std::strerror(EIO)));
+    }
+    EXPECT_EQ(dir.Read(kBookFileName), kLoaded);
+    EXPECT_EQ(dir.Listing(),
+              (std::set<std::string>{kBookFileName, kBookBackupFileName, kJanrFileName, kPolkaFileName}));
+    {
+        const InjectedFault fault(FaultyCall::Renameat2, 1, EINVAL);
+        ASSERT_TRUE(SaveBase(catalogue, files).ok());
+        ASSERT_TRUE(fault.Fired());
+    }
+    EXPECT_EQ(dir.Read(kBookFileName), FormatBookFile(catalogue));
+    EXPECT_EQ(dir.Read(kBookBackupFileName), kLoaded);
+}
+
+TEST_F(OutsideChangeTest, OurOwnSavesAndADeletedBookFileAreNoOutsideChange) {
+    ASSERT_TRUE(SaveBase(catalogue, files).ok());
+    ASSERT_TRUE(SaveBase(MakeCatalogue(3, "again"), files).ok());
+    fs::remove(dir.path() / kBookFileName);
+    ASSERT_TRUE(SaveBase(catalogue, files).ok());
+    EXPECT_EQ(dir.Read(kBookFileName), FormatBookFile(catalogue));
+}
+
+TEST_F(OutsideChangeTest, AFolderDeletedAndMadeAgainIsSavedToAndLockedAgain) {
+    ASSERT_TRUE(files.Lock().ok());
+    fs::remove_all(dir.path());
+    fs::create_directory(dir.path());
+    ASSERT_TRUE(SaveBase(catalogue, files).ok());
+    EXPECT_EQ(dir.Read(kBookFileName), FormatBookFile(catalogue));
+    const Expected<FolderLock> other = FolderLock::Acquire(dir.path());
+    ASSERT_FALSE(other.ok());
+    EXPECT_EQ(other.error().kind, ErrorKind::FolderLocked);
+}
+
+TEST(LinkedCatalogueLockTest, ABookFileLinkedIntoAHeldFolderIsRefused) {
+    ScratchDir held;
+    ScratchDir other;
+    held.Write(kBookFileName, kLoaded);
+    fs::create_symlink(held.path() / kBookFileName, other.path() / kBookFileName);
+    const Expected<FolderLock> window = FolderLock::Acquire(held.path());
+    ASSERT_TRUE(window.ok());
+    const Expected<FolderLock> tool = FolderLock::AcquireForCatalogue(other.path());
+    ASSERT_FALSE(tool.ok());
+    EXPECT_EQ(tool.error().kind, ErrorKind::FolderLocked);
+}
+
+// Where flock does not work on a folder (an NFS home answers ENOLCK or
+// EBADF), the lock is an fcntl lock on a lock file, which keeps a second
+// program out just the same and goes when the lock does.
+TEST(FolderLockFallbackTest, ALockFileServesWhereFlockIsNotSupported) {
+    for (const int unsupported : {ENOLCK, EBADF, EOPNOTSUPP, EINVAL}) {
+        ScratchDir dir;
+        std::optional<FolderLock> held;
+        {
+            const InjectedFault fault(FaultyCall::Flock, 1, unsupported);
+            Expected<FolderLock> lock = FolderLock::Acquire(dir.path());
+            ASSERT_TRUE(lock.ok());
+            ASSERT_TRUE(fault.Fired());
+            EXPECT_TRUE(lock.value().Held());
+            held.emplace(std::move(lock.value()));
+        }
+        EXPECT_TRUE(dir.Exists(kLockFileName));
+        // A second program meets the lock file's lock (fcntl locks belong to
+        // the process, so it must be another one).
+        const ChildOutcome other = RunInChild([&]() -> std::string {
+            const InjectedFault fault(FaultyCall::Flock, 1, unsupported);
+            const Expected<FolderLock> second = FolderLock::Acquire(dir.path());
+            return second.ok()                                      ? "taken"
+                   : second.error().kind == ErrorKind::FolderLocked ? "locked"
+                                                                    : "failed";
+        });
+        EXPECT_EQ(other.output, "locked");
+        held.reset();
+        EXPECT_FALSE(dir.Exists(kLockFileName));
+    }
+}
+
+TEST(ReadOnlyFolderTest, AReaderTakesNoLockAndKeepsNoWriterOut) {
+    ScratchDir dir;
+    dir.Write(kBookFileName, kLoaded);
+    ::chmod((dir.path() / kBookFileName).c_str(), 0444);
+    ::chmod(dir.path().c_str(), 0555);
+    const ChildOutcome outcome = RunInChild([&]() -> std::string {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return "skip";
+        CatalogueFiles files(dir.path());
+        if (!files.Lock().ok()) return "lock failed";
+        const bool writerKeptOut = !FolderLock::Acquire(dir.path()).ok();
+        return std::string(files.ReadOnly() ? "read-only" : "writable") +
+               (writerKeptOut ? ", locked" : ", open");
+    });
+    ::chmod(dir.path().c_str(), 0755);
+    ASSERT_TRUE(outcome.exitedNormally);
+    if (outcome.output == "skip") GTEST_SKIP() << "cannot drop root privileges here";
+    EXPECT_EQ(outcome.output, "read-only, open");
+}
+
+}  // namespace
+}  // namespace tomewise::safety

@@ -1,0 +1,78 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tomewise developers
+// Another program replaces the book file while the window is open: the
+// window shows that version instead of writing its own over it.
+
+#include <filesystem>
+
+#include "window_fixture.h"
+
+namespace tomewise::ui::testing {
+namespace {
+
+const std::vector<const char*> kOutsideLines = {"1", "1$Другой$Пришла с другого компьютера$2001$1$0"};
+
+class OutsideChangeWindowTest : public StandardWindowTest {
+  protected:
+    // As a sync client does: a new file renamed over the old one.
+    void ReplaceBookFileFromOutside() {
+        WriteFile("incoming", DataFile(kOutsideLines));
+        std::filesystem::rename(DataPath("incoming"), DataPath("bBook.tmw"));
+    }
+};
+
+// Kept beside the outside version: the books the window held.
+std::string KeptName(const QString& said) {
+    const QString prefix = U("сохранены в файле ");
+    const int at = said.indexOf(prefix);
+    if (at < 0) return {};
+    const int from = at + prefix.size();
+    return said.mid(from, said.indexOf(QLatin1Char('.'), from + 10) - from).toStdString();
+}
+
+TEST_F(OutsideChangeWindowTest, ApplyShowsTheOutsideVersionAndKeepsTheWindowsBooksBesideIt) {
+    // An edit the window holds, then a delete, whose save meets the outside version.
+    ClickRow(0);
+    Click("btnEdit");
+    TypeInto("edtAVTOR", U("Кто-то другой"));
+    Click("btnGo");
+    ReplaceBookFileFromOutside();
+    ClickRow(1);
+    answers.push_back(true);
+    Click("btnDel");
+    Click("btnGo");
+    const QString said = Status();
+    EXPECT_TRUE(
+        said.startsWith(U("Файл bBook.tmw изменён другой программой и не перезаписан; книги этого окна "
+                          "сохранены в файле bBook.tmw.window-")))
+        << said.toStdString();
+    EXPECT_TRUE(said.endsWith(U("Показана его новая версия, команда не выполнена."))) << said.toStdString();
+    EXPECT_EQ(ReadFile("bBook.tmw"), DataFile(kOutsideLines));
+    EXPECT_FALSE(std::filesystem::exists(DataPath("bBook.tmw.bak")));
+    const std::string kept = KeptName(said);
+    ASSERT_FALSE(kept.empty()) << said.toStdString();
+    EXPECT_NE(ReadFile(kept.c_str()).find(Cp1251("1$Кто-то другой$Война и мир")), std::string::npos);
+    ASSERT_EQ(RowCount(), 1);
+    EXPECT_EQ(Cell(0, 1), U("Другой"));
+
+    // From here on the window works on that version.
+    Click("btnExit");
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(questions.size() == 1);  // the delete's
+    EXPECT_EQ(ReadFile("bBook.tmw"), DataFile(kOutsideLines));
+    EXPECT_EQ(ReadFile("bBook.tmw.bak"), DataFile(kOutsideLines));
+}
+
+TEST_F(OutsideChangeWindowTest, ExitLeavesTheOutsideVersionAndSaysWhereTheWindowsBooksAre) {
+    ReplaceBookFileFromOutside();
+    Click("btnExit");
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(questions.empty());
+    ASSERT_EQ(errorBoxes.size(), 1u);
+    EXPECT_FALSE(KeptName(errorBoxes[0]).empty()) << errorBoxes[0].toStdString();
+    EXPECT_EQ(ReadFile(KeptName(errorBoxes[0]).c_str()), DataFile(kBookLines));
+    EXPECT_EQ(ReadFile("bBook.tmw"), DataFile(kOutsideLines));
+}
+
+}  // namespace
+}  // namespace tomewise::ui::testing
