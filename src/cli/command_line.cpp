@@ -54,16 +54,4 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args,
     return line;
 }
 
-bool HelpInRussian() {
-    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const char* value = std::getenv(name);
-        if (value == nullptr || *value == '\0') {
-            continue;
-        }
-        const std::string_view locale(value);
-        return locale.starts_with("ru") || locale == "C" || locale == "POSIX" || locale.starts_with("C.");
-    }
-    return true;
-}
-
 }  // namespace tomewise

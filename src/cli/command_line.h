@@ -25,11 +25,6 @@ struct CommandLine {
 CommandLine ParseCommandLine(const std::vector<std::string>& args,
                              const std::set<std::string_view>& knownFlags);
 
-// True when the help should be in Russian: the locale the user's messages
-// follow (LC_ALL, LC_MESSAGES, then LANG) is Russian or names no language
-// (unset, "C", "POSIX"). Any other language gets English.
-bool HelpInRussian();
-
 // Exit statuses of the catalogue tools.
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitProblems = 1;

@@ -12,7 +12,7 @@
 
 #include "catalogue_csv.h"
 #include "export_options.h"
-#include "import/help_language.h"
+#include "cli/help_language.h"
 #include "store/catalogue.h"
 #include "store/catalogue_files.h"
 #include "store/data_files.h"

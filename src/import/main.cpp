@@ -14,7 +14,7 @@
 #include "cli/text_encoding.h"
 #include "import/catalogue_import.h"
 #include "import/csv_encoding.h"
-#include "import/help_language.h"
+#include "cli/help_language.h"
 #include "import/import_help.h"
 
 namespace {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cli/command_line.h"
+#include "cli/help_language.h"
 #include "cli/table_folder.h"
 #include "cli/text_encoding.h"
 #include "store/file_io.h"
@@ -36,7 +37,7 @@ int Refused(const Refusal& refusal) {
 
 int UsageError(const std::string& message) {
     PrintError(message);
-    std::fputs(HelpInRussian() ? kTablesUsageRussian : kTablesUsageEnglish, stderr);
+    std::fputs(HelpIsRussian() ? kTablesUsageRussian : kTablesUsageEnglish, stderr);
     return kExitUsage;
 }
 
@@ -159,7 +160,7 @@ int Run(const std::vector<std::string>& args) {
         return UsageError(line.error);
     }
     if (line.help) {
-        std::fputs(HelpInRussian() ? kTablesHelpRussian : kTablesHelpEnglish, stdout);
+        std::fputs(HelpIsRussian() ? kTablesHelpRussian : kTablesHelpEnglish, stdout);
         return kExitOk;
     }
     const std::vector<std::string>& words = line.operands;

@@ -104,7 +104,7 @@ inline constexpr const char* kTablesHelpEnglish =
     "\n"
     "OPTIONS\n"
     "    -d, --dir DIR   the catalogue folder (the current one by default)\n"
-    "    -h, --help      this help (in Russian when the locale is Russian or C)\n"
+    "    -h, --help      this help (in Russian under a Russian locale)\n"
     "    --              only operands follow: NAME may start with \"-\"\n"
     "\n"
     "EXIT STATUS\n"

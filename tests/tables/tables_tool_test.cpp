@@ -239,7 +239,7 @@ TEST_F(TablesToolTest, HelpFollowsTheLanguageOfTheLocale) {
     };
     const std::vector<Case> cases = {
         {{"LANG=ru_RU.UTF-8", "LC_ALL=", "LC_MESSAGES="}, "КОД ВОЗВРАТА"},
-        {{"LANG=C", "LC_ALL=", "LC_MESSAGES="}, "КОД ВОЗВРАТА"},
+        {{"LANG=C", "LC_ALL=", "LC_MESSAGES="}, "EXIT STATUS"},
         {{"LANG=ru_RU.UTF-8", "LC_ALL=en_GB.UTF-8"}, "EXIT STATUS"},
         {{"LANG=de_DE.UTF-8", "LC_ALL=", "LC_MESSAGES="}, "EXIT STATUS"},
     };
