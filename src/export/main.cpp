@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "catalogue_csv.h"
-#include "export_options.h"
 #include "cli/help_language.h"
+#include "export_options.h"
 #include "store/catalogue.h"
 #include "store/catalogue_files.h"
 #include "store/data_files.h"

@@ -2,8 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
 #include "import/column_names.h"
 
-#include "store/cp1251.h"
 #include "cli/text_encoding.h"
+#include "store/cp1251.h"
 #include "texts/book_column_caption.h"
 
 namespace tomewise {

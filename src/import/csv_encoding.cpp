@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "store/cp1251.h"
 #include "cli/text_encoding.h"
+#include "store/cp1251.h"
 
 namespace tomewise {
 

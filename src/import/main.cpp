@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "cli/command_line.h"
+#include "cli/help_language.h"
 #include "cli/text_encoding.h"
 #include "import/catalogue_import.h"
 #include "import/csv_encoding.h"
-#include "cli/help_language.h"
 #include "import/import_help.h"
 
 namespace {
