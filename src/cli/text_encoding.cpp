@@ -54,7 +54,23 @@ std::int32_t NextCodePoint(std::string_view text, std::size_t& at) {
     return value;
 }
 
-void AppendUtf8(std::string& out, std::uint32_t c) {
+// Byte of every character of the Basic Multilingual Plane that Windows-1251
+// has, made once from the core's decoding table; -1 where it has none.
+const std::array<std::int16_t, 0x10000>& EncodingTable() {
+    static const std::array<std::int16_t, 0x10000> table = [] {
+        std::array<std::int16_t, 0x10000> made{};
+        made.fill(-1);
+        for (int byte = 0; byte < 256; ++byte) {
+            made[Cp1251ToUnicode(static_cast<unsigned char>(byte))] = static_cast<std::int16_t>(byte);
+        }
+        return made;
+    }();
+    return table;
+}
+
+}  // namespace
+
+void AppendUtf8(std::string& out, char32_t c) {
     if (c < 0x80) {
         out += static_cast<char>(c);
     } else if (c < 0x800) {
@@ -71,22 +87,6 @@ void AppendUtf8(std::string& out, std::uint32_t c) {
         out += static_cast<char>(0x80 | (c & 0x3F));
     }
 }
-
-// Byte of every character of the Basic Multilingual Plane that Windows-1251
-// has, made once from the core's decoding table; -1 where it has none.
-const std::array<std::int16_t, 0x10000>& EncodingTable() {
-    static const std::array<std::int16_t, 0x10000> table = [] {
-        std::array<std::int16_t, 0x10000> made{};
-        made.fill(-1);
-        for (int byte = 0; byte < 256; ++byte) {
-            made[Cp1251ToUnicode(static_cast<unsigned char>(byte))] = static_cast<std::int16_t>(byte);
-        }
-        return made;
-    }();
-    return table;
-}
-
-}  // namespace
 
 std::string Cp1251ToUtf8(std::string_view bytes) {
     std::string out;

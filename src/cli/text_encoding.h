@@ -22,4 +22,7 @@ struct Cp1251Text {
 };
 Cp1251Text Utf8ToCp1251(std::string_view utf8);
 
+// Appends the UTF-8 form of the character `c` (at most U+10FFFF).
+void AppendUtf8(std::string& out, char32_t c);
+
 }  // namespace tomewise

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstring>
 
+#include "cli/formula_trigger.h"
 #include "store/cp1251.h"
 
 namespace tomewise {
@@ -62,29 +63,7 @@ bool NeedsFormulaGuard(std::string_view text, bool utf8) {
     if (start == std::string_view::npos) {
         return false;
     }
-    text.remove_prefix(start);
-    switch (text.front()) {
-        case '=':
-        case '+':
-        case '-':
-        case '@':
-        case '\t':
-        case '\r':
-        case '\n':
-            return true;
-        default:
-            break;
-    }
-    if (!utf8) {
-        return false;  // Windows-1251 has no full-width forms
-    }
-    // The full-width forms: U+FF1D, U+FF0B, U+FF0D, U+FF20.
-    for (std::string_view wide : {"\xEF\xBC\x9D", "\xEF\xBC\x8B", "\xEF\xBC\x8D", "\xEF\xBC\xA0"}) {
-        if (text.starts_with(wide)) {
-            return true;
-        }
-    }
-    return false;
+    return StartsWithFormulaTrigger(text.substr(start), utf8);
 }
 
 void AppendCsvField(std::string& out, std::string_view field, const CsvStyle& style) {

@@ -9,6 +9,7 @@
 #include <unordered_set>
 
 #include "cli/catalogue_text.h"
+#include "cli/formula_trigger.h"
 #include "cli/text_encoding.h"
 #include "import/column_names.h"
 #include "import/message_field.h"
@@ -61,32 +62,6 @@ std::string Upper(std::string_view cp1251) {
     return upper;
 }
 
-// The text starts with what a spreadsheet would take for a formula.
-bool StartsWithFormulaTrigger(std::string_view utf8) {
-    if (utf8.empty()) {
-        return false;
-    }
-    switch (utf8.front()) {
-        case '=':
-        case '+':
-        case '-':
-        case '@':
-        case '\t':
-        case '\r':
-        case '\n':
-            return true;
-        default:
-            break;
-    }
-    // The full-width forms: U+FF1D, U+FF0B, U+FF0D, U+FF20.
-    for (std::string_view wide : {"\xEF\xBC\x9D", "\xEF\xBC\x8B", "\xEF\xBC\x8D", "\xEF\xBC\xA0"}) {
-        if (utf8.starts_with(wide)) {
-            return true;
-        }
-    }
-    return false;
-}
-
 // The text without the one "'" the export puts before a formula trigger
 // (a run of them followed by a trigger loses its first).
 std::string_view WithoutFormulaGuard(std::string_view utf8) {
@@ -94,7 +69,7 @@ std::string_view WithoutFormulaGuard(std::string_view utf8) {
         return utf8;
     }
     const std::size_t after = utf8.find_first_not_of('\'');
-    if (after == std::string_view::npos || !StartsWithFormulaTrigger(utf8.substr(after))) {
+    if (after == std::string_view::npos || !StartsWithFormulaTrigger(utf8.substr(after), true)) {
         return utf8;
     }
     return utf8.substr(1);
