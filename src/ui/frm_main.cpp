@@ -4,6 +4,7 @@
 
 #include "ui/frm_main.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QLineEdit>
@@ -20,6 +21,7 @@
 #include "texts/apply_result_text.h"
 #include "texts/error_text.h"
 #include "texts/load_problem_text.h"
+#include "ui/book_file_watcher.h"
 #include "ui/book_list_view.h"
 #include "ui/book_table_model.h"
 #include "ui/busy_cursor.h"
@@ -116,6 +118,8 @@ void TfrmMain::FormCreate() {
         info += FromUtf8(" Папку нельзя заблокировать: второе окно с этим каталогом не будет замечено.");
     }
     ShowInfo(info);
+    watcher_ = new BookFileWatcher(files_.PathOf(kBookFileName), this);
+    connect(watcher_, &BookFileWatcher::touched, this, &TfrmMain::BookFileTouched);
 }
 
 QString TfrmMain::ChangedOutsideText() const {
@@ -133,10 +137,40 @@ void TfrmMain::ShowChangedOutside() {
     const QString kept = ChangedOutsideText();
     const LoadReport report = model_->ResetAround([this] { return LoadBase(catalogue_, files_); });
     catalogue_.curRec = std::min(catalogue_.curRec, catalogue_.bookCount);
+    unsavedChanges_ = false;
     ShowInfo(kept + FromUtf8(" Показана его новая версия, команда не выполнена."));
     if (reportedProblems_.Remember(report)) {
         QTimer::singleShot(0, this, [this, report] { ShowErrorBox(LoadProblemsText(report)); });
     }
+}
+
+void TfrmMain::BookFileTouched() {
+    if (!files_.BookFileChangedOutside()) return;  // the window's own save, or nothing new
+    // A command waiting for its Apply meets the change in its save; a box
+    // open is not pulled out from under the user.
+    if (btnGo->isEnabled() || QApplication::activeModalWidget() != nullptr) {
+        watcher_->LookAgainLater();
+        return;
+    }
+    if (unsavedChanges_) {
+        // Showing the other version would drop the edit; the next save
+        // keeps the window's books beside that version instead.
+        const std::optional<FileIdentity> outside = IdentityOf(files_.PathOf(kBookFileName));
+        if (outside == toldOutsideVersion_) return;
+        toldOutsideVersion_ = outside;
+        ShowInfo(
+            FromUtf8("Файл bBook.tmw изменён другой программой и не будет перезаписан: в окне есть "
+                     "несохранённые изменения, при сохранении они будут записаны в отдельный файл."));
+        return;
+    }
+    const LoadReport report = model_->ResetAround([this] { return LoadBase(catalogue_, files_); });
+    catalogue_.curRec = std::min(std::max(catalogue_.curRec, 1), catalogue_.bookCount);
+    FillView();
+    lstB->viewport()->update();
+    list_->SetFocusMark(catalogue_.curRec - 1);
+    ShowActive();
+    ShowInfo(FromUtf8("Файл bBook.tmw изменён другой программой. Показана его новая версия."));
+    if (reportedProblems_.Remember(report)) ShowErrorBox(LoadProblemsText(report));
 }
 
 void TfrmMain::ShowInfo(const QString& text) {
@@ -255,7 +289,12 @@ void TfrmMain::btnGoClick() {
     if (result.saveError && result.saveError->kind == ErrorKind::ChangedOutside) {
         ShowChangedOutside();
     } else {
-        ShowInfo(FromUtf8(DescribeApplyResult(result)));
+        unsavedChanges_ = result.reloaded ? false : unsavedChanges_ || result.changed;
+        QString said = FromUtf8(DescribeApplyResult(result));
+        if (result.reloaded && !files_.OtherVersionKept().empty()) {
+            said += QLatin1Char(' ') + FromUtf8(DescribeOtherVersionKept(files_.OtherVersionKept()) + ".");
+        }
+        ShowInfo(said);
     }
 
     ReturnToBrowse();
@@ -337,6 +376,9 @@ void TfrmMain::btnExitClick() {
     // beside it: said, and nothing to ask.
     if (!saved && saved.error().kind == ErrorKind::ChangedOutside) {
         ShowErrorBox(ChangedOutsideText());
+    } else if (saved && !saved.value().otherVersionKeptAs.empty()) {
+        // Said before the window is gone, so that the name is not lost.
+        ShowErrorBox(FromUtf8(DescribeOtherVersionKept(saved.value().otherVersionKeptAs) + "."));
     } else if (!saved && !files_.ReadOnly()) {
         // Behind the boxes, and when staying, the list shows the books in the
         // number order they now have, with the current book still current.

@@ -55,6 +55,9 @@ void SaveAndCloseAtSessionEnd(TfrmMain& window) {
     const Expected<SaveOutcome> saved = window.SaveInNumberOrder();
     if (!saved) {
         std::fprintf(stderr, "tomewise: %s\n", DescribeError(saved.error()).c_str());
+    } else if (!saved.value().otherVersionKeptAs.empty()) {
+        std::fprintf(stderr, "tomewise: %s.\n",
+                     DescribeOtherVersionKept(saved.value().otherVersionKeptAs).c_str());
     }
     window.CloseAsExit();
 }
