@@ -158,9 +158,8 @@ void TfrmMain::BookFileTouched() {
         const std::optional<FileIdentity> outside = IdentityOf(files_.PathOf(kBookFileName));
         if (outside == toldOutsideVersion_) return;
         toldOutsideVersion_ = outside;
-        ShowInfo(
-            FromUtf8("Файл bBook.tmw изменён другой программой и не будет перезаписан: в окне есть "
-                     "несохранённые изменения, при сохранении они будут записаны в отдельный файл."));
+        ShowInfo(FromUtf8(
+            "Файл bBook.tmw изменён другой программой; правка окна не заменит его, а сохранится рядом."));
         return;
     }
     const LoadReport report = model_->ResetAround([this] { return LoadBase(catalogue_, files_); });
@@ -292,7 +291,10 @@ void TfrmMain::btnGoClick() {
         unsavedChanges_ = result.reloaded ? false : unsavedChanges_ || result.changed;
         QString said = FromUtf8(DescribeApplyResult(result));
         if (result.reloaded && !files_.OtherVersionKept().empty()) {
-            said += QLatin1Char(' ') + FromUtf8(DescribeOtherVersionKept(files_.OtherVersionKept()) + ".");
+            // Short enough for the status line to show the name whole.
+            said = FromUtf8(
+                std::string(result.kind == ApplyKind::Deleted ? "Запись удалена" : "Запись добавлена") +
+                "; версия другой программы сохранена в файле " + files_.OtherVersionKept() + ".");
         }
         ShowInfo(said);
     }

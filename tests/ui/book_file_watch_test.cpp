@@ -4,6 +4,7 @@
 // very moment of a save, or while the window is idle, in a command or
 // holding an edit not yet saved.
 
+#include <QFontMetrics>
 #include <QProcess>
 #include <QTest>
 #include <filesystem>
@@ -35,6 +36,11 @@ class BookFileWatchTest : public StandardWindowTest {
     }
     // Events run for a while, long past the watcher's quiet time.
     static void LetEventsRun() { QTest::qWait(800); }
+    // The status line shows its text whole, not cut at its edges.
+    bool StatusFits() const {
+        const QLabel* line = Get<QLabel>("lblInfo");
+        return QFontMetrics(line->font()).horizontalAdvance(line->text()) <= line->contentsRect().width();
+    }
     // The name the status line or a box gives for the other program's version.
     static std::string OtherName(const QString& said) {
         const int at = said.indexOf(U("bBook.tmw.other-"));
@@ -56,9 +62,9 @@ TEST_F(BookFileWatchTest, AVersionPutInAtTheMomentOfTheSaveIsNamedAfterApplyAndA
     }
     const QString said = Status();
     EXPECT_TRUE(
-        said.startsWith(U("Запись успешно добавлена. Продолжайте работу. Файл bBook.tmw изменила другая "
-                          "программа в момент сохранения; её версия сохранена в файле bBook.tmw.other-")))
+        said.startsWith(U("Запись добавлена; версия другой программы сохранена в файле bBook.tmw.other-")))
         << said.toStdString();
+    EXPECT_TRUE(StatusFits()) << said.toStdString();
     const std::string kept = OtherName(said);
     ASSERT_FALSE(kept.empty()) << said.toStdString();
     EXPECT_EQ(ReadFile(kept.c_str()), DataFile(kOutsideLines));
@@ -94,6 +100,7 @@ TEST_F(BookFileWatchTest, AnIdleWindowShowsEveryNewVersionButNotItsOwnSaves) {
               0);
     ASSERT_TRUE(StatusBecomes("Файл bBook.tmw изменён другой программой. Показана его новая версия."))
         << Status().toStdString();
+    EXPECT_TRUE(StatusFits());
     ASSERT_EQ(RowCount(), 1);
     EXPECT_EQ(Cell(0, 1), U("Другой"));
     EXPECT_EQ(Editor("edtAVTOR")->text(), U("Другой"));
@@ -142,10 +149,10 @@ TEST_F(BookFileWatchTest, AnEditNotYetSavedIsNeverDroppedForTheOtherVersion) {
     TypeInto("edtAVTOR", U("Кто-то другой"));
     Click("btnGo");
     ReplaceBookFile(kOutsideLines);
-    ASSERT_TRUE(
-        StatusBecomes("Файл bBook.tmw изменён другой программой и не будет перезаписан: в окне есть "
-                      "несохранённые изменения, при сохранении они будут записаны в отдельный файл."))
+    ASSERT_TRUE(StatusBecomes(
+        "Файл bBook.tmw изменён другой программой; правка окна не заменит его, а сохранится рядом."))
         << Status().toStdString();
+    EXPECT_TRUE(StatusFits());
     EXPECT_EQ(RowCount(), 5);
     EXPECT_EQ(Cell(0, 1), U("Кто-то другой"));
     EXPECT_EQ(ReadFile("bBook.tmw"), DataFile(kOutsideLines));
