@@ -138,10 +138,15 @@ void TfrmMain::ShowChangedOutside() {
     const LoadReport report = model_->ResetAround([this] { return LoadBase(catalogue_, files_); });
     catalogue_.curRec = std::min(catalogue_.curRec, catalogue_.bookCount);
     unsavedChanges_ = false;
-    ShowInfo(kept + FromUtf8(" Показана его новая версия, команда не выполнена."));
-    if (reportedProblems_.Remember(report)) {
-        QTimer::singleShot(0, this, [this, report] { ShowErrorBox(LoadProblemsText(report)); });
-    }
+    ShowInfo(FromUtf8(
+        "Файл bBook.tmw изменён другой программой; показана его новая версия, команда не выполнена."));
+    // Where the window's books are is told in a box: the name is longer
+    // than the status line has room for beside the rest.
+    const bool newProblems = reportedProblems_.Remember(report);
+    QTimer::singleShot(0, this, [this, kept, report, newProblems] {
+        ShowErrorBox(kept);
+        if (newProblems) ShowErrorBox(LoadProblemsText(report));
+    });
 }
 
 void TfrmMain::BookFileTouched() {

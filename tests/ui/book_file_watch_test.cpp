@@ -136,9 +136,10 @@ TEST_F(BookFileWatchTest, ACommandInInputIsNotInterruptedAndItsSaveMeetsTheChang
     TypeInto("edtAVTOR", U("Новый"));
     TypeInto("edtNAME", U("Книга"));
     Click("btnGo");
-    EXPECT_TRUE(
-        Status().startsWith(U("Файл bBook.tmw изменён другой программой и не перезаписан; книги этого окна")))
-        << Status().toStdString();
+    EXPECT_EQ(
+        Status(),
+        U("Файл bBook.tmw изменён другой программой; показана его новая версия, команда не выполнена."));
+    EXPECT_TRUE(StatusFits());
     EXPECT_EQ(ReadFile("bBook.tmw"), DataFile(kOutsideLines));
     EXPECT_EQ(RowCount(), 1);
 }
