@@ -57,6 +57,9 @@ int WriteCatalogue(const tomewise::Catalogue& catalogue, const std::filesystem::
     if (!lock) {
         return Fail(DescribeError(lock.error()));
     }
+    if (!lock.value().Held()) {
+        std::fprintf(stderr, "tomewise-generate: %s\n", DescribeFolderNotLockable().c_str());
+    }
     const synthetic::DataFiles files = synthetic::FormatDataFiles(catalogue);
     const std::pair<const char*, const std::string*> written[] = {
         {kJanrFileName, &files.janr}, {kPolkaFileName, &files.polka}, {kBookFileName, &files.book}};

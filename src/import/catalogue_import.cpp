@@ -95,6 +95,10 @@ Outcome<ImportSummary> ImportCsv(const ImportRequest& request) {
         }
         lock = std::move(locked.value());
     }
+    std::vector<std::string> notices;
+    if (lock && !lock->Held()) {
+        notices.push_back(DescribeFolderNotLockable());
+    }
 
     CatalogueFiles files(request.dir);
     Outcome<Catalogue> loaded = LoadCleanCatalogue(files);
@@ -153,6 +157,7 @@ Outcome<ImportSummary> ImportCsv(const ImportRequest& request) {
     summary.keptIds = tally.keptIds;
     summary.encoding = text.encoding;
     summary.warnings = std::move(tally.warnings);
+    summary.warnings.insert(summary.warnings.begin(), notices.begin(), notices.end());
     if (request.dryRun) {
         summary.books.assign(std::make_move_iterator(catalogue.books.begin() + static_cast<long>(first)),
                              std::make_move_iterator(catalogue.books.end()));
@@ -166,6 +171,9 @@ Outcome<ImportSummary> ImportCsv(const ImportRequest& request) {
     if (Outcome<void> saved = SaveBooksWithNewEntries(catalogue, files, tally.newGenres, tally.newShelves);
         !saved.ok()) {
         return saved.error();
+    }
+    if (!files.OtherVersionKept().empty()) {
+        summary.warnings.push_back(DescribeOtherVersionKept(files.OtherVersionKept()));
     }
     return summary;
 }

@@ -46,11 +46,15 @@ class CatalogueFiles {
     // The identity this run knows the book file by: none when it has not
     // loaded or saved it yet, or when there was no book file.
     [[nodiscard]] const std::optional<FileIdentity>& KnownBookFile() const { return knownBookFile_; }
-    // The book file now is the one this run wrote.
     // Where the last save that met another program's version kept the books
     // it was given instead; empty when none did.
     [[nodiscard]] const std::string& KeptVersion() const { return keptVersion_; }
     void NoteVersionKept(std::string name) { keptVersion_ = std::move(name); }
+    // Where the last save kept a version of the book file that another
+    // program put in at the very moment of the save; empty when none came.
+    [[nodiscard]] const std::string& OtherVersionKept() const { return otherVersionKept_; }
+    void NoteOtherVersionKept(std::string name) { otherVersionKept_ = std::move(name); }
+    // The book file now is the one this run wrote.
     void NoteBookFileWritten(const std::optional<FileIdentity>& identity) {
         knownBookFile_ = identity;
         bookFileSeen_ = true;
@@ -83,6 +87,7 @@ class CatalogueFiles {
     std::optional<FileIdentity> knownBookFile_;
     bool bookFileSeen_ = false;
     std::string keptVersion_;
+    std::string otherVersionKept_;
     bool readOnly_ = false;
     bool backupTaken_ = false;
     bool bookFileLoadedClean_ = true;

@@ -594,6 +594,7 @@ Expected<SaveOutcome> SaveBase(const Catalogue& catalogue, CatalogueFiles& files
     // the books given here are kept beside it instead, so that neither is
     // lost.
     files.NoteVersionKept({});
+    files.NoteOtherVersionKept({});
     auto keepBesideOutsideVersion = [&catalogue, &files]() -> Error {
         const std::string name = WindowVersionName(std::time(nullptr));
         if (WriteSideFileAtomically(files.PathOf(name.c_str()), FormatBookFile(catalogue), 0644)) {
@@ -674,6 +675,7 @@ Expected<SaveOutcome> SaveBase(const Catalogue& catalogue, CatalogueFiles& files
             mode, steps);
         if (saved || saved.error().kind == ErrorKind::FolderNotSynced) {
             files.NoteBookFileWritten(written);
+            files.NoteOtherVersionKept(otherKeptAs);
         }
         if (saved) {
             return SaveOutcome{.rewrittenInPlace = false, .otherVersionKeptAs = otherKeptAs};

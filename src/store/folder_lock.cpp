@@ -120,6 +120,8 @@ Expected<FolderLock> FolderLock::AcquireForCatalogue(const std::filesystem::path
     if (!taken) {
         return taken.error();
     }
+    // A window in the folder of the real file would not be noticed either.
+    held.held_ = held.held_ && taken.value();
     return lock;
 }
 

@@ -36,7 +36,8 @@ class FolderLock {
     FolderLock& operator=(const FolderLock&) = delete;
     ~FolderLock();
 
-    // False when no kind of lock works in the folder.
+    // False when no kind of lock works in the folder (or in the folder of
+    // a linked book file).
     [[nodiscard]] bool Held() const { return held_; }
 
   private:

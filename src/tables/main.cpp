@@ -51,7 +51,8 @@ std::optional<TableKind> ParseKind(const std::string& word) {
     return std::nullopt;
 }
 
-// The folder is locked against a Tomewise window while the tool changes it.
+// The folder is locked against a Tomewise window while the tool changes it;
+// where no lock works, the tool says so once and goes on.
 std::optional<FolderLock> LockFolder(const CommandLine& line) {
     Expected<FolderLock> lock = FolderLock::AcquireForCatalogue(line.dir);
     if (!lock.ok()) {
@@ -60,6 +61,9 @@ std::optional<FolderLock> LockFolder(const CommandLine& line) {
             PrintError("закройте окно Tomewise с этим каталогом и повторите");
         }
         return std::nullopt;
+    }
+    if (!lock.value().Held()) {
+        PrintError(DescribeFolderNotLockable());
     }
     return std::move(lock.value());
 }

@@ -43,4 +43,13 @@ std::string DescribeError(const Error& error) {
     return error.file + ": " + Reason(error);
 }
 
+std::string DescribeOtherVersionKept(const std::string& keptAs) {
+    return "Файл bBook.tmw изменила другая программа в момент сохранения; её версия сохранена в файле " +
+           keptAs;
+}
+
+std::string DescribeFolderNotLockable() {
+    return "Папку нельзя заблокировать: открытое в ней окно Tomewise не будет замечено";
+}
+
 }  // namespace tomewise

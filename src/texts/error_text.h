@@ -12,4 +12,12 @@ namespace tomewise {
 // reason in Russian, e.g. "bBook.tmw: на диске нет места".
 std::string DescribeError(const Error& error);
 
+// Where a save kept the version of the book file that another program put
+// in at the very moment of the save: "Файл bBook.tmw изменила другая
+// программа в момент сохранения; её версия сохранена в файле " and the name.
+std::string DescribeOtherVersionKept(const std::string& keptAs);
+
+// A tool goes on in a folder where no kind of lock works.
+std::string DescribeFolderNotLockable();
+
 }  // namespace tomewise

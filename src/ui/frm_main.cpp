@@ -4,6 +4,7 @@
 
 #include "ui/frm_main.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QLineEdit>
@@ -20,6 +21,7 @@
 #include "texts/apply_result_text.h"
 #include "texts/error_text.h"
 #include "texts/load_problem_text.h"
+#include "ui/book_file_watcher.h"
 #include "ui/book_list_view.h"
 #include "ui/book_table_model.h"
 #include "ui/busy_cursor.h"
@@ -116,6 +118,8 @@ void TfrmMain::FormCreate() {
         info += FromUtf8(" Папку нельзя заблокировать: второе окно с этим каталогом не будет замечено.");
     }
     ShowInfo(info);
+    watcher_ = new BookFileWatcher(files_.PathOf(kBookFileName), this);
+    connect(watcher_, &BookFileWatcher::touched, this, &TfrmMain::BookFileTouched);
 }
 
 QString TfrmMain::ChangedOutsideText() const {
@@ -133,10 +137,44 @@ void TfrmMain::ShowChangedOutside() {
     const QString kept = ChangedOutsideText();
     const LoadReport report = model_->ResetAround([this] { return LoadBase(catalogue_, files_); });
     catalogue_.curRec = std::min(catalogue_.curRec, catalogue_.bookCount);
-    ShowInfo(kept + FromUtf8(" Показана его новая версия, команда не выполнена."));
-    if (reportedProblems_.Remember(report)) {
-        QTimer::singleShot(0, this, [this, report] { ShowErrorBox(LoadProblemsText(report)); });
+    unsavedChanges_ = false;
+    ShowInfo(FromUtf8(
+        "Файл bBook.tmw изменён другой программой; показана его новая версия, команда не выполнена."));
+    // Where the window's books are is told in a box: the name is longer
+    // than the status line has room for beside the rest.
+    const bool newProblems = reportedProblems_.Remember(report);
+    QTimer::singleShot(0, this, [this, kept, report, newProblems] {
+        ShowErrorBox(kept);
+        if (newProblems) ShowErrorBox(LoadProblemsText(report));
+    });
+}
+
+void TfrmMain::BookFileTouched() {
+    if (!files_.BookFileChangedOutside()) return;  // the window's own save, or nothing new
+    // A command waiting for its Apply meets the change in its save; a box
+    // open is not pulled out from under the user.
+    if (btnGo->isEnabled() || QApplication::activeModalWidget() != nullptr) {
+        watcher_->LookAgainLater();
+        return;
     }
+    if (unsavedChanges_) {
+        // Showing the other version would drop the edit; the next save
+        // keeps the window's books beside that version instead.
+        const std::optional<FileIdentity> outside = IdentityOf(files_.PathOf(kBookFileName));
+        if (outside == toldOutsideVersion_) return;
+        toldOutsideVersion_ = outside;
+        ShowInfo(FromUtf8(
+            "Файл bBook.tmw изменён другой программой; правка окна не заменит его, а сохранится рядом."));
+        return;
+    }
+    const LoadReport report = model_->ResetAround([this] { return LoadBase(catalogue_, files_); });
+    catalogue_.curRec = std::min(std::max(catalogue_.curRec, 1), catalogue_.bookCount);
+    FillView();
+    lstB->viewport()->update();
+    list_->SetFocusMark(catalogue_.curRec - 1);
+    ShowActive();
+    ShowInfo(FromUtf8("Файл bBook.tmw изменён другой программой. Показана его новая версия."));
+    if (reportedProblems_.Remember(report)) ShowErrorBox(LoadProblemsText(report));
 }
 
 void TfrmMain::ShowInfo(const QString& text) {
@@ -255,7 +293,15 @@ void TfrmMain::btnGoClick() {
     if (result.saveError && result.saveError->kind == ErrorKind::ChangedOutside) {
         ShowChangedOutside();
     } else {
-        ShowInfo(FromUtf8(DescribeApplyResult(result)));
+        unsavedChanges_ = result.reloaded ? false : unsavedChanges_ || result.changed;
+        QString said = FromUtf8(DescribeApplyResult(result));
+        if (result.reloaded && !files_.OtherVersionKept().empty()) {
+            // Short enough for the status line to show the name whole.
+            said = FromUtf8(
+                std::string(result.kind == ApplyKind::Deleted ? "Запись удалена" : "Запись добавлена") +
+                "; версия другой программы сохранена в файле " + files_.OtherVersionKept() + ".");
+        }
+        ShowInfo(said);
     }
 
     ReturnToBrowse();
@@ -337,6 +383,9 @@ void TfrmMain::btnExitClick() {
     // beside it: said, and nothing to ask.
     if (!saved && saved.error().kind == ErrorKind::ChangedOutside) {
         ShowErrorBox(ChangedOutsideText());
+    } else if (saved && !saved.value().otherVersionKeptAs.empty()) {
+        // Said before the window is gone, so that the name is not lost.
+        ShowErrorBox(FromUtf8(DescribeOtherVersionKept(saved.value().otherVersionKeptAs) + "."));
     } else if (!saved && !files_.ReadOnly()) {
         // Behind the boxes, and when staying, the list shows the books in the
         // number order they now have, with the current book still current.

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 
 #include "store/catalogue.h"
 #include "store/catalogue_files.h"
@@ -24,6 +25,7 @@ class QRadioButton;
 
 namespace tomewise::ui {
 
+class BookFileWatcher;
 class BookListView;
 class BookTableModel;
 class ClickableLabel;
@@ -67,6 +69,10 @@ class TfrmMain : public QWidget {
     // The book file was changed by another program: shows it anew and says so.
     void ShowChangedOutside();
     [[nodiscard]] QString ChangedOutsideText() const;
+    // The watcher saw the book file touched: another program's version is
+    // shown while the window is idle and holds nothing unsaved; with an
+    // edit unsaved, the window says that file stays as it is.
+    void BookFileTouched();
 
     // Events.
     void lstBSelectItem();
@@ -116,6 +122,11 @@ class TfrmMain : public QWidget {
     YesNoQuestion question_;
     QString questionDetail_;  // what the question now asked is about
     bool closeByExit_ = false;
+    // An edit (or a change whose save failed) is in memory only.
+    bool unsavedChanges_ = false;
+    // The outside version the window last said it does not show.
+    std::optional<FileIdentity> toldOutsideVersion_;
+    BookFileWatcher* watcher_ = nullptr;
 
     BookTableModel* model_ = nullptr;
     ListSelection* list_ = nullptr;

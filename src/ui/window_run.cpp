@@ -53,8 +53,14 @@ void SaveAndCloseAtSessionEnd(TfrmMain& window) {
         return;
     }
     const Expected<SaveOutcome> saved = window.SaveInNumberOrder();
-    if (!saved) {
+    if (!saved && saved.error().kind == ErrorKind::ChangedOutside) {
+        // Where the window's books went, beside the other program's version.
+        std::fprintf(stderr, "tomewise: %s\n", window.ChangedOutsideText().toUtf8().constData());
+    } else if (!saved) {
         std::fprintf(stderr, "tomewise: %s\n", DescribeError(saved.error()).c_str());
+    } else if (!saved.value().otherVersionKeptAs.empty()) {
+        std::fprintf(stderr, "tomewise: %s.\n",
+                     DescribeOtherVersionKept(saved.value().otherVersionKeptAs).c_str());
     }
     window.CloseAsExit();
 }

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace tomewise::safety {
 
@@ -19,6 +20,7 @@ struct ArmedFault {
     int callsLeft = 0;
     int error = 0;
     bool fired = false;
+    std::function<void()> action;  // run instead of failing the call
 };
 
 ArmedFault armedFault;
@@ -29,6 +31,13 @@ bool ShouldFail(FaultyCall call) {
     if (--armedFault.callsLeft > 0) return false;
     armedFault.armed = false;
     armedFault.fired = true;
+    if (armedFault.action) {
+        // Disarmed first: the action may make the same call itself.
+        const std::function<void()> action = std::move(armedFault.action);
+        armedFault.action = nullptr;
+        action();
+        return false;
+    }
     errno = armedFault.error;
     return true;
 }
@@ -46,12 +55,23 @@ Function NextDefinition(const char* name) {
 }  // namespace
 
 InjectedFault::InjectedFault(FaultyCall call, int nth, int error) {
-    armedFault = {true, call, nth, error, false};
+    armedFault = {true, call, nth, error, false, nullptr};
 }
 
 InjectedFault::~InjectedFault() { armedFault.armed = false; }
 
 bool InjectedFault::Fired() const { return armedFault.fired; }
+
+InjectedAction::InjectedAction(FaultyCall call, int nth, std::function<void()> action) {
+    armedFault = {true, call, nth, 0, false, std::move(action)};
+}
+
+InjectedAction::~InjectedAction() {
+    armedFault.armed = false;
+    armedFault.action = nullptr;
+}
+
+bool InjectedAction::Ran() const { return armedFault.fired; }
 
 }  // namespace tomewise::safety
 

@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
 #pragma once
 
+#include <functional>
+
 namespace tomewise::safety {
 
 // System calls of the save that the test program can make fail: the test
@@ -20,6 +22,19 @@ class InjectedFault {
 
     // True once the armed call has failed.
     [[nodiscard]] bool Fired() const;
+};
+
+// Runs `action` just before the `nth` call (1 = the next one) to `call`,
+// which then goes through: another program at work at that very moment.
+class InjectedAction {
+  public:
+    InjectedAction(FaultyCall call, int nth, std::function<void()> action);
+    InjectedAction(const InjectedAction&) = delete;
+    InjectedAction& operator=(const InjectedAction&) = delete;
+    ~InjectedAction();
+
+    // True once the action has run.
+    [[nodiscard]] bool Ran() const;
 };
 
 }  // namespace tomewise::safety

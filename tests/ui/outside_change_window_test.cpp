@@ -3,6 +3,7 @@
 // Another program replaces the book file while the window is open: the
 // window shows that version instead of writing its own over it.
 
+#include <QTest>
 #include <filesystem>
 
 #include "window_fixture.h"
@@ -41,12 +42,16 @@ TEST_F(OutsideChangeWindowTest, ApplyShowsTheOutsideVersionAndKeepsTheWindowsBoo
     answers.push_back(true);
     Click("btnDel");
     Click("btnGo");
-    const QString said = Status();
+    EXPECT_EQ(
+        Status(),
+        U("Файл bBook.tmw изменён другой программой; показана его новая версия, команда не выполнена."));
+    // The box that follows names the file that keeps the window's books.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !errorBoxes.empty(); }, 5000));
+    const QString said = errorBoxes[0];
     EXPECT_TRUE(
         said.startsWith(U("Файл bBook.tmw изменён другой программой и не перезаписан; книги этого окна "
                           "сохранены в файле bBook.tmw.window-")))
         << said.toStdString();
-    EXPECT_TRUE(said.endsWith(U("Показана его новая версия, команда не выполнена."))) << said.toStdString();
     EXPECT_EQ(ReadFile("bBook.tmw"), DataFile(kOutsideLines));
     EXPECT_FALSE(std::filesystem::exists(DataPath("bBook.tmw.bak")));
     const std::string kept = KeptName(said);
@@ -59,6 +64,7 @@ TEST_F(OutsideChangeWindowTest, ApplyShowsTheOutsideVersionAndKeepsTheWindowsBoo
     Click("btnExit");
     EXPECT_FALSE(window->isVisible());
     EXPECT_TRUE(questions.size() == 1);  // the delete's
+    EXPECT_EQ(errorBoxes.size(), 1u);
     EXPECT_EQ(ReadFile("bBook.tmw"), DataFile(kOutsideLines));
     EXPECT_EQ(ReadFile("bBook.tmw.bak"), DataFile(kOutsideLines));
 }
