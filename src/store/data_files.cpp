@@ -680,6 +680,11 @@ Expected<SaveOutcome> SaveBase(const Catalogue& catalogue, CatalogueFiles& files
         if (saved) {
             return SaveOutcome{.rewrittenInPlace = false, .otherVersionKeptAs = otherKeptAs};
         }
+        if (saved.error().kind == ErrorKind::ChangedOutside) {
+            // Another program's version came at the last moment and could
+            // not be kept under a name of its own, so it is back in place.
+            return keepBesideOutsideVersion();
+        }
         if (!exists || !CannotCreateFiles(saved.error()) || beforeRename) {
             return saved.error();
         }

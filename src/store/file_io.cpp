@@ -192,7 +192,9 @@ Expected<Temporary> WriteTemporary(const std::filesystem::path& file, const Byte
 }
 
 void DropTemporary(Temporary& temporary) {
-    ::unlink(temporary.name.c_str());
+    if (!temporary.name.empty()) {
+        ::unlink(temporary.name.c_str());
+    }
     if (temporary.lockFd >= 0) {
         ::close(temporary.lockFd);
         temporary.lockFd = -1;
@@ -243,6 +245,19 @@ Expected<void> MoveTemporaryInto(Temporary& temporary, const std::filesystem::pa
         const bool same = IdentityOf(temporary.name) == steps.displaces;
         if (!same && !steps.keepOtherAs.empty()) {
             std::string kept = KeepDisplaced(temporary.name, steps.keepOtherAs);
+            if (kept.empty()) {
+                // The other program's version has no name of its own to go
+                // to: it goes back where it was, and this save is undone.
+                if (::renameat2(AT_FDCWD, temporary.name.c_str(), AT_FDCWD, file.c_str(), RENAME_EXCHANGE) ==
+                    0) {
+                    DropTemporary(temporary);
+                    return Error{ErrorKind::ChangedOutside, 0, file.filename().string()};
+                }
+                // Not even that: it stays under the temporary name, which is
+                // reported as where it was kept, rather than being deleted.
+                kept = temporary.name.filename().string();
+                temporary.name.clear();
+            }
             if (steps.keptOtherAs != nullptr) {
                 *steps.keptOtherAs = std::move(kept);
             }

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -89,6 +90,29 @@ TEST_F(OutsideChangeTest, AVersionThatComesAtTheLastMomentIsKeptUnderItsOwnName)
     EXPECT_EQ(dir.Read(kept), kOutside);
     EXPECT_EQ(dir.Read(kBookFileName), FormatBookFile(catalogue));
     EXPECT_EQ(dir.Read(kBookBackupFileName), kLoaded);
+}
+
+// Where the last moment's version cannot be given a name of its own, it is
+// put back in place and the save is undone; the window's books are kept
+// beside it instead.
+TEST_F(OutsideChangeTest, AVersionThatCannotBeKeptUnderItsOwnNameIsPutBack) {
+    std::unique_ptr<InjectedFault> keepFails;
+    const Expected<SaveOutcome> saved = SaveBase(catalogue, files, [this, &keepFails]() -> Expected<void> {
+        ReplaceBookFile(kOutside);
+        // The swap of the new file in goes through; the move of the other
+        // version to its own name after it fails.
+        keepFails = std::make_unique<InjectedFault>(FaultyCall::Renameat2, 2, EIO);
+        return {};
+    });
+    ASSERT_TRUE(keepFails->Fired());
+    ASSERT_FALSE(saved.ok());
+    EXPECT_EQ(saved.error().kind, ErrorKind::ChangedOutside);
+    EXPECT_EQ(dir.Read(kBookFileName), kOutside);
+    ASSERT_EQ(files.KeptVersion().rfind("bBook.tmw.window-", 0), 0U) << files.KeptVersion();
+    EXPECT_EQ(dir.Read(files.KeptVersion()), FormatBookFile(catalogue));
+    for (const std::string& name : dir.Listing()) {
+        EXPECT_EQ(name.find(".saving-"), std::string::npos) << name;
+    }
 }
 
 // The checked save swaps the new file in with renameat2; where the swap
