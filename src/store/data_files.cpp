@@ -339,8 +339,11 @@ inline Text TextField(const RecordReader::FieldBytes& field, Field which, int li
 }
 
 // Genres and shelves share one layout: "ID$NAME", where NAME runs to the line
-// end and may itself hold "$". Every table file is read by this one walk.
-bool WalkTableLines(DataFileReading& file, ProblemSink& problems, const TableLineVisitor& visit) {
+// end and may itself hold "$". Every table file is read by this one walk;
+// `reserve` is told how many entries are worth room, `visit` meets each
+// entry line (see TableLineVisitor).
+template <typename Reserve, typename Visit>
+bool WalkTableLines(DataFileReading& file, ProblemSink& problems, Reserve reserve, Visit visit) {
     Header header;
     if (!file.Start(header)) {
         return !file.ReadFailed();
@@ -348,6 +351,7 @@ bool WalkTableLines(DataFileReading& file, ProblemSink& problems, const TableLin
     // The header is the highest position, so it promises header + 1 entries;
     // -1 (or any negative number) promises none.
     const std::int64_t promised = std::max<std::int64_t>(std::int64_t{header.value} + 1, 0);
+    reserve(file.RecordsWorthReserving(promised));
     std::size_t entries = 0;
     while (file.NextRecord()) {
         const RecordReader& reader = file.Reader();
@@ -380,7 +384,7 @@ std::vector<Entry> LoadTable(const CatalogueFiles& files, const char* fileName, 
     std::vector<Entry> table;
     DataFileReading file(files.PathOf(fileName), problems, kTableFieldCount);
     const bool read = WalkTableLines(
-        file, problems,
+        file, problems, [&table](std::size_t entries) { table.reserve(entries); },
         [&](int line, const RecordReader::FieldBytes& id, const RecordReader::FieldBytes* name) {
             Entry& entry = table.emplace_back();
             // The table's own number is kept and never used.
@@ -536,7 +540,8 @@ bool ReadTableLines(int fd, const std::string& fileName, std::size_t keep, LoadR
                     const TableLineVisitor& visit) {
     ProblemSink problems(report, fileName);
     DataFileReading file(fd, problems, kTableFieldCount, keep);
-    return WalkTableLines(file, problems, visit);
+    return WalkTableLines(
+        file, problems, [](std::size_t) {}, visit);
 }
 
 LoadReport LoadBase(Catalogue& catalogue, CatalogueFiles& files) {
