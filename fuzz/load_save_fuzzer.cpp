@@ -38,6 +38,7 @@
 #include "store/file_io.h"
 #include "store/numbers.h"
 #include "store/record_reader.h"
+#include "store/table_lines.h"
 #include "texts/load_problem_text.h"
 
 namespace tomewise::fuzz {
@@ -195,6 +196,35 @@ std::vector<Entry> PlainTable(std::optional<std::string_view> file) {
     return table;
 }
 
+// The tools' strict reading of a table against the load's: clean for one
+// exactly when clean for the other, and then with the same names, which
+// the tools write back to the same bytes' entries.
+template <typename Entry>
+void CheckStrictTable(std::optional<std::string_view> file, const char* name,
+                      const std::vector<Entry>& loaded, const LoadReport& report) {
+    if (!file) return;
+    const tomewise::Expected<tomewise::ParsedTable> strict = tomewise::ParseTableFile(*file);
+    if (!strict) Fail("the strict reading of a table failed");
+    const bool loadedClean = std::none_of(report.problems.begin(), report.problems.end(),
+                                          [name](const LoadProblem& p) { return p.file == name; });
+    Check(strict.value().damage.empty() == loadedClean, "the strict reading judges a table otherwise");
+    if (!loadedClean) {
+        Check(strict.value().entries.empty(), "the strict reading gives entries of a damaged table");
+        return;
+    }
+    const std::vector<tomewise::TableEntry>& entries = strict.value().entries;
+    Check(entries.size() == loaded.size(), "the strict reading finds another number of entries");
+    for (std::size_t i = 0; i < entries.size() && i < loaded.size(); ++i) {
+        Check(entries[i].name == loaded[i].NAME.view(), "the strict reading finds another name");
+        Check(PlainNumber(entries[i].id) == loaded[i].ID, "the strict reading finds another number");
+    }
+    const tomewise::Expected<tomewise::ParsedTable> again =
+        tomewise::ParseTableFile(tomewise::FormatTableFile(entries));
+    Check(again && again.value().damage.empty() &&
+              tomewise::FormatTableFile(again.value().entries) == tomewise::FormatTableFile(entries),
+          "a table the tools write does not read back as it was");
+}
+
 template <typename Entry>
 void PlainResolve(Entry& reference, const std::vector<Entry>& table) {
     if (reference.ID >= 0 && static_cast<std::size_t>(reference.ID) < table.size()) {
@@ -297,6 +327,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Catalogue plain = PlainLoad(bookFile, janrFile, polkaFile);
     Check(SameBooks(plain, first), "the books differ from a plain reading of the file");
     Check(TablesDifference(plain, first).empty(), "the tables differ from a plain reading of the files");
+    CheckStrictTable(janrFile, tomewise::kJanrFileName, first.janrs, firstReport);
+    CheckStrictTable(polkaFile, tomewise::kPolkaFileName, first.polkas, firstReport);
 
     // The portable line scan reads exactly what the vector one read.
     {

@@ -58,7 +58,13 @@ Outcome<StoredTable> ReadTable(const std::filesystem::path& dir, TableKind kind)
         }
         return refusal;
     }
-    ParsedTable parsed = ParseTableFile(file.value().bytes);
+    Expected<ParsedTable> read = ParseTableFile(file.value().bytes);
+    if (!read) {
+        Error error = read.error();
+        error.file = name;
+        return RefuseWith(DescribeError(error));
+    }
+    ParsedTable& parsed = read.value();
     if (!parsed.damage.empty()) {
         Refusal refusal;
         for (const TableDamage& damage : parsed.damage) {
@@ -231,32 +237,8 @@ TableEntry NewEntry(std::size_t position, std::string name) {
     return TableEntry{FormatNumber(static_cast<std::int32_t>(position)), std::move(name)};
 }
 
-namespace {
-
-// A table to be changed: one that reads clean and is Windows-1251 through,
-// not a UTF-8 file (which the loader takes byte for byte, so that its names
-// show garbled), where a new Windows-1251 name would make a mixture.
-Outcome<StoredTable> ReadTableToChange(const std::filesystem::path& dir, TableKind kind) {
-    Outcome<StoredTable> table = ReadTable(dir, kind);
-    if (!table.ok()) {
-        return table;
-    }
-    const std::string& bytes = table.value().bytes;
-    const bool nonAscii =
-        std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-    if (nonAscii && IsValidUtf8(bytes)) {
-        return RefuseWith(
-            std::string(TableFileName(kind)) +
-            " записан не в кодировке Windows-1251 (похоже, в UTF-8) и не изменён: пересохраните его "
-            "в Windows-1251");
-    }
-    return table;
-}
-
-}  // namespace
-
 Outcome<std::size_t> AddEntry(const std::filesystem::path& dir, TableKind kind, std::string_view utf8Name) {
-    Outcome<StoredTable> table = ReadTableToChange(dir, kind);
+    Outcome<StoredTable> table = ReadTable(dir, kind);
     if (!table.ok()) {
         return table.error();
     }
@@ -275,7 +257,7 @@ Outcome<std::size_t> AddEntry(const std::filesystem::path& dir, TableKind kind, 
 
 Outcome<void> RenameEntry(const std::filesystem::path& dir, TableKind kind, std::int64_t position,
                           std::string_view utf8Name, std::string_view positionAsGiven) {
-    Outcome<StoredTable> table = ReadTableToChange(dir, kind);
+    Outcome<StoredTable> table = ReadTable(dir, kind);
     if (!table.ok()) {
         return table.error();
     }

@@ -31,7 +31,8 @@ struct StoredTable {
 };
 
 // Reads one table, refusing a file that is missing, not a regular file,
-// unreadable or damaged (every damaged line is named). A damaged table is
+// unreadable or damaged (every damaged line is named; one not in Windows-1251
+// is damaged too, so that no new name makes a mixture). A damaged table is
 // never repaired: the refusal says so.
 Outcome<StoredTable> ReadTable(const std::filesystem::path& dir, TableKind kind);
 

@@ -21,6 +21,7 @@
 #include "store/huge_pages.h"
 #include "store/numbers.h"
 #include "store/record_reader.h"
+#include "store/table_lines.h"
 
 namespace tomewise {
 
@@ -87,30 +88,36 @@ struct Header {
 // One data file, read once from start to end.
 class DataFileReading {
   public:
-    DataFileReading(std::filesystem::path path, ProblemSink& problems, std::size_t maxFields)
-        : path_(std::move(path)), problems_(problems), maxFields_(maxFields) {}
+    DataFileReading(std::filesystem::path path, ProblemSink& problems, std::size_t maxFields,
+                    std::size_t keep = kFieldLimit)
+        : path_(std::move(path)), problems_(problems), maxFields_(maxFields), keep_(keep) {}
+    // Reads a file already open for reading, which it closes.
+    DataFileReading(int fd, ProblemSink& problems, std::size_t maxFields, std::size_t keep)
+        : problems_(problems), maxFields_(maxFields), keep_(keep), fd_(fd) {}
 
     // Opens the file and reads its header; false when there is nothing to
     // read (the problem is reported).
     bool Start(Header& header) {
-        Expected<int> opened = OpenRegularFileForReading(path_, path_.filename().string());
-        if (!opened) {
-            const Error& error = opened.error();
-            if (error.kind == ErrorKind::NotRegularFile) {
-                problems_.Add(Kind::NotRegularFile, 0);
-            } else if (error.errnum == ENOENT) {
-                problems_.Add(Kind::MissingFile, 0);
-            } else {
-                problems_.Add(Kind::UnreadableFile, 0).errnum = error.errnum;
+        if (fd_ < 0) {
+            Expected<int> opened = OpenRegularFileForReading(path_, path_.filename().string());
+            if (!opened) {
+                const Error& error = opened.error();
+                if (error.kind == ErrorKind::NotRegularFile) {
+                    problems_.Add(Kind::NotRegularFile, 0);
+                } else if (error.errnum == ENOENT) {
+                    problems_.Add(Kind::MissingFile, 0);
+                } else {
+                    problems_.Add(Kind::UnreadableFile, 0).errnum = error.errnum;
+                }
+                return false;
             }
-            return false;
+            fd_ = opened.value();
         }
-        fd_ = opened.value();
         struct stat status {};
         if (::fstat(fd_, &status) == 0) {
             size_ = static_cast<std::size_t>(status.st_size);
         }
-        reader_.emplace(fd_, kFieldLimit);
+        reader_.emplace(fd_, keep_);
         RecordReader& reader = *reader_;
         // A UTF-8 byte-order mark can only stand in front of the header, which
         // is a number; it is reported and left out of the header so that the
@@ -234,6 +241,7 @@ class DataFileReading {
     std::filesystem::path path_;
     ProblemSink& problems_;
     std::size_t maxFields_;
+    std::size_t keep_;
     int fd_ = -1;
     std::size_t size_ = 0;
     std::optional<RecordReader> reader_;
@@ -331,40 +339,64 @@ inline Text TextField(const RecordReader::FieldBytes& field, Field which, int li
 }
 
 // Genres and shelves share one layout: "ID$NAME", where NAME runs to the line
-// end and may itself hold "$".
+// end and may itself hold "$". Every table file is read by this one walk;
+// `reserve` is told how many entries are worth room, `visit` meets each
+// entry line (see TableLineVisitor).
+template <typename Reserve, typename Visit>
+bool WalkTableLines(DataFileReading& file, ProblemSink& problems, Reserve reserve, Visit visit) {
+    Header header;
+    if (!file.Start(header)) {
+        return !file.ReadFailed();
+    }
+    // The header is the highest position, so it promises header + 1 entries;
+    // -1 (or any negative number) promises none.
+    const std::int64_t promised = std::max<std::int64_t>(std::int64_t{header.value} + 1, 0);
+    reserve(file.RecordsWorthReserving(promised));
+    std::size_t entries = 0;
+    while (file.NextRecord()) {
+        const RecordReader& reader = file.Reader();
+        ++entries;
+        if (reader.FieldCount() < kTableFieldCount) {
+            LoadProblem& problem = problems.Add(Kind::TooFewFields, file.Line());
+            problem.found = 1;
+            problem.expected = kTableFieldCount;
+            visit(file.Line(), reader.Field(0), nullptr);
+        } else {
+            const RecordReader::FieldBytes& name = reader.Field(1);
+            if (name.length > kFieldLimit) [[unlikely]] {
+                ReportTextCut(name, Field::Name, file.Line(), problems);
+            }
+            visit(file.Line(), reader.Field(0), &name);
+        }
+    }
+    if (file.ReadFailed()) {
+        return false;
+    }
+    CheckCount(header, promised, entries, problems);
+    file.Finish();
+    return true;
+}
+
 template <typename Entry>
 std::vector<Entry> LoadTable(const CatalogueFiles& files, const char* fileName, LoadReport& report) {
     ProblemSink problems(report, fileName);
     TextArena arena;
     std::vector<Entry> table;
     DataFileReading file(files.PathOf(fileName), problems, kTableFieldCount);
-    Header header;
-    if (!file.Start(header)) {
-        return table;
-    }
-    // The header is the highest position, so it promises header + 1 entries;
-    // -1 (or any negative number) promises none.
-    const std::int64_t promised = std::max<std::int64_t>(std::int64_t{header.value} + 1, 0);
-    table.reserve(file.RecordsWorthReserving(promised));
-    while (file.NextRecord()) {
-        const RecordReader& reader = file.Reader();
-        Entry& entry = table.emplace_back();
-        // The table's own number is kept and never used.
-        bool written = false;
-        entry.ID = NumberField(reader.Field(0), Field::Number, false, file.Line(), problems, written);
-        if (reader.FieldCount() < kTableFieldCount) {
-            LoadProblem& problem = problems.Add(Kind::TooFewFields, file.Line());
-            problem.found = 1;
-            problem.expected = kTableFieldCount;
-        } else {
-            entry.NAME = TextField(reader.Field(1), Field::Name, file.Line(), problems, arena);
-        }
-    }
-    if (file.ReadFailed()) {
+    const bool read = WalkTableLines(
+        file, problems, [&table](std::size_t entries) { table.reserve(entries); },
+        [&](int line, const RecordReader::FieldBytes& id, const RecordReader::FieldBytes* name) {
+            Entry& entry = table.emplace_back();
+            // The table's own number is kept and never used.
+            bool written = false;
+            entry.ID = NumberField(id, Field::Number, false, line, problems, written);
+            if (name != nullptr) {
+                entry.NAME = arena.Place(name->kept);
+            }
+        });
+    if (!read) {
         return {};
     }
-    CheckCount(header, promised, table.size(), problems);
-    file.Finish();
     if (table.capacity() > 2 * table.size() + 16) {
         table.shrink_to_fit();
     }
@@ -503,6 +535,14 @@ Expected<void> KeepOriginal(const std::filesystem::path& bookFile, CatalogueFile
 }
 
 }  // namespace
+
+bool ReadTableLines(int fd, const std::string& fileName, std::size_t keep, LoadReport& report,
+                    const TableLineVisitor& visit) {
+    ProblemSink problems(report, fileName);
+    DataFileReading file(fd, problems, kTableFieldCount, keep);
+    return WalkTableLines(
+        file, problems, [](std::size_t) {}, visit);
+}
 
 LoadReport LoadBase(Catalogue& catalogue, CatalogueFiles& files) {
     LoadReport report;

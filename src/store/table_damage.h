@@ -9,13 +9,17 @@ namespace tomewise {
 // Where a table file breaks its format, and how; src/texts words it.
 struct TableDamage {
     enum class Kind {
-        ByteOrderMark,  // starts with a UTF-8 byte-order mark
-        Empty,          // no bytes at all
-        BadHeader,      // the first line is not the highest position
-        EmptyLine,      // a line with nothing on it
-        NoSeparator,    // a line without "$"
-        NameTooLong,    // a name longer than a field keeps
-        CountMismatch,  // the header promises `expected` entries, there are `found`
+        ByteOrderMark,           // starts with a UTF-8 byte-order mark
+        Empty,                   // no bytes at all
+        BadHeader,               // the first line is not the highest position
+        EmptyLine,               // a line with nothing on it
+        NoSeparator,             // a line without "$"
+        NameTooLong,             // a name longer than a field keeps
+        CountMismatch,           // the header promises `expected` entries, there are `found`
+        LooksLikeUtf16,          // the bytes look like UTF-16
+        LooksLikeUtf8,           // valid UTF-8 with multi-byte sequences
+        CarriageReturnLineEnds,  // lines end with CR alone, so the file is one line
+        Unexpected,              // anything else the load tells of the file
     };
     int line = 0;  // 1-based; 0 for the file as a whole
     Kind kind = Kind::Empty;

@@ -22,6 +22,16 @@ std::string DescribeTableDamage(const TableDamage& damage) {
         case Kind::CountMismatch:
             return "по первой строке записей должно быть " + std::to_string(damage.expected) + ", а их " +
                    std::to_string(damage.found);
+        case Kind::LooksLikeUtf16:
+            return "файл записан не в кодировке Windows-1251 (похоже, в UTF-16): пересохраните его в "
+                   "Windows-1251";
+        case Kind::LooksLikeUtf8:
+            return "файл записан не в кодировке Windows-1251 (похоже, в UTF-8): пересохраните его в "
+                   "Windows-1251";
+        case Kind::CarriageReturnLineEnds:
+            return "строки разделены одним символом CR, а не CR LF или LF";
+        case Kind::Unexpected:
+            break;
     }
     return "неизвестное повреждение";
 }
