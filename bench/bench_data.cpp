@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 #include "store/data_files.h"
 #include "store/file_io.h"
@@ -69,15 +70,17 @@ std::string Named(std::string_view base, std::int32_t count) {
     return std::string(base) + "/" + std::to_string(count);
 }
 
-const SizeData& DataFor(std::int32_t count) {
-    static std::map<std::int32_t, std::unique_ptr<SizeData>> made;
-    std::unique_ptr<SizeData>& slot = made[count];
+const SizeData& DataFor(std::int32_t count, synthetic::Style style) {
+    static std::map<std::pair<std::int32_t, synthetic::Style>, std::unique_ptr<SizeData>> made;
+    std::unique_ptr<SizeData>& slot = made[{count, style}];
     if (slot) return *slot;
 
+    const bool realistic = style == synthetic::Style::Realistic;
     auto data = std::make_unique<SizeData>();
     data->count = count;
-    data->dir = ScratchDir("data-" + std::to_string(count));
-    std::string error = synthetic::WriteDataFiles(synthetic::MakeCatalogue(count), data->dir);
+    data->dir = ScratchDir((realistic ? "realistic-" : "data-") + std::to_string(count));
+    std::string error =
+        synthetic::WriteDataFiles(synthetic::MakeCatalogue(count, synthetic::kDefaultSeed, style), data->dir);
     Require(error.empty(), error);
     Expected<std::string> bookFile = ReadWholeFile(data->dir / kBookFileName);
     Require(bookFile.ok(), "the synthetic book file cannot be read");

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "store/catalogue.h"
+#include "tools/synthetic_catalogue.h"
 
 namespace tomewise::bench {
 
@@ -29,8 +30,9 @@ struct SizeData {
 };
 
 // Made on first use; the files go into a directory of their own under the
-// run's scratch directory.
-const SizeData& DataFor(std::int32_t count);
+// run's scratch directory. A realistic catalogue's authors and titles come
+// back as in a real library.
+const SizeData& DataFor(std::int32_t count, synthetic::Style style = synthetic::Style::Varied);
 
 // A fresh, empty directory under the run's scratch directory. The scratch
 // directory is TOMEWISE_BENCH_DIR when set, else one in the system's temporary

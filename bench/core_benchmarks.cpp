@@ -50,8 +50,8 @@ constexpr NamedQuery kQueries[] = {
 
 // ---- load
 
-void BM_LoadBase(benchmark::State& state, std::int32_t count) {
-    const SizeData& data = DataFor(count);
+void BM_LoadBase(benchmark::State& state, std::int32_t count, synthetic::Style style) {
+    const SizeData& data = DataFor(count, style);
     auto catalogue = std::make_unique<Catalogue>();
     for (auto _ : state) {
         state.PauseTiming();
@@ -104,8 +104,8 @@ std::size_t ReadAndCountLines(const std::filesystem::path& path) {
     return lines;
 }
 
-void BM_ReadAndCount(benchmark::State& state, std::int32_t count) {
-    const SizeData& data = DataFor(count);
+void BM_ReadAndCount(benchmark::State& state, std::int32_t count, synthetic::Style style) {
+    const SizeData& data = DataFor(count, style);
     const std::filesystem::path path = data.dir / kBookFileName;
     std::size_t lines = 0;
     for (auto _ : state) {
@@ -384,9 +384,14 @@ void OnPortableCode(benchmark::State& state, Args... args) {
 
 void RegisterCoreBenchmarks() {
     for (std::int32_t count : Sizes()) {
-        Register(Named("core/LoadBase", count), BM_LoadBase, count);
-        Register(Named("portable/LoadBase", count), OnPortableCode<&BM_LoadBase, std::int32_t>, count);
-        Register(Named("base/ReadAndCount", count), BM_ReadAndCount, count);
+        constexpr auto kVaried = synthetic::Style::Varied;
+        constexpr auto kRealistic = synthetic::Style::Realistic;
+        Register(Named("core/LoadBase", count), BM_LoadBase, count, kVaried);
+        Register(Named("portable/LoadBase", count),
+                 OnPortableCode<&BM_LoadBase, std::int32_t, synthetic::Style>, count, kVaried);
+        Register(Named("base/ReadAndCount", count), BM_ReadAndCount, count, kVaried);
+        Register(Named("core/LoadBase/realistic", count), BM_LoadBase, count, kRealistic);
+        Register(Named("base/ReadAndCount/realistic", count), BM_ReadAndCount, count, kRealistic);
         Register(Named("base/MakeRecords", count), BM_MakeRecords, count);
         Register(Named("core/SaveBase", count), BM_SaveBase, count);
         Register(Named("base/WriteAndSync", count), BM_WriteAndSync, count);

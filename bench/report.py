@@ -57,6 +57,8 @@ def rows(times, errors, size):
 
     add("LoadBase", t("core/LoadBase"), "read + count lines", t("base/ReadAndCount"), 3.0)
     add("LoadBase", t("core/LoadBase"), "making the records alone", t("base/MakeRecords"))
+    add("LoadBase, realistic", t("core/LoadBase/realistic"), "read + count lines",
+        t("base/ReadAndCount/realistic"), 3.0)
     add("SaveBase", t("core/SaveBase"), "one write + same syncs", t("base/WriteAndSync"), 3.0)
     for order in ["shuffled", "ordered"]:
         for key in KEYS:

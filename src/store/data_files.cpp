@@ -281,6 +281,58 @@ inline Text TextField(const RecordReader::FieldBytes& field, Field which, int li
     return arena.Place(field.kept);
 }
 
+// The texts of one field of the books, placed through the field's table
+// of repeats in batches, so that the table's memory for a whole batch is
+// fetched at once. Books are named by slot, since `books` may grow between
+// the batch's start and its end.
+class RepeatedTextField {
+  public:
+    RepeatedTextField(Text cBook::*member, TextArena& arena) : member_(member), arena_(arena) {}
+
+    void Add(std::vector<cBook>& books, std::size_t book, std::string_view bytes) {
+        if (!repeats_.Sharing() || bytes.size() > kFieldLimit) {
+            books[book].*member_ = repeats_.Place(bytes, arena_);
+            return;
+        }
+        std::char_traits<char>::copy(bytes_ + count_ * kFieldLimit, bytes.data(), bytes.size());
+        books_[count_] = book;
+        sizes_[count_] = bytes.size();
+        if (++count_ == kBatch) {
+            Flush(books);
+        }
+    }
+    void Flush(std::vector<cBook>& books) {
+        TextRepeats::Wanted wanted[kBatch];
+        for (std::size_t i = 0; i < count_; ++i) {
+            wanted[i] = {std::string_view(bytes_ + i * kFieldLimit, sizes_[i]), &(books[books_[i]].*member_)};
+        }
+        repeats_.PlaceAll(wanted, count_, arena_);
+        count_ = 0;
+    }
+
+  private:
+    static constexpr std::size_t kBatch = 32;
+    static_assert(kBatch <= TextRepeats::kMostAtOnce);
+
+    Text cBook::*member_;
+    TextArena& arena_;
+    TextRepeats repeats_;
+    std::size_t count_ = 0;
+    std::size_t books_[kBatch] = {};
+    std::size_t sizes_[kBatch] = {};
+    char bytes_[kBatch * kFieldLimit] = {};
+};
+
+// A text field whose text may come again: told when too long, and placed
+// through `texts`.
+inline void RepeatableTextField(const RecordReader::FieldBytes& field, Field which, int line,
+                                ProblemSink& problems, std::vector<cBook>& books, RepeatedTextField& texts) {
+    if (field.length > kFieldLimit) [[unlikely]] {
+        ReportTextCut(field, which, line, problems);
+    }
+    texts.Add(books, books.size() - 1, field.kept);
+}
+
 // The number a save writes, read in one pass: an optional minus sign and
 // at most nine digits without a leading zero (a lone "0" aside). False for
 // anything else, which may still be a number.
@@ -425,6 +477,10 @@ std::vector<cBook> LoadBooks(const CatalogueFiles& files, const std::vector<cJan
                              const std::vector<cPolka>& polkas, LoadReport& report, BookFileLoad& outcome) {
     ProblemSink problems(report, kBookFileName);
     TextArena arena;
+    // Authors and titles come back in a real library; each field has a
+    // table of its own, since an author is seldom a title.
+    RepeatedTextField authors(&cBook::AVTOR, arena);
+    RepeatedTextField titles(&cBook::NAME, arena);
     // Slot 0 and the spare slot after the last book stay default.
     std::vector<cBook> books;
     DataFileReading file(files.PathOf(kBookFileName), problems, kBookFieldCount);
@@ -472,8 +528,8 @@ std::vector<cBook> LoadBooks(const CatalogueFiles& files, const std::vector<cJan
         };
         cBook& book = books.emplace_back();
         book.ID = number(0, Field::Number);
-        book.AVTOR = TextField(field(1), Field::Author, line, problems, arena);
-        book.NAME = TextField(field(2), Field::Title, line, problems, arena);
+        RepeatableTextField(field(1), Field::Author, line, problems, books, authors);
+        RepeatableTextField(field(2), Field::Title, line, problems, books, titles);
         book.GOD = number(3, Field::Year);
         book.JANR.ID = number(4, Field::Genre);
         book.POLKA.ID = number(5, Field::Shelf);
@@ -490,6 +546,8 @@ std::vector<cBook> LoadBooks(const CatalogueFiles& files, const std::vector<cJan
         books.resize(2);
         return books;
     }
+    authors.Flush(books);
+    titles.Flush(books);
     const std::size_t records = books.size() - 1;
     CheckCount(header, promised, records, problems);
     // Empty lines and a header that is not the count are not written back.

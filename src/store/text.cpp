@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <memory>
 #include <new>
+#include <utility>
 
 #include "store/huge_pages.h"
 
@@ -148,6 +150,96 @@ void TextArena::StartBlock() {
     block_ = block;
     next_ = reinterpret_cast<char*>(block + 1);
     end_ = reinterpret_cast<char*>(block) + size;
+}
+
+TextRepeats::~TextRepeats() { DeleteSlots(slots_, capacity_); }
+
+TextRepeats::Slot* TextRepeats::NewSlots(std::size_t capacity) {
+    const std::size_t bytes = capacity * sizeof(Slot);
+    void* memory = ::operator new (bytes, std::align_val_t{kHugePageBytes});
+    if (bytes >= kHugePageBytes) {
+        AdviseHugePages(memory, bytes);
+    }
+    auto* slots = static_cast<Slot*>(memory);
+    std::uninitialized_value_construct_n(slots, capacity);
+    return slots;
+}
+
+void TextRepeats::DeleteSlots(Slot* slots, std::size_t capacity) {
+    if (slots == nullptr) {
+        return;
+    }
+    std::destroy_n(slots, capacity);
+    ::operator delete (slots, std::align_val_t{kHugePageBytes});
+}
+
+void TextRepeats::PlaceAll(const Wanted* wanted, std::size_t count, TextArena& arena) {
+    std::uint32_t hashes[kMostAtOnce];
+    count = std::min(count, kMostAtOnce);
+    for (std::size_t i = 0; i < count; ++i) {
+        hashes[i] = Look(wanted[i].bytes);
+    }
+    if (slots_ != nullptr) {
+        for (std::size_t i = 0; i < count; ++i) {
+            if (hashes[i] == 0) {
+                continue;
+            }
+            for (std::size_t at = HomeOf(hashes[i]);; at = (at + 1) & (capacity_ - 1)) {
+                const Slot& slot = slots_[at];
+                if (slot.hash == hashes[i]) {
+                    __builtin_prefetch(slot.text.data() - 1);
+                    break;
+                }
+                if (slot.hash == 0) {
+                    break;
+                }
+            }
+        }
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        *wanted[i].into = Place(wanted[i].bytes, hashes[i], arena);
+    }
+}
+
+void TextRepeats::Reconsider() {
+    if (placed_ >= kTrialTexts && shared_ * kWorthEvery < placed_) {
+        GiveUp();
+    } else if (2 * held_ > capacity_) {
+        if (held_ >= kMostTexts) {
+            filing_ = false;
+        } else {
+            Grow();
+        }
+    }
+}
+
+void TextRepeats::Grow() {
+    const std::size_t capacity = capacity_ == 0 ? 2 * kTrialTexts : 2 * capacity_;
+    Slot* const slots = NewSlots(capacity);
+    for (std::size_t i = 0; i < capacity_; ++i) {
+        Slot& from = slots_[i];
+        if (from.hash == 0) {
+            continue;
+        }
+        std::size_t at = (from.hash >> 1) & (capacity - 1);
+        while (slots[at].hash != 0) {
+            at = (at + 1) & (capacity - 1);
+        }
+        slots[at].text = std::move(from.text);
+        slots[at].hash = from.hash;
+    }
+    DeleteSlots(slots_, capacity_);
+    slots_ = slots;
+    capacity_ = capacity;
+}
+
+void TextRepeats::GiveUp() {
+    sharing_ = false;
+    filing_ = false;
+    DeleteSlots(slots_, capacity_);
+    slots_ = nullptr;
+    capacity_ = 0;
+    held_ = 0;
 }
 
 }  // namespace tomewise

@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -98,6 +100,7 @@ class [[gnu::packed, gnu::aligned(4)]] Text {
 
   private:
     friend class TextArena;
+    friend class TextRepeats;
 
     static constexpr unsigned kEmptyHead = 0;
     static constexpr unsigned kOwnHead = 255;
@@ -242,5 +245,164 @@ class TextArena {
     char* end_ = nullptr;   // the end of the block
     std::size_t nextSize_ = std::size_t{16} << 10;
 };
+
+// The texts of one field that one load placed, so that a text that comes
+// again is given the bytes of its first occurrence instead of a copy of its
+// own: in a real library most authors and titles come back. An open-
+// addressing table of the texts met so far, each with a 32-bit hash of its
+// bytes and size (never 0, the mark of a free slot).
+//
+// It watches whether it pays: unless one in kWorthEvery of the first
+// kTrialTexts texts came again, the rest are placed as they come and the
+// table is freed (a catalogue of ever new texts pays nothing but that
+// trial), and the same is asked each time the table would grow. Once it
+// holds kMostTexts texts it only finds those. Texts longer than an arena
+// holds are never shared. Meant to live only while one file loads: it
+// holds a count of every text in it.
+class TextRepeats {
+  public:
+    static constexpr std::size_t kTrialTexts = 4096;
+    static constexpr std::size_t kWorthEvery = 4;
+    static constexpr std::size_t kMostTexts = std::size_t{1} << 19;
+
+    TextRepeats() = default;
+    TextRepeats(const TextRepeats&) = delete;
+    TextRepeats& operator=(const TextRepeats&) = delete;
+    ~TextRepeats();
+
+    // A text holding `bytes`: one placed through this table before, or a new
+    // one placed in `arena`.
+    Text Place(std::string_view bytes, TextArena& arena) { return Place(bytes, Look(bytes), arena); }
+
+    // The same in two steps, so that the table's memory of several texts can
+    // be fetched at once: Look gives the text's hash (0 for a text that is
+    // not shared) and asks for the slot it starts at; Place places it.
+    [[nodiscard]] std::uint32_t Look(std::string_view bytes) const;
+    Text Place(std::string_view bytes, std::uint32_t hash, TextArena& arena);
+
+    // A text to place and where it goes.
+    struct Wanted {
+        std::string_view bytes;
+        Text* into;
+    };
+    static constexpr std::size_t kMostAtOnce = 64;
+    // Places at most kMostAtOnce texts as Place would one after the other,
+    // but asks for the memory of all their slots, then of all the texts
+    // they may repeat, before it reads any: the table is read at random, and
+    // the fetches overlap instead of waiting one after the other.
+    void PlaceAll(const Wanted* wanted, std::size_t count, TextArena& arena);
+
+    // How many texts were given the bytes of an earlier one.
+    [[nodiscard]] std::size_t SharedCount() const { return shared_; }
+    // False once the table gave up: the texts are then placed as they come.
+    [[nodiscard]] bool Sharing() const { return sharing_; }
+
+    // The hash a text is filed under; any 32-bit value but 0.
+    static std::uint32_t Hash(std::string_view bytes) {
+        constexpr std::uint64_t kOdd = 0x9E3779B97F4A7C15ULL;
+        const char* at = bytes.data();
+        const std::size_t size = bytes.size();
+        std::uint64_t mixed = (size + 1) * kOdd;
+        if (size >= 8) {
+            // Whole words, the last one ending at the last byte.
+            const char* const last = at + size - 8;
+            for (; at < last; at += 8) {
+                mixed = (mixed ^ Load<std::uint64_t>(at)) * kOdd;
+            }
+            mixed = (mixed ^ Load<std::uint64_t>(last)) * kOdd;
+        } else if (size >= 4) {
+            const std::uint64_t first = Load<std::uint32_t>(at);
+            const std::uint64_t last = Load<std::uint32_t>(at + size - 4);
+            mixed = (mixed ^ (first | last << 32)) * kOdd;
+        } else if (size > 0) {
+            const auto byte = [&](std::size_t i) { return std::uint64_t{static_cast<unsigned char>(at[i])}; };
+            mixed = (mixed ^ (byte(0) | byte(size / 2) << 8 | byte(size - 1) << 16)) * kOdd;
+        }
+        mixed ^= mixed >> 31;
+        mixed *= 0xBF58476D1CE4E5B9ULL;
+        mixed ^= mixed >> 29;
+        return static_cast<std::uint32_t>(mixed >> 32) | 1U;
+    }
+
+  private:
+    struct Slot {
+        Text text;
+        std::uint32_t hash = 0;  // 0: the slot is free
+    };
+
+    template <typename Word>
+    static Word Load(const char* at) {
+        Word word;
+        std::memcpy(&word, at, sizeof word);
+        return word;
+    }
+    [[nodiscard]] std::size_t HomeOf(std::uint32_t hash) const { return (hash >> 1) & (capacity_ - 1); }
+    // Whether sharing still pays, once the trial is over or the table is full.
+    void Reconsider();
+    void Grow();
+    void GiveUp();
+
+    // Slots of a large table start on a huge page, which the system is
+    // asked to use: the table is read at random.
+    static Slot* NewSlots(std::size_t capacity);
+    static void DeleteSlots(Slot* slots, std::size_t capacity);
+
+    Slot* slots_ = nullptr;
+    std::size_t capacity_ = 0;  // slots, a power of two
+    std::size_t held_ = 0;      // texts in the table
+    std::size_t placed_ = 0;    // texts placed through it while sharing
+    std::size_t shared_ = 0;
+    bool sharing_ = true;
+    bool filing_ = true;  // new texts still go into the table
+};
+
+inline std::uint32_t TextRepeats::Look(std::string_view bytes) const {
+    if (!sharing_ || bytes.empty() || bytes.size() > Text::kLongestInArena) {
+        return 0;
+    }
+    const std::uint32_t hash = Hash(bytes);
+    if (slots_ != nullptr) {
+        __builtin_prefetch(&slots_[HomeOf(hash)]);
+    }
+    return hash;
+}
+
+inline Text TextRepeats::Place(std::string_view bytes, std::uint32_t hash, TextArena& arena) {
+    if (hash == 0 || !sharing_) {
+        return arena.Place(bytes);
+    }
+    if (slots_ == nullptr) {
+        Grow();
+    }
+    ++placed_;
+    for (std::size_t at = HomeOf(hash);; at = (at + 1) & (capacity_ - 1)) {
+        Slot& slot = slots_[at];
+        if (slot.hash == hash && slot.text.Head() == bytes.size() &&
+            std::memcmp(slot.text.data(), bytes.data(), bytes.size()) == 0) {
+            ++shared_;
+            Text found = slot.text;
+            if (placed_ == kTrialTexts) {
+                Reconsider();
+            }
+            return found;
+        }
+        if (slot.hash == 0) {
+            Text placed = arena.Place(bytes);
+            if (filing_) {
+                slot.text = placed;
+                slot.hash = hash;
+                ++held_;
+                if (2 * held_ > capacity_) {
+                    Reconsider();
+                    return placed;
+                }
+            }
+            if (placed_ == kTrialTexts) {
+                Reconsider();
+            }
+            return placed;
+        }
+    }
+}
 
 }  // namespace tomewise

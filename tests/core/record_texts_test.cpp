@@ -2,7 +2,11 @@
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <map>
+#include <set>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -157,6 +161,172 @@ TEST(RecordTextTest, BooksReferToTheirTablesAndCopiesOutliveAReload) {
     EXPECT_EQ(copy.NAME, "T2");
     EXPECT_EQ(copy.JANR.NAME, "First genre");
     EXPECT_EQ(copy.POLKA.NAME, "P0");
+}
+
+// The distinct text number `i`: lengths 1 .. 179, and near twins: texts
+// that differ in one middle byte only, or in their length only.
+std::string DistinctText(std::size_t i) {
+    const std::size_t length = 1 + (i * 37) % 179;
+    std::string text(length, static_cast<char>('A' + i % 26));
+    text[length / 2] = static_cast<char>(0xC0 + (i / 26) % 64);  // a Cyrillic letter in the middle
+    if (length > 3) {
+        text[1] = static_cast<char>('a' + (i / (26 * 64)) % 26);
+        text[length - 2] = static_cast<char>('a' + (i / (26 * 64 * 26)) % 26);
+    }
+    return text;
+}
+
+// `count` texts of which `popular` in a hundred come from 64 texts and the
+// rest from `pool` distinct ones.
+std::vector<std::string> RepeatingTexts(std::size_t count, std::size_t pool, unsigned popular,
+                                        std::uint32_t seed) {
+    std::vector<std::string> texts;
+    std::uint32_t state = seed;
+    for (std::size_t i = 0; i < count; ++i) {
+        state = state * 1664525U + 1013904223U;
+        const std::uint32_t draw = state >> 8;
+        texts.push_back(DistinctText(draw % 100 < popular ? draw / 100 % 64 : 64 + draw / 100 % pool));
+    }
+    return texts;
+}
+
+// A text that comes again through the table gets the bytes of its first
+// occurrence; different texts never do, however alike; a table that sees
+// too few repeats gives up and still places every text right.
+TEST(TextRepeatsTest, RepeatsShareBytesAndEveryTextKeepsItsOwn) {
+    struct Case {
+        std::size_t count;
+        std::size_t pool;
+        unsigned popular;
+        bool shares;
+    };
+    // The first grows its table several times; the last has too few repeats.
+    for (const Case& c :
+         {Case{60000, 30000, 50, true}, Case{20000, 200, 0, true}, Case{20000, 10000000, 0, false}}) {
+        SCOPED_TRACE(c.pool);
+        const std::vector<std::string> texts = RepeatingTexts(c.count, c.pool, c.popular, 7);
+        std::vector<Text> placed;
+        {
+            TextArena arena;
+            TextRepeats repeats;
+            for (const std::string& text : texts) {
+                placed.push_back(repeats.Place(text, arena));
+            }
+            EXPECT_EQ(repeats.Sharing(), c.shares);
+            EXPECT_EQ(repeats.SharedCount() > c.count / 4, c.shares);
+        }
+        std::map<std::string, const char*> first;
+        std::set<const char*> owners;
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            ASSERT_EQ(placed[i].view(), texts[i]) << i;
+            auto [at, isNew] = first.try_emplace(texts[i], placed[i].data());
+            if (isNew) {
+                EXPECT_TRUE(owners.insert(placed[i].data()).second) << "two texts share bytes: " << i;
+            } else if (c.shares) {
+                EXPECT_EQ(placed[i].data(), at->second) << i;
+            }
+        }
+    }
+}
+
+// Texts that differ in one byte, or have the same hash, and texts too long
+// for an arena, are never given another text's bytes.
+TEST(TextRepeatsTest, NearTwinsAndLongTextsStayApart) {
+    const std::string base(40, 'x');
+    std::vector<std::string> texts = {base, base + "x", base.substr(1), "x", "xx", "xy", "yx", "\xC0"};
+    for (std::size_t at = 0; at < base.size(); ++at) {
+        std::string twin = base;
+        twin[at] = 'y';
+        texts.push_back(twin);
+    }
+    texts.push_back(std::string(300, 'z'));
+    // Two texts of one size under one hash: found among enough of them.
+    std::unordered_map<std::uint32_t, std::string> byHash;
+    for (std::uint32_t i = 0; texts.size() < 60; ++i) {
+        const std::string text = "Author " + std::to_string(100000000 + i);
+        auto [at, isNew] = byHash.try_emplace(TextRepeats::Hash(text), text);
+        if (!isNew) {
+            texts.push_back(at->second);
+            texts.push_back(text);
+        }
+        ASSERT_LT(i, 1U << 22) << "no two texts share a hash";
+    }
+    TextArena arena;
+    TextRepeats repeats;
+    std::vector<Text> first;
+    std::vector<Text> again;
+    for (const std::string& text : texts) {
+        first.push_back(repeats.Place(text, arena));
+    }
+    for (const std::string& text : texts) {
+        again.push_back(repeats.Place(text, arena));
+    }
+    std::set<const char*> owners;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        EXPECT_EQ(first[i].view(), texts[i]);
+        EXPECT_EQ(again[i].view(), texts[i]);
+        EXPECT_TRUE(owners.insert(first[i].data()).second) << i;
+        EXPECT_EQ(again[i].data() == first[i].data(), texts[i].size() <= 254) << i;
+    }
+    EXPECT_EQ(repeats.Place("", arena).size(), 0U);
+}
+
+// A loaded catalogue whose authors and titles repeat holds every field of
+// every book as written, shares a repeated text's bytes, and keeps them
+// right after the first book that held them is changed or deleted, and
+// after the catalogue itself is gone.
+TEST(TextRepeatsTest, LoadedRepeatsStayRightWhenTheirFirstHolderGoes) {
+    constexpr std::size_t kBooks = 12000;
+    const std::vector<std::string> authors = RepeatingTexts(kBooks, 5000, 40, 1);
+    const std::vector<std::string> titles = RepeatingTexts(kBooks, 400, 0, 2);
+    std::string file = std::to_string(kBooks) + "\r\n";
+    for (std::size_t i = 0; i < kBooks; ++i) {
+        file += std::to_string(i + 1) + "$" + authors[i] + "$" + titles[i] + "$" +
+                std::to_string(1900 + i % 100) + "$0$0\r\n";
+    }
+    TempCatalogueDir dir;
+    dir.Write(kJanrFileName, "0\r\n0$G\r\n");
+    dir.Write(kPolkaFileName, "0\r\n0$P\r\n");
+    dir.Write(kBookFileName, file);
+    CatalogueFiles files(dir.path());
+    Catalogue catalogue;
+    ASSERT_TRUE(LoadBase(catalogue, files).ok());
+    ASSERT_EQ(catalogue.bookCount, static_cast<std::int32_t>(kBooks));
+    std::vector<cBook>& books = catalogue.books;
+    auto expectAsWritten = [&](std::size_t slot, std::size_t i) {
+        EXPECT_EQ(books[slot].ID, static_cast<std::int32_t>(i + 1));
+        EXPECT_EQ(books[slot].AVTOR, authors[i]) << i;
+        EXPECT_EQ(books[slot].NAME, titles[i]) << i;
+        EXPECT_EQ(books[slot].GOD, static_cast<std::int32_t>(1900 + i % 100));
+    };
+    for (std::size_t i = 0; i < kBooks; ++i) {
+        expectAsWritten(i + 1, i);
+    }
+
+    // The first holders of the first book's author and title, and of a
+    // later book's: who else has them shares their bytes.
+    std::size_t sharing = 0;
+    for (std::size_t i = 1; i < kBooks; ++i) {
+        if (authors[i] == authors[0]) {
+            EXPECT_EQ(books[i + 1].AVTOR.data(), books[1].AVTOR.data());
+            ++sharing;
+        }
+    }
+    ASSERT_GT(sharing, 0U);
+    books[1].AVTOR = "replaced";
+    books[1].NAME = Text();
+    books.erase(books.begin() + 2);  // the second book goes, its texts with it
+    const Text kept = books[5].NAME;
+    for (std::size_t i = 2; i < kBooks; ++i) {
+        expectAsWritten(i, i);
+    }
+    std::vector<cBook> survivors(books.begin() + 2, books.begin() + 50);
+    catalogue = Catalogue();
+    for (std::size_t i = 0; i < survivors.size(); ++i) {
+        EXPECT_EQ(survivors[i].AVTOR, authors[i + 2]);
+        EXPECT_EQ(survivors[i].NAME, titles[i + 2]);
+    }
+    EXPECT_EQ(kept, titles[5]);
 }
 
 }  // namespace
