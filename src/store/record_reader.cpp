@@ -160,55 +160,10 @@ void RecordReader::LookAt(std::string_view bytes) {
     }
     // UTF-8, checked as the standard defines it (no overlong forms, no
     // surrogates, nothing past U+10FFFF); stops at the first invalid byte.
-    std::size_t i = 0;
-    while (utf8Valid_ && i < bytes.size()) {
-        if (utf8Pending_ == 0) {
-            // Eight plain ASCII bytes at a time.
-            while (i + 8 <= bytes.size()) {
-                std::uint64_t word;
-                std::memcpy(&word, bytes.data() + i, 8);
-                if ((word & 0x8080808080808080ULL) != 0) {
-                    break;
-                }
-                i += 8;
-            }
-            if (i == bytes.size()) {
-                break;
-            }
-            const auto lead = static_cast<unsigned char>(bytes[i++]);
-            if (lead < 0x80) {
-                continue;
-            }
-            utf8MultiByte_ = true;
-            utf8Low_ = 0x80;
-            utf8High_ = 0xBF;
-            if (lead >= 0xC2 && lead <= 0xDF) {
-                utf8Pending_ = 1;
-            } else if (lead >= 0xE0 && lead <= 0xEF) {
-                utf8Pending_ = 2;
-                if (lead == 0xE0) utf8Low_ = 0xA0;
-                if (lead == 0xED) utf8High_ = 0x9F;
-            } else if (lead >= 0xF0 && lead <= 0xF4) {
-                utf8Pending_ = 3;
-                if (lead == 0xF0) utf8Low_ = 0x90;
-                if (lead == 0xF4) utf8High_ = 0x8F;
-            } else {
-                utf8Valid_ = false;
-            }
-            continue;
-        }
-        const auto next = static_cast<unsigned char>(bytes[i++]);
-        if (next < utf8Low_ || next > utf8High_) {
-            utf8Valid_ = false;
-            break;
-        }
-        utf8Low_ = 0x80;
-        utf8High_ = 0xBF;
-        --utf8Pending_;
-    }
+    utf8_.Feed(bytes);
 }
 
-bool RecordReader::LooksLikeUtf8() const { return utf8Valid_ && utf8MultiByte_ && utf8Pending_ == 0; }
+bool RecordReader::LooksLikeUtf8() const { return utf8_.HoldsMultiByte(); }
 
 bool RecordReader::SkipUtf8ByteOrderMark() {
     constexpr std::string_view kMark = "\xEF\xBB\xBF";

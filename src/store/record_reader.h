@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "store/utf8_validator.h"
+
 namespace tomewise {
 
 // Reads the lines of an open data file in blocks and splits each into its
@@ -124,10 +126,7 @@ class RecordReader {
     bool sawLineFeed_ = false;
     bool sawCarriageReturn_ = false;
     bool looksLikeUtf16_ = false;
-    bool utf8Valid_ = true;
-    bool utf8MultiByte_ = false;
-    int utf8Pending_ = 0;                             // continuation bytes still expected
-    unsigned char utf8Low_ = 0x80, utf8High_ = 0xBF;  // range of the next one
+    Utf8Validator utf8_;  // every byte read so far
 };
 
 }  // namespace tomewise
