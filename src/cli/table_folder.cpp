@@ -319,9 +319,21 @@ bool HoldsStarterFile(const std::filesystem::path& dir, const char* name) {
 
 }  // namespace
 
+std::string FullPath(const std::filesystem::path& dir) {
+    std::error_code error;
+    std::filesystem::path full = std::filesystem::absolute(dir, error).lexically_normal();
+    if (error) {
+        return dir.string();
+    }
+    if (full.filename().empty() && full.has_parent_path() && full != full.root_path()) {
+        full = full.parent_path();
+    }
+    return full.string();
+}
+
 Outcome<void> InitCatalogue(const std::filesystem::path& dir) {
     if (Expected<void> made = MakeFoldersDurably(dir); !made) {
-        return RefuseWith("не удалось создать папку " + dir.string() + ": " +
+        return RefuseWith("не удалось создать папку " + FullPath(dir) + ": " +
                           SystemReason(made.error().errnum));
     }
     std::vector<std::string> present;
@@ -340,14 +352,14 @@ Outcome<void> InitCatalogue(const std::filesystem::path& dir) {
         }
     }
     if (present.size() == 3) {
-        return RefuseWith("в папке " + dir.string() + " уже есть каталог; он не изменён");
+        return RefuseWith("в папке " + FullPath(dir) + " уже есть каталог; он не изменён");
     }
     if (!present.empty() && !onlyStarterFiles) {
         std::string names;
         for (const std::string& name : present) {
             names += (names.empty() ? "" : ", ") + name;
         }
-        return Refusal{{"в папке " + dir.string() + " есть только " + names +
+        return Refusal{{"в папке " + FullPath(dir) + " есть только " + names +
                             ": это повреждённый каталог, и новый поверх него не создаётся",
                         "Восстановите недостающие файлы или выберите пустую папку"}};
     }

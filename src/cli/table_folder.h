@@ -88,4 +88,7 @@ const std::vector<std::string>& StarterNames(TableKind kind);
 // one, and neither is ever completed.
 Outcome<void> InitCatalogue(const std::filesystem::path& dir);
 
+// The folder as messages name it: by its full path, "." included.
+std::string FullPath(const std::filesystem::path& dir);
+
 }  // namespace tomewise

@@ -68,24 +68,11 @@ std::optional<FolderLock> LockFolder(const CommandLine& line) {
     return std::move(lock.value());
 }
 
-// The folder as the user finds it: by its full path, "." included.
-std::string FullPath(const std::filesystem::path& dir) {
-    std::error_code error;
-    std::filesystem::path full = std::filesystem::absolute(dir, error).lexically_normal();
-    if (error) {
-        return dir.string();
-    }
-    if (full.filename().empty() && full.has_parent_path() && full != full.root_path()) {
-        full = full.parent_path();
-    }
-    return full.string();
-}
-
 int Init(const CommandLine& line) {
     // The folder is made (and made durable) by InitCatalogue; it must be
     // there for the lock.
     if (const Expected<void> made = MakeFoldersDurably(line.dir); !made) {
-        PrintError("не удалось создать папку " + line.dir.string() + ": " +
+        PrintError("не удалось создать папку " + FullPath(line.dir) + ": " +
                    SystemReason(made.error().errnum));
         return kExitProblems;
     }

@@ -143,8 +143,19 @@ TEST(InitTest, AnInitCutShortIsCompletedAndTheFolderNamedInFull) {
     // A table that differs by a byte is someone's catalogue, not init's.
     TempCatalogueDir changed;
     changed.Write("bJanr.tmw", genres + " ");
-    EXPECT_EQ(testing::RunProgram(TOMEWISE_TABLES_PATH, {"init"}, changed.path()).status, 1);
+    const ProgramRun damaged = testing::RunProgram(TOMEWISE_TABLES_PATH, {"init"}, changed.path());
+    EXPECT_EQ(damaged.status, 1);
     EXPECT_EQ(changed.Listing(), (std::set<std::string>{"bJanr.tmw"}));
+    // A refusal names the folder in full too, the current one included.
+    const std::string full = std::filesystem::canonical(changed.path()).string();
+    EXPECT_NE(damaged.err.find("в папке " + full + " есть только bJanr.tmw"), std::string::npos)
+        << damaged.err;
+    const ProgramRun again = testing::RunProgram(TOMEWISE_TABLES_PATH, {"init"}, first.path());
+    EXPECT_EQ(again.status, 1);
+    EXPECT_NE(
+        again.err.find("в папке " + std::filesystem::canonical(first.path()).string() + " уже есть каталог"),
+        std::string::npos)
+        << again.err;
 }
 
 }  // namespace
