@@ -78,7 +78,7 @@ fi
 sums_before="$(cd "$workdir" && sha256sum bBook.tmw bJanr.tmw bPolka.tmw)"
 (cd "$workdir" && /usr/bin/tomewise-export --output books.csv)
 header="$(head -n 1 "$workdir/books.csv")"
-[ "$header" = $'ID,Автор(ы),Название,Год издания,Жанр/Область,Полка\r' ] || { echo "FAIL: CSV header is: $header"; exit 1; }
+[ "$header" = $'"ID","Автор(ы)","Название","Год издания","Жанр/Область","Полка"\r' ] || { echo "FAIL: CSV header is: $header"; exit 1; }
 rows=$(($(wc -l < "$workdir/books.csv") - 1))
 books="$(head -n 1 "$workdir/bBook.tmw" | tr -d '\r')"
 [ "$rows" -eq "$books" ] || { echo "FAIL: CSV has $rows rows for $books books"; exit 1; }
