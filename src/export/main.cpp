@@ -85,7 +85,7 @@ int Run(const std::vector<std::string>& args) {
     // Only reads: saves are atomic renames, so no lock is needed.
     Catalogue catalogue;
     CatalogueFiles files(options.dir);
-    const LoadReport report = LoadBase(catalogue, files);
+    const LoadReport report = LoadBase(catalogue, files, TextSharing::Never);
     for (const LoadProblem& problem : report.problems) {
         PrintError(DescribeProblem(problem));
     }

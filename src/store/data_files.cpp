@@ -287,7 +287,8 @@ inline Text TextField(const RecordReader::FieldBytes& field, Field which, int li
 // the batch's start and its end.
 class RepeatedTextField {
   public:
-    RepeatedTextField(Text cBook::*member, TextArena& arena) : member_(member), arena_(arena) {}
+    RepeatedTextField(Text cBook::*member, TextArena& arena, TextSharing sharing)
+        : member_(member), arena_(arena), repeats_(MakeRepeats(sharing)) {}
 
     void Add(std::vector<cBook>& books, std::size_t book, std::string_view bytes) {
         if (!repeats_.Sharing() || bytes.size() > kFieldLimit) {
@@ -313,6 +314,10 @@ class RepeatedTextField {
   private:
     static constexpr std::size_t kBatch = 32;
     static_assert(kBatch <= TextRepeats::kMostAtOnce);
+
+    static TextRepeats MakeRepeats(TextSharing sharing) {
+        return sharing == TextSharing::Never ? TextRepeats(TextRepeats::NeverShare{}) : TextRepeats();
+    }
 
     Text cBook::*member_;
     TextArena& arena_;
@@ -474,13 +479,14 @@ struct BookFileLoad {
 };
 
 std::vector<cBook> LoadBooks(const CatalogueFiles& files, const std::vector<cJanr>& janrs,
-                             const std::vector<cPolka>& polkas, LoadReport& report, BookFileLoad& outcome) {
+                             const std::vector<cPolka>& polkas, LoadReport& report, BookFileLoad& outcome,
+                             TextSharing sharing) {
     ProblemSink problems(report, kBookFileName);
     TextArena arena;
     // Authors and titles come back in a real library; each field has a
     // table of its own, since an author is seldom a title.
-    RepeatedTextField authors(&cBook::AVTOR, arena);
-    RepeatedTextField titles(&cBook::NAME, arena);
+    RepeatedTextField authors(&cBook::AVTOR, arena, sharing);
+    RepeatedTextField titles(&cBook::NAME, arena, sharing);
     // Slot 0 and the spare slot after the last book stay default.
     std::vector<cBook> books;
     DataFileReading file(files.PathOf(kBookFileName), problems, kBookFieldCount);
@@ -602,12 +608,12 @@ bool ReadTableLines(int fd, const std::string& fileName, std::size_t keep, LoadR
         file, problems, [](std::size_t) {}, visit);
 }
 
-LoadReport LoadBase(Catalogue& catalogue, CatalogueFiles& files) {
+LoadReport LoadBase(Catalogue& catalogue, CatalogueFiles& files, TextSharing sharing) {
     LoadReport report;
     std::vector<cJanr> janrs = LoadTable<cJanr>(files, kJanrFileName, report);
     std::vector<cPolka> polkas = LoadTable<cPolka>(files, kPolkaFileName, report);
     BookFileLoad bookFile;
-    std::vector<cBook> books = LoadBooks(files, janrs, polkas, report, bookFile);
+    std::vector<cBook> books = LoadBooks(files, janrs, polkas, report, bookFile, sharing);
     files.NoteBookFileLoaded(bookFile.clean, bookFile.damaged);
 
     catalogue.bookCount = static_cast<std::int32_t>(books.size() - 2);

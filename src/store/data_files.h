@@ -72,7 +72,15 @@ struct LoadReport {
 // keep. Never fails as a whole: whatever could be read is loaded and
 // everything that was wrong is in the report. Notes in `files` whether the
 // book file loaded cleanly and whether its original must be kept.
-LoadReport LoadBase(Catalogue& catalogue, CatalogueFiles& files);
+//
+// Repeated authors and titles share the bytes of their first occurrence
+// where the load finds that this pays (a real library's catalogue), which
+// keeps less in memory but makes the load and every later walk over the
+// texts slower; a program that reads the books once, start to end, asks for
+// TextSharing::Never.
+enum class TextSharing { WherePays, Never };
+LoadReport LoadBase(Catalogue& catalogue, CatalogueFiles& files,
+                    TextSharing sharing = TextSharing::WherePays);
 
 // How a successful save went.
 struct SaveOutcome {

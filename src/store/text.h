@@ -266,6 +266,9 @@ class TextRepeats {
     static constexpr std::size_t kMostTexts = std::size_t{1} << 19;
 
     TextRepeats() = default;
+    // A table that shares nothing: every text is placed as it comes.
+    struct NeverShare {};
+    explicit TextRepeats(NeverShare /*unused*/) : sharing_(false), filing_(false) {}
     TextRepeats(const TextRepeats&) = delete;
     TextRepeats& operator=(const TextRepeats&) = delete;
     ~TextRepeats();

@@ -329,5 +329,41 @@ TEST(TextRepeatsTest, LoadedRepeatsStayRightWhenTheirFirstHolderGoes) {
     EXPECT_EQ(kept, titles[5]);
 }
 
+// A load that is asked never to share gives every book its own bytes, the
+// same texts as a load that shares.
+TEST(TextRepeatsTest, ALoadThatNeverSharesKeepsTheSameTexts) {
+    constexpr std::size_t kBooks = 6000;
+    const std::vector<std::string> authors = RepeatingTexts(kBooks, 300, 30, 3);
+    std::string file = std::to_string(kBooks) + "\r\n";
+    for (std::size_t i = 0; i < kBooks; ++i) {
+        file += std::to_string(i + 1) + "$" + authors[i] + "$T" + std::to_string(i % 7) + "$1990$0$0\r\n";
+    }
+    TempCatalogueDir dir;
+    dir.Write(kJanrFileName, "0\r\n0$G\r\n");
+    dir.Write(kPolkaFileName, "0\r\n0$P\r\n");
+    dir.Write(kBookFileName, file);
+    for (const TextSharing sharing : {TextSharing::WherePays, TextSharing::Never}) {
+        SCOPED_TRACE(sharing == TextSharing::Never ? "never" : "where it pays");
+        CatalogueFiles files(dir.path());
+        Catalogue catalogue;
+        ASSERT_TRUE(LoadBase(catalogue, files, sharing).ok());
+        ASSERT_EQ(catalogue.bookCount, static_cast<std::int32_t>(kBooks));
+        std::size_t shared = 0;
+        for (std::size_t i = 0; i < kBooks; ++i) {
+            const cBook& book = catalogue.books[i + 1];
+            ASSERT_EQ(book.AVTOR, authors[i]) << i;
+            ASSERT_EQ(book.NAME, "T" + std::to_string(i % 7)) << i;
+            if (i > 0 && authors[i] == authors[0] && book.AVTOR.data() == catalogue.books[1].AVTOR.data()) {
+                ++shared;
+            }
+        }
+        if (sharing == TextSharing::Never) {
+            EXPECT_EQ(shared, 0U);
+        } else {
+            EXPECT_GT(shared, 0U);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tomewise
