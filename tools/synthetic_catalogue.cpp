@@ -247,6 +247,17 @@ void CutTo(std::string& text, std::size_t length) {
     if (!text.empty() && (text.back() == ' ' || text.back() == ',')) text.back() = '.';
 }
 
+// " A. B.": two initials after a surname, Latin or Cyrillic.
+void AppendInitials(std::string& author, Draw& draw, bool latin) {
+    const Vocabulary& words = Words();
+    const std::string& initials = latin ? words.latinInitials : words.cyrillicInitials;
+    author += ' ';
+    author += draw.PickByte(initials);
+    author += ". ";
+    author += draw.PickByte(initials);
+    author += '.';
+}
+
 // "Surname A. B.", one or more of them joined by ", ", cut to 10 .. 40 bytes.
 std::string MakeAuthor(Draw& draw) {
     const Vocabulary& words = Words();
@@ -256,12 +267,7 @@ std::string MakeAuthor(Draw& draw) {
         if (!author.empty()) author += ", ";
         const bool latin = draw.Chance(25);
         author += draw.Pick(latin ? words.latinSurnames : words.russianSurnames);
-        const std::string& initials = latin ? words.latinInitials : words.cyrillicInitials;
-        author += ' ';
-        author += draw.PickByte(initials);
-        author += ". ";
-        author += draw.PickByte(initials);
-        author += '.';
+        AppendInitials(author, draw, latin);
     }
     CutTo(author, length);
     return author;
@@ -294,12 +300,7 @@ std::string MakeOneAuthor(Draw& draw) {
     std::string author = draw.Pick(latin ? words.latinOnsets : words.russianOnsets);
     author += draw.Pick(latin ? words.latinMiddles : words.russianMiddles);
     author += draw.Pick(latin ? words.latinEndings : words.russianEndings);
-    const std::string& initials = latin ? words.latinInitials : words.cyrillicInitials;
-    author += ' ';
-    author += draw.PickByte(initials);
-    author += ". ";
-    author += draw.PickByte(initials);
-    author += '.';
+    AppendInitials(author, draw, latin);
     return author;
 }
 
