@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,10 @@ struct Cp1251Text {
     std::string character;  // the first character that has no byte (UTF-8), when NotInCp1251
 };
 Cp1251Text Utf8ToCp1251(std::string_view utf8);
+
+// The length of the well-formed UTF-8 sequence that starts at `at` (no
+// overlong form, no surrogate, nothing past U+10FFFF), 0 when there is none.
+std::size_t Utf8SequenceAt(std::string_view bytes, std::size_t at);
 
 // Appends the UTF-8 form of the character `c` (at most U+10FFFF).
 void AppendUtf8(std::string& out, char32_t c);
