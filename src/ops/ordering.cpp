@@ -232,8 +232,7 @@ bool ScalarPass(Word* words, std::int32_t first, std::int32_t n, std::int32_t ga
 // step, and each later step reads only what earlier steps left, so the pass
 // makes exactly the exchanges of the scalar pass.
 template <typename Word, typename Vector>
-[[gnu::always_inline]] inline bool VectorPass(Word* words, std::int32_t n, std::int32_t gap,
-                                              Word originBits) {
+TOMEWISE_ALWAYS_INLINE bool VectorPass(Word* words, std::int32_t n, std::int32_t gap, Word originBits) {
     constexpr std::int32_t kLanes = sizeof(Vector) / sizeof(Word);
     const Vector bits = Vector{} + originBits;
     Vector exchanged{};
@@ -257,7 +256,7 @@ template <typename Word, typename Vector>
 }
 
 template <typename Word, typename Vector>
-[[gnu::always_inline]] inline void ExchangePasses(Word* words, std::int32_t n, Word originBits) {
+TOMEWISE_ALWAYS_INLINE void ExchangePasses(Word* words, std::int32_t n, Word originBits) {
     constexpr std::int32_t kLanes = sizeof(Vector) / sizeof(Word);
     for (std::int32_t gap = n / 2; gap > 0; gap /= 2) {
         if (gap >= kLanes) {
@@ -270,27 +269,21 @@ template <typename Word, typename Vector>
     }
 }
 
-using Words32x4 = std::int32_t __attribute__((vector_size(16)));
-using Words64x2 = std::int64_t __attribute__((vector_size(16)));
-
 void ExchangePassesPlain(std::int32_t* words, std::int32_t n, std::int32_t originBits) {
-    ExchangePasses<std::int32_t, Words32x4>(words, n, originBits);
+    ExchangePasses<std::int32_t, Int32x4>(words, n, originBits);
 }
 void ExchangePassesPlain(std::int64_t* words, std::int32_t n, std::int64_t originBits) {
-    ExchangePasses<std::int64_t, Words64x2>(words, n, originBits);
+    ExchangePasses<std::int64_t, Int64x2>(words, n, originBits);
 }
 
 #if defined(TOMEWISE_X86_KERNELS)
-using Words32x8 = std::int32_t __attribute__((vector_size(32)));
-using Words64x4 = std::int64_t __attribute__((vector_size(32)));
-
 TOMEWISE_TARGET("avx2")
 void ExchangePassesAvx2(std::int32_t* words, std::int32_t n, std::int32_t originBits) {
-    ExchangePasses<std::int32_t, Words32x8>(words, n, originBits);
+    ExchangePasses<std::int32_t, Int32x8>(words, n, originBits);
 }
 TOMEWISE_TARGET("avx2")
 void ExchangePassesAvx2(std::int64_t* words, std::int32_t n, std::int64_t originBits) {
-    ExchangePasses<std::int64_t, Words64x4>(words, n, originBits);
+    ExchangePasses<std::int64_t, Int64x4>(words, n, originBits);
 }
 #endif
 

@@ -33,8 +33,7 @@ std::atomic<bool> forcedPortable{false};
 CodePath ProcessorCodePath() {
 #if defined(TOMEWISE_X86_KERNELS)
     static const CodePath path = [] {
-        __builtin_cpu_init();
-        if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi")) {
+        if (ProcessorHasAvx2AndBmi()) {
             return CodePath::Avx2;
         }
         return CodePath::Sse2;

@@ -264,8 +264,8 @@ void CheckCount(const Header& header, std::int64_t promised, std::size_t records
 
 // The problem of a text longer than kFieldLimit, told apart from the load's
 // usual path.
-[[gnu::noinline, gnu::cold]] void ReportTextCut(const RecordReader::FieldBytes& field, Field which, int line,
-                                                ProblemSink& problems) {
+TOMEWISE_COLD void ReportTextCut(const RecordReader::FieldBytes& field, Field which, int line,
+                                 ProblemSink& problems) {
     LoadProblem& problem = problems.Add(Kind::TextCut, line);
     problem.field = which;
     problem.found = static_cast<std::int64_t>(field.length);
@@ -341,7 +341,7 @@ inline void RepeatableTextField(const RecordReader::FieldBytes& field, Field whi
 // The number a save writes, read in one pass: an optional minus sign and
 // at most nine digits without a leading zero (a lone "0" aside). False for
 // anything else, which may still be a number.
-[[gnu::always_inline]] inline bool ReadWrittenForm(std::string_view text, std::int32_t& value) {
+TOMEWISE_ALWAYS_INLINE bool ReadWrittenForm(std::string_view text, std::int32_t& value) {
     const char* at = text.data();
     const char* const end = at + text.size();
     const bool negative = at != end && *at == '-';
@@ -363,7 +363,7 @@ inline void RepeatableTextField(const RecordReader::FieldBytes& field, Field whi
 }
 
 // A number field in any form other than the one a save writes.
-[[gnu::noinline]] std::int32_t UnusualNumberField(const RecordReader::FieldBytes& field, Field which,
+TOMEWISE_NOINLINE std::int32_t UnusualNumberField(const RecordReader::FieldBytes& field, Field which,
                                                   bool report, int line, ProblemSink& problems,
                                                   bool& written) {
     const std::int32_t value = ParseNumber(field.kept);
@@ -384,9 +384,8 @@ inline void RepeatableTextField(const RecordReader::FieldBytes& field, Field whi
 // A number field, read from its first kFieldLimit bytes; with `report`, a
 // field that holds more than a number, or nothing, is told. `written` tells
 // whether the field is exactly what a save writes for its number.
-[[gnu::always_inline]] inline std::int32_t NumberField(const RecordReader::FieldBytes& field, Field which,
-                                                       bool report, int line, ProblemSink& problems,
-                                                       bool& written) {
+TOMEWISE_ALWAYS_INLINE std::int32_t NumberField(const RecordReader::FieldBytes& field, Field which,
+                                                bool report, int line, ProblemSink& problems, bool& written) {
     std::int32_t value = 0;
     if (field.length == field.kept.size() && ReadWrittenForm(field.kept, value)) [[likely]] {
         written = true;

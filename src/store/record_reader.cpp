@@ -44,7 +44,7 @@ struct PortableScan {
         const std::uint64_t zero = ~(((x & kLow7) + kLow7) | x | kLow7);  // 0x80 where equal
         return ((zero >> 7) * 0x0102040810204080ULL) >> 56;
     }
-    [[gnu::always_inline]] static ScanMasks Scan(const char* bytes) {
+    TOMEWISE_ALWAYS_INLINE static ScanMasks Scan(const char* bytes) {
         constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
         ScanMasks masks{0, 0};
         for (std::size_t i = 0; i < 8; ++i) {
@@ -224,8 +224,8 @@ inline void RecordReader::TakeWhole(FieldBytes& field, const char* bytes, std::s
 // so that mostly no branch depends on how many there are; `out` has room
 // for them.
 template <int kAlways>
-[[gnu::always_inline]] inline void AppendPlaces(std::uint32_t* out, std::size_t& count, std::uint32_t at,
-                                                std::uint64_t bits) {
+TOMEWISE_ALWAYS_INLINE void AppendPlaces(std::uint32_t* out, std::size_t& count, std::uint32_t at,
+                                         std::uint64_t bits) {
     const auto found = static_cast<std::size_t>(std::popcount(bits));
     std::uint32_t* place = out + count;
     for (int i = 0; i < kAlways; ++i) {
@@ -268,7 +268,7 @@ inline void RecordReader::IndexBufferWith() {
 void RecordReader::IndexBufferPortable() { IndexBufferWith<PortableScan>(); }
 
 #if defined(TOMEWISE_X86_KERNELS)
-TOMEWISE_TARGET("avx2,bmi") [[gnu::flatten]] void RecordReader::IndexBufferAvx2() {
+TOMEWISE_TARGET("avx2,bmi") TOMEWISE_FLATTEN void RecordReader::IndexBufferAvx2() {
     IndexBufferWith<Avx2Scan>();
 }
 #endif

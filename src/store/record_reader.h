@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "store/builtins.h"
 #include "store/utf8_validator.h"
 
 namespace tomewise {
@@ -76,7 +77,7 @@ class RecordReader {
     // Notes where the buffered bytes hold "$" and LF, in order.
     void IndexBuffer();
     template <typename Scan>
-    [[gnu::always_inline]] void IndexBufferWith();
+    TOMEWISE_ALWAYS_INLINE void IndexBufferWith();
     void IndexBufferPortable();
     // With AVX2, where CodePathAllows it when the reader is made
     // (store/code_paths.h); it is defined on x86-64 only.
@@ -85,13 +86,13 @@ class RecordReader {
     // buffer, or, with `toEnd`, when the buffer ends the file; false when
     // more bytes are needed.
     bool SplitBufferedLine(bool toEnd);
-    [[gnu::always_inline]] void TakeWhole(FieldBytes& field, const char* bytes, std::size_t size) const;
+    TOMEWISE_ALWAYS_INLINE void TakeWhole(FieldBytes& field, const char* bytes, std::size_t size) const;
     // A line longer than the buffer, taken as its bytes come.
     bool NextLongLine();
     void Feed(std::string_view bytes);
     void Append(std::string_view bytes);
-    [[gnu::always_inline]] void NextField();
-    [[gnu::always_inline]] void StartField(FieldBytes& field);
+    TOMEWISE_ALWAYS_INLINE void NextField();
+    TOMEWISE_ALWAYS_INLINE void StartField(FieldBytes& field);
 
     int fd_;
     std::size_t keep_;

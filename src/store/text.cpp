@@ -109,7 +109,7 @@ Text::Text(std::string_view bytes) {
     char* head = reinterpret_cast<char*>(block + 1);
     *head = static_cast<char>(kOwnHead);
     std::char_traits<char>::copy(head + 1, bytes.data(), bytes.size());
-    bytes_ = head + 1;
+    bytes_.set(head + 1);
 }
 
 void Text::FreeBlock() {
@@ -187,7 +187,7 @@ void TextRepeats::PlaceAll(const Wanted* wanted, std::size_t count, TextArena& a
             for (std::size_t at = HomeOf(hashes[i]);; at = (at + 1) & (capacity_ - 1)) {
                 const Slot& slot = slots_[at];
                 if (slot.hash == hashes[i]) {
-                    __builtin_prefetch(slot.text.data() - 1);
+                    Prefetch(slot.text.data() - 1);
                     break;
                 }
                 if (slot.hash == 0) {

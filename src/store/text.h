@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -10,9 +11,29 @@
 #include <string>
 #include <string_view>
 
+#include "store/builtins.h"
+
 namespace tomewise {
 
 class TextArena;
+
+// A pointer kept as eight bytes aligned to 4, so that a record of texts and
+// 32-bit numbers needs no padding on any compiler. memcpy makes each read
+// and write one plain load or store.
+class BytePointer {
+  public:
+    explicit BytePointer(const char* pointer) { set(pointer); }
+    [[nodiscard]] const char* get() const {
+        const char* pointer = nullptr;
+        std::memcpy(&pointer, raw_.data(), sizeof pointer);
+        return pointer;
+    }
+    void set(const char* pointer) { std::memcpy(raw_.data(), &pointer, sizeof pointer); }
+
+  private:
+    alignas(4) std::array<unsigned char, sizeof(const char*)> raw_;
+};
+static_assert(sizeof(BytePointer) == 8 && alignof(BytePointer) == 4);
 
 // A text of the catalogue: Windows-1251 bytes, a value like a string, but
 // never changed in place: giving a text a new value replaces it whole, so a
@@ -33,8 +54,8 @@ class TextArena;
 // integers: texts are not shared between threads.
 //
 // 8 bytes, aligned to 4, so that a record of texts and 32-bit numbers has
-// no padding.
-class [[gnu::packed, gnu::aligned(4)]] Text {
+// no padding: the pointer is kept as bytes (see BytePointer).
+class Text {
   public:
     static constexpr std::size_t npos = std::string_view::npos;
 
@@ -45,7 +66,7 @@ class [[gnu::packed, gnu::aligned(4)]] Text {
     Text(const char* bytes, std::size_t size) : Text(std::string_view(bytes, size)) {}
 
     Text(const Text& other) noexcept : bytes_(other.bytes_) { Retain(); }
-    Text(Text && other) noexcept : bytes_(other.bytes_) { other.Forget(); }
+    Text(Text&& other) noexcept : bytes_(other.bytes_) { other.Forget(); }
     Text& operator=(const Text& other) noexcept {
         if (this == &other) {
             return *this;
@@ -70,20 +91,20 @@ class [[gnu::packed, gnu::aligned(4)]] Text {
 
     Text& assign(const char* bytes, std::size_t size) { return *this = Text(bytes, size); }
 
-    [[nodiscard]] const char* data() const { return bytes_; }
+    [[nodiscard]] const char* data() const { return bytes_.get(); }
     [[nodiscard]] std::size_t size() const {
         const unsigned head = Head();
         return head != kOwnHead ? head : OwnBlockOf()->size;
     }
     [[nodiscard]] std::size_t length() const { return size(); }
     [[nodiscard]] bool empty() const { return Head() == kEmptyHead; }
-    [[nodiscard]] const char* begin() const { return bytes_; }
-    [[nodiscard]] const char* end() const { return bytes_ + size(); }
-    [[nodiscard]] char operator[](std::size_t i) const { return bytes_[i]; }
-    [[nodiscard]] char front() const { return bytes_[0]; }
-    [[nodiscard]] char back() const { return bytes_[size() - 1]; }
+    [[nodiscard]] const char* begin() const { return bytes_.get(); }
+    [[nodiscard]] const char* end() const { return bytes_.get() + size(); }
+    [[nodiscard]] char operator[](std::size_t i) const { return bytes_.get()[i]; }
+    [[nodiscard]] char front() const { return bytes_.get()[0]; }
+    [[nodiscard]] char back() const { return bytes_.get()[size() - 1]; }
 
-    [[nodiscard]] std::string_view view() const { return {bytes_, size()}; }
+    [[nodiscard]] std::string_view view() const { return {bytes_.get(), size()}; }
     operator std::string_view() const { return view(); }  // NOLINT(google-explicit-constructor)
     [[nodiscard]] std::string str() const { return std::string(view()); }
     operator std::string() const { return str(); }  // NOLINT(google-explicit-constructor)
@@ -129,13 +150,13 @@ class [[gnu::packed, gnu::aligned(4)]] Text {
     // already counts it.
     Text(const char* bytes, Adopt) : bytes_(bytes) {}
 
-    [[nodiscard]] unsigned Head() const { return static_cast<unsigned char>(bytes_[-1]); }
+    [[nodiscard]] unsigned Head() const { return static_cast<unsigned char>(bytes_.get()[-1]); }
     [[nodiscard]] OwnBlock* OwnBlockOf() const {
         // NOLINTNEXTLINE(cppcoreguidelines-pro-type-const-cast): the block is the text's own
-        return reinterpret_cast<OwnBlock*>(const_cast<char*>(bytes_) - 1 - sizeof(OwnBlock));
+        return reinterpret_cast<OwnBlock*>(const_cast<char*>(bytes_.get()) - 1 - sizeof(OwnBlock));
     }
     [[nodiscard]] ArenaBlock* ArenaBlockOf() const {
-        const char* head = bytes_ - 1;
+        const char* head = bytes_.get() - 1;
         const std::size_t intoBlock = reinterpret_cast<std::uintptr_t>(head) & (kArenaAlign - 1);
         // NOLINTNEXTLINE(cppcoreguidelines-pro-type-const-cast): the block is the text's own
         return reinterpret_cast<ArenaBlock*>(const_cast<char*>(head - intoBlock));
@@ -154,11 +175,11 @@ class [[gnu::packed, gnu::aligned(4)]] Text {
             FreeBlock();
         }
     }
-    void Forget() { bytes_ = kNoBytes + 1; }
+    void Forget() { bytes_.set(kNoBytes + 1); }
     // Frees the block of a text whose count went to zero.
     void FreeBlock();
 
-    const char* bytes_ = kNoBytes + 1;  // never null; a text that is not empty holds a count of its block
+    BytePointer bytes_{kNoBytes + 1};  // never null; a text that is not empty holds a count of its block
 };
 
 static_assert(sizeof(Text) == 8 && alignof(Text) == 4);
@@ -365,7 +386,7 @@ inline std::uint32_t TextRepeats::Look(std::string_view bytes) const {
     }
     const std::uint32_t hash = Hash(bytes);
     if (slots_ != nullptr) {
-        __builtin_prefetch(&slots_[HomeOf(hash)]);
+        Prefetch(&slots_[HomeOf(hash)]);
     }
     return hash;
 }
