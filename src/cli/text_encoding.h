@@ -23,10 +23,6 @@ struct Cp1251Text {
 };
 Cp1251Text Utf8ToCp1251(std::string_view utf8);
 
-// The length of the well-formed UTF-8 sequence that starts at `at` (no
-// overlong form, no surrogate, nothing past U+10FFFF), 0 when there is none.
-std::size_t Utf8SequenceAt(std::string_view bytes, std::size_t at);
-
 // Appends the UTF-8 form of the character `c` (at most U+10FFFF).
 void AppendUtf8(std::string& out, char32_t c);
 

@@ -2,9 +2,25 @@
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 namespace tomewise {
+
+// What a byte that opens a UTF-8 sequence asks of the bytes after it: how
+// many continuation bytes follow (-1: the byte opens no sequence, 0: it is
+// ASCII) and the range of the first of them, which rules out overlong
+// forms, surrogates and characters past U+10FFFF; the others lie in
+// 0x80..0xBF.
+struct Utf8Lead {
+    int continuations = -1;
+    unsigned char low = 0x80, high = 0xBF;
+};
+Utf8Lead Utf8LeadOf(unsigned char lead);
+
+// The length of the well-formed UTF-8 sequence that starts at `at`, 0 when
+// there is none.
+std::size_t Utf8SequenceAt(std::string_view bytes, std::size_t at);
 
 // Checks bytes, given in pieces of any size, for well-formed UTF-8 as the
 // standard defines it: no stray continuation bytes, no overlong forms, no
