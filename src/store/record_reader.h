@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/file.h"
 #include "store/builtins.h"
 #include "store/utf8_validator.h"
 
@@ -42,7 +43,8 @@ class RecordReader {
     // longer than a block is taken in parts.
     static constexpr std::size_t kBlockSize = std::size_t{1} << 16;
 
-    RecordReader(int fd, std::size_t keep);
+    // Reads `file`, which must outlive the reader.
+    RecordReader(platform::File& file, std::size_t keep);
 
     // Reads the next line, splitting it into at most `maxFields` fields: the
     // last one takes the rest of the line, "$" included. False at the end of
@@ -94,7 +96,7 @@ class RecordReader {
     TOMEWISE_ALWAYS_INLINE void NextField();
     TOMEWISE_ALWAYS_INLINE void StartField(FieldBytes& field);
 
-    int fd_;
+    platform::File& file_;
     std::size_t keep_;
     bool vectorScan_ = false;
     std::vector<char> buffer_;  // the block and room for a full scan past it
