@@ -263,16 +263,6 @@ TOMEWISE_COLD void ReportTextCut(const RecordReader::FieldBytes& field, Field wh
     problem.found = static_cast<std::int64_t>(field.length);
 }
 
-// A text field as the catalogue keeps it: at most kFieldLimit bytes, put
-// beside the file's other texts.
-inline Text TextField(const RecordReader::FieldBytes& field, Field which, int line, ProblemSink& problems,
-                      TextArena& arena) {
-    if (field.length > kFieldLimit) [[unlikely]] {
-        ReportTextCut(field, which, line, problems);
-    }
-    return arena.Place(field.kept);
-}
-
 // The texts of one field of the books, placed through the field's table
 // of repeats in batches, so that the table's memory for a whole batch is
 // fetched at once. Books are named by slot, since `books` may grow between
