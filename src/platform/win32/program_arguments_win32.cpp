@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
-#include "platform/program_arguments.h"
-
 #include <windows.h>
+
+#include "platform/program_arguments.h"
 // After windows.h, which it needs.
 #include <shellapi.h>
 

@@ -1,7 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
-#include "platform/standard_streams.h"
-
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
@@ -11,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/standard_streams.h"
 #include "platform/win32/wide_text.h"
 
 namespace tomewise {

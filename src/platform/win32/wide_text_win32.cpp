@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
-#include "platform/win32/wide_text.h"
-
 #include <windows.h>
 
 #include <climits>
+
+#include "platform/win32/wide_text.h"
 
 namespace tomewise::win32 {
 
