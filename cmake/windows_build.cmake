@@ -13,6 +13,11 @@ add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0A00)
 # Windows' own DLLs (kernel32, shell32, ...) are still imported.
 if(MINGW)
   add_link_options(-static)
+  # The Release hardening's stack protector and checked buffer functions
+  # live in mingw's libssp, which the compiler links when told at the link.
+  if(NOT TOMEWISE_SANITIZE)
+    add_link_options("$<$<CONFIG:Release>:-fstack-protector-strong>")
+  endif()
 endif()
 
 # GoogleTest for the cross build comes from Debian's googletest source
