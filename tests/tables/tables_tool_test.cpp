@@ -4,7 +4,9 @@
 // checks the files it leaves, what it says and how it exits.
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <filesystem>
 #include <map>
@@ -106,7 +108,9 @@ TEST_F(TablesToolTest, InitTakesAFolderWhoseOnlyFileHoldsNoBooks) {
 
 TEST_F(TablesToolTest, AddAndRenameRewriteOnlyTheirTableAndKeepABackup) {
     WriteSmallCatalogue();
+#ifndef _WIN32  // Windows keeps no permission bits
     ::chmod((dir.path() / "bPolka.tmw").c_str(), 0640);
+#endif
     const std::string book = dir.Read("bBook.tmw");
     const std::string janr = dir.Read("bJanr.tmw");
     const std::string polka = dir.Read("bPolka.tmw");
@@ -127,11 +131,13 @@ TEST_F(TablesToolTest, AddAndRenameRewriteOnlyTheirTableAndKeepABackup) {
     EXPECT_EQ(Tables({"list", "genres"}).out, "0\tРоман\n1\tСТИХИ\n2\t-Разное-\n");
 
     EXPECT_EQ(dir.Read("bBook.tmw"), book);
+#ifndef _WIN32
     struct stat status {};
     ASSERT_EQ(::stat((dir.path() / "bPolka.tmw").c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 07777, 0640U);
     ASSERT_EQ(::stat((dir.path() / "bPolka.tmw.bak").c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 07777, 0640U);
+#endif
     EXPECT_EQ(dir.Listing(), (std::set<std::string>{"bBook.tmw", "bJanr.tmw", "bJanr.tmw.bak", "bPolka.tmw",
                                                     "bPolka.tmw.bak"}));
 }
@@ -180,11 +186,13 @@ TEST_F(TablesToolTest, ADamagedTableIsRefusedAndNeverRepaired) {
     // The other table still works.
     EXPECT_EQ(Tables({"add", "shelf", "Низ"}).status, 0);
 
+#ifndef _WIN32  // a FIFO is POSIX only
     std::filesystem::remove(dir.path() / "bPolka.tmw");
     ::mkfifo((dir.path() / "bPolka.tmw").c_str(), 0644);
     const ProgramRun fifo = Tables({"list", "shelves"});
     EXPECT_EQ(fifo.status, 1);
     EXPECT_NE(fifo.err.find("bPolka.tmw: это не обычный файл"), std::string::npos) << fifo.err;
+#endif
 }
 
 TEST_F(TablesToolTest, AFolderOpenInAWindowIsLeftAlone) {
