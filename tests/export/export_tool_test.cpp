@@ -176,7 +176,9 @@ TEST_F(ExportToolTest, AFifoForTheBookFileIsNotReadAndADeviceIsNotWritten) {
 TEST_F(ExportToolTest, NeverChangesTheCatalogueFiles) {
     WriteCatalogue();
     fs::create_directory(dir_ / "sub");
+#ifndef _WIN32  // a symbolic link needs a privilege on Windows
     fs::create_symlink(dir_ / "bPolka.tmw", dir_ / "shelves-link");
+#endif
     const std::map<std::string, std::string> before = Snapshot(dir_);
 
     // Ordinary exports leave the directory exactly as it was.
@@ -188,7 +190,9 @@ TEST_F(ExportToolTest, NeverChangesTheCatalogueFiles) {
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
              {"--output", "bBook.tmw"},
              {"--output", "sub/../bJanr.tmw"},
+#ifndef _WIN32
              {"--output", "shelves-link"},
+#endif
              {"--output", "bBook.tmw.bak"},
              {"--dir", "sub/..", "--output", dir_.string() + "/bPolka.tmw"},
          }) {

@@ -4,6 +4,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include <cwctype>
 #else
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -14,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -92,12 +95,20 @@ inline ProgramRun RunProgram(const std::string& program, const std::vector<std::
     std::wstring line;
     AppendQuotedArgument(line, WideOf(program));
     for (const std::string& arg : args) AppendQuotedArgument(line, WideOf(arg));
-    // The environment block: this process's own, then the additions.
+    // The environment block: this process's own, less what is set anew
+    // (Windows' names ignore case), then the additions.
     std::wstring block;
     if (!env.empty()) {
+        auto nameOf = [](std::wstring_view setting) {
+            std::wstring name(setting.substr(0, setting.find(L'=', 1)));
+            for (wchar_t& c : name) c = static_cast<wchar_t>(std::towupper(c));
+            return name;
+        };
+        std::set<std::wstring> replaced;
+        for (const std::string& setting : env) replaced.insert(nameOf(WideOf(setting)));
         wchar_t* own = ::GetEnvironmentStringsW();
         for (const wchar_t* at = own; *at != L'\0'; at += std::wcslen(at) + 1) {
-            block.append(at).push_back(L'\0');
+            if (!replaced.contains(nameOf(at))) block.append(at).push_back(L'\0');
         }
         ::FreeEnvironmentStringsW(own);
         for (const std::string& setting : env) block.append(WideOf(setting)).push_back(L'\0');

@@ -103,6 +103,8 @@ TEST_F(TableChangesTest, APositionOutsideTheTableIsReportedAsGiven) {
     }
 }
 
+// prlimit and SIGXFSZ are POSIX (Linux) only.
+#ifndef _WIN32
 TEST_F(TableChangesTest, AFailedWriteLeavesTheBackupAlone) {
     // The file size limit lets the old table's bytes through but not the
     // longer new table: the write fails after the backup is made ready.
@@ -120,6 +122,8 @@ TEST_F(TableChangesTest, AFailedWriteLeavesTheBackupAlone) {
     EXPECT_EQ(dir.Read("bJanr.tmw.bak"), "an earlier backup");
     EXPECT_EQ(dir.Listing().size(), 4U);
 }
+
+#endif
 
 TEST(InitTest, AnInitCutShortIsCompletedAndTheFolderNamedInFull) {
     TempCatalogueDir first;

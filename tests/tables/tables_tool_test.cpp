@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -39,7 +40,11 @@ class TablesToolTest : public ::testing::Test {
     // Every file of the folder with its bytes.
     std::map<std::string, std::string> Files() const {
         std::map<std::string, std::string> files;
-        for (const std::string& name : dir.Listing()) files[name] = dir.Read(name);
+        for (const std::string& name : dir.Listing()) {
+            // The folder lock's file (Windows): there while a lock is held,
+            // and opened by no one else.
+            if (name != kLockFileName) files[name] = dir.Read(name);
+        }
         return files;
     }
     void WriteSmallCatalogue() {
@@ -54,7 +59,7 @@ class TablesToolTest : public ::testing::Test {
 TEST_F(TablesToolTest, InitMakesAWorkingCatalogueInANewFolder) {
     const ProgramRun run = Tables({"init", "--dir", "sub/Каталог"});
     ASSERT_EQ(run.status, 0) << run.err;
-    const std::filesystem::path made = dir.path() / "sub/Каталог";
+    const std::filesystem::path made = dir.path() / u8"sub/Каталог";
     EXPECT_EQ(testing::RunProgram(TOMEWISE_TABLES_PATH, {"list", "shelves"}, made).out,
               "0\tПолка 1\n1\tПолка 2\n2\tПолка 3\n3\tПолка 4\n4\tПолка 5\n");
     TempCatalogueDir check;
@@ -155,7 +160,9 @@ TEST_F(TablesToolTest, RefusesWhatWouldBreakTheCatalogueAndChangesNothing) {
         {{"add", "shelf", std::string(180, 'x')}, "179"},
         {{"add", "genre", ""}, "пустой"},
         {{"add", "genre", "роМАН"}, "уже есть"},
+#ifndef _WIN32  // Windows hands a program UTF-16: no argument is ill-formed UTF-8
         {{"add", "genre", "\xC3\x28"}, "UTF-8"},
+#endif
         {{"rename", "genre", "0", "Поэзия"}, "уже есть"},
         {{"rename", "genre", "2", "X"}, "позиции 2 нет"},
         {{"rename", "shelf", "-1", "X"}, "позиции -1 нет"},
@@ -212,7 +219,9 @@ TEST_F(TablesToolTest, AFolderOpenInAWindowIsLeftAlone) {
     Expected<FolderLock> emptyLock = FolderLock::Acquire(empty.path());
     ASSERT_TRUE(emptyLock.ok());
     EXPECT_EQ(testing::RunProgram(TOMEWISE_TABLES_PATH, {"init"}, empty.path()).status, 1);
-    EXPECT_TRUE(empty.Listing().empty());
+    std::set<std::string> left = empty.Listing();
+    left.erase(kLockFileName);  // the lock itself, on Windows
+    EXPECT_TRUE(left.empty());
     EXPECT_EQ(Files(), before);
 }
 
