@@ -106,6 +106,26 @@ TEST(WindowsSharingTest, AFileHeldWithoutSharingFailsTheSaveAndLosesNothing) {
     EXPECT_EQ(after, before);
 }
 
+// A save's temporary file left by a save that was killed goes with the
+// next save; one that a live save holds open for writing stays.
+TEST(WindowsSharingTest, AbandonedTemporariesGoAndLiveOnesStay) {
+    TempCatalogueDir dir;
+    WriteCatalogue(dir);
+    dir.Write("bBook.tmw.saving-AbCd12", "left by a killed save");
+    dir.Write("bBook.tmw.saving-Live34", "being written");
+    const std::filesystem::path live = dir.path() / "bBook.tmw.saving-Live34";
+    const HANDLE writing =
+        ::CreateFileW(live.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(writing, INVALID_HANDLE_VALUE);
+    LoadedCatalogue loaded(dir.path());
+    const Expected<SaveOutcome> saved = SaveBase(loaded.catalogue, loaded.files);
+    ::CloseHandle(writing);
+    ASSERT_TRUE(saved.ok()) << DescribeError(saved.error());
+    EXPECT_FALSE(dir.Exists("bBook.tmw.saving-AbCd12"));
+    EXPECT_EQ(dir.Read("bBook.tmw.saving-Live34"), "being written");
+}
+
 // The read-only attribute is Windows' "no write permission": the save is
 // refused with the permission reason and the file is not replaced.
 TEST(WindowsAttributesTest, AReadOnlyBookFileIsNotReplaced) {
