@@ -16,6 +16,7 @@
 #include "platform/file.h"
 #include "platform/file_names.h"
 #include "platform/file_status.h"
+#include "platform/memory_blocks.h"
 #include "platform/system_error.h"
 #include "platform/utf8_path.h"
 #include "program_run.h"
@@ -260,6 +261,35 @@ TEST(WindowsLockTest, TheLockFileKeepsASecondProgramOutAndGoesWithTheLock) {
         testing::RunProgram(TOMEWISE_TABLES_PATH, {"add", "genre", "Мемуары"}, dir.path());
     EXPECT_EQ(after.status, 0) << after.err;
     EXPECT_FALSE(dir.Exists(kLockFileName));
+}
+
+// The arena's blocks: at a multiple of their alignment (a text finds its
+// block from its own address), writable to the last byte, and a tail given
+// back leaves the block's head as it was.
+TEST(WindowsMemoryTest, AlignedBlocksAreCommittedAndTheirTailsGoBack) {
+    constexpr std::size_t kAlign = std::size_t{2} << 20;
+    for (const std::size_t size : {platform::PageBytes(), kAlign, 3 * kAlign + 5 * platform::PageBytes()}) {
+        std::size_t mapped = 0;
+        auto* block = static_cast<char*>(platform::MapAlignedBlock(size, kAlign, mapped));
+        ASSERT_NE(block, nullptr) << size;
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % kAlign, 0U) << size;
+        EXPECT_GE(mapped, size);
+        block[0] = 'a';
+        block[size - 1] = 'z';
+        if (size > platform::PageBytes()) {
+            const std::size_t keep = platform::PageBytes();
+            ASSERT_TRUE(platform::GiveBackTail(block, keep, mapped)) << size;
+            MEMORY_BASIC_INFORMATION tail{};
+            ASSERT_NE(::VirtualQuery(block + keep, &tail, sizeof tail), 0U);
+            EXPECT_NE(tail.State, static_cast<DWORD>(MEM_COMMIT)) << size;
+            EXPECT_EQ(block[0], 'a');
+            mapped = keep;
+        }
+        platform::UnmapBlock(block, mapped);
+        MEMORY_BASIC_INFORMATION gone{};
+        ASSERT_NE(::VirtualQuery(block, &gone, sizeof gone), 0U);
+        EXPECT_EQ(gone.State, static_cast<DWORD>(MEM_FREE)) << size;
+    }
 }
 
 // Real failing calls give the numbers POSIX gives for the same causes, and
