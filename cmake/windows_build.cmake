@@ -7,12 +7,16 @@
 # the wide (UTF-16) forms of the Win32 calls are named explicitly (...W).
 add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0A00)
 
-# The programs carry the compiler's run time inside them, so that an .exe
-# needs no libstdc++-6.dll, libgcc_s_seh-1.dll or libwinpthread-1.dll beside
-# it: -static takes libgcc, libstdc++ and libwinpthread as archives, while
-# Windows' own DLLs (kernel32, shell32, ...) are still imported.
+# Without the window, the programs carry the compiler's run time inside
+# them, so that an .exe needs no libstdc++-6.dll, libgcc_s_seh-1.dll or
+# libwinpthread-1.dll beside it: -static takes libgcc, libstdc++ and
+# libwinpthread as archives, while Windows' own DLLs (kernel32, shell32, ...)
+# are still imported. With the window every program shares the run time's
+# DLLs with Qt's, which use them: one C++ run time in a process.
 if(MINGW)
-  add_link_options(-static)
+  if(NOT TOMEWISE_BUILD_UI)
+    add_link_options(-static)
+  endif()
   # The Release hardening's stack protector and checked buffer functions
   # live in mingw's libssp, which the compiler links when told at the link.
   if(NOT TOMEWISE_SANITIZE)
