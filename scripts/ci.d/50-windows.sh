@@ -27,7 +27,6 @@ if [ ! -x "$linux/src/export/tomewise-export" ] || [ ! -x "$linux/tools/tomewise
 fi
 
 export WINEPREFIX="$root/build/windows/wine" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-wineserver -p 60 2>/dev/null || true
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 windows_export="$root/build/windows/bin/tomewise-export.exe"

@@ -59,10 +59,13 @@ export WINEPREFIX="$out/wine" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="ms
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   wineboot --init >/dev/null 2>&1
 fi
-# One server for every program the build and the tests start, kept for a
-# minute after the last one (a new one for each start costs seconds); one
-# that runs already serves as well.
-wineserver -p 60 2>/dev/null || true
+# One server for every program the build and the tests start (a new one
+# for each start costs seconds), kept ten minutes after the last. A server
+# left by an earlier run of this prefix is ended first: one that ends on its
+# own while programs start can leave them waiting for ever.
+wineserver -k 2>/dev/null || true
+wineserver -w
+wineserver -p 600
 # Wine starts its services with the first program of a session; programs
 # started in parallel at that moment can hang there, so one goes first.
 wine cmd.exe /c exit >/dev/null 2>&1 || true
