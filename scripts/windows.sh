@@ -10,7 +10,10 @@
 #   --test         also runs the probe's Qt test under Wine, offscreen and on
 #                  the Windows platform in a virtual X server
 #   --jobs N       parallel build jobs (default: the processors, at most 6)
-# Usage: scripts/windows.sh [--run [FILE]] [--test] [--jobs N]
+#   --tools        instead: the Qt-free programs only, without Qt, into
+#                  build/windows/bin (scripts/windows/build-tools.sh; with
+#                  --test their tests under Wine)
+# Usage: scripts/windows.sh [--run [FILE]] [--test] [--jobs N] [--tools]
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
@@ -20,6 +23,7 @@ if [ "$jobs" -gt 6 ]; then jobs=6; fi
 run=0
 shot="$root/build/windows/probe.png"
 test=0
+tools=0
 while [ "$#" -gt 0 ]; do
   case "$1" in
     --run)
@@ -30,10 +34,17 @@ while [ "$#" -gt 0 ]; do
         shift
       fi ;;
     --test) test=1; shift ;;
+    --tools) tools=1; shift ;;
     --jobs) jobs="${2:?--jobs needs a number}"; shift 2 ;;
     *) echo "Unknown option: $1" >&2; exit 2 ;;
   esac
 done
+
+if [ "$tools" -eq 1 ]; then
+  tools_options=(--jobs "$jobs")
+  if [ "$test" -eq 1 ]; then tools_options+=(--test); fi
+  exec "$root/scripts/windows/build-tools.sh" "${tools_options[@]}"
+fi
 
 out="$root/build/windows"
 toolchain="$root/cmake/toolchains/mingw-w64.cmake"

@@ -39,7 +39,22 @@ for entry in json.load(open(sys.argv[1])):
 ' "$commands" "$root" | sort -u)"
 
 echo "== every source file compiled"
-unbuilt="$(find src tests bench tools -type f -name '*.cpp' | sort | comm -23 - <(echo "$compiled"))"
+# The Windows-only sources (the platform layer's Win32 half, Windows' own
+# tests) are compiled by the Windows build (scripts/ci.d/50-windows.sh),
+# and checked against it when it is there.
+windows_only='^(src/platform/win32|tests/windows)/'
+unbuilt="$(find src tests bench tools -type f -name '*.cpp' | grep -Ev "$windows_only" | sort |
+  comm -23 - <(echo "$compiled"))"
+windows_commands="${TOMEWISE_STYLE_WINDOWS_BUILD:-build/windows/core}/compile_commands.json"
+if [ -f "$windows_commands" ]; then
+  windows_compiled="$(python3 -c '
+import json, os, sys
+for entry in json.load(open(sys.argv[1])):
+    print(os.path.relpath(os.path.join(entry["directory"], entry["file"]), sys.argv[2]))
+' "$windows_commands" "$root" | sort -u)"
+  unbuilt+="$(find src tests -type f -name '*.cpp' | grep -E "$windows_only" | sort |
+    comm -23 - <(echo "$windows_compiled"))"
+fi
 if [ -n "$unbuilt" ]; then
   echo "Not compiled by any target (list them in their CMakeLists.txt):"
   echo "$unbuilt"

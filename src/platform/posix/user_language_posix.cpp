@@ -1,0 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tomewise developers
+#include "platform/user_language.h"
+
+namespace tomewise {
+
+// LC_ALL, LC_MESSAGES and LANG are the whole of the setting on POSIX.
+bool SystemLanguageIsRussian() { return false; }
+
+}  // namespace tomewise

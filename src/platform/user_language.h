@@ -1,0 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tomewise developers
+#pragma once
+
+namespace tomewise {
+
+// Whether the system's own setting of the user's language, where there is
+// one beside the locale's environment variables, is Russian: Windows' user
+// interface language. False on POSIX, where the variables alone say it.
+bool SystemLanguageIsRussian();
+
+}  // namespace tomewise
