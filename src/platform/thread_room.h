@@ -2,12 +2,13 @@
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
 #pragma once
 
-namespace tomewise {
+namespace tomewise::platform {
 
 // The threads of the process (Qt's window-system reader and the D-Bus
 // thread of the accessibility bridge) get stacks of 1 MiB instead of the
-// 8 MiB that the stack limit usually gives each: under a low address-space
-// limit (ulimit -v) they still fit.
+// 8 MiB that the stack limit usually gives each on POSIX: under a low
+// address-space limit (ulimit -v) they still fit. Windows gives every thread
+// the stack the program's header names already, so there it does nothing.
 void UseSmallThreadStacks();
 
 // Whether there is room left to make the window: address space for what it
@@ -16,4 +17,4 @@ void UseSmallThreadStacks();
 // without this room.
 bool ThreadsCanStart();
 
-}  // namespace tomewise
+}  // namespace tomewise::platform
