@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "platform/thread_room.h"
+#include "app/thread_room.h"
 #include "store/catalogue.h"
 #include "ui/frm_main.h"
 #include "ui/window_run.h"
@@ -25,9 +25,9 @@ int main() {
     // back to the system when freed, so that what a Sort, an Exit's save or
     // a reload held for a moment does not stay in the resident set.
     ::mallopt(M_MMAP_THRESHOLD, 256 * 1024);
-    tomewise::platform::UseSmallThreadStacks();
+    tomewise::UseSmallThreadStacks();
     const auto app = tomewise::ui::StartApplication();
-    if (!tomewise::platform::ThreadsCanStart()) {
+    if (!tomewise::ThreadsCanStart()) {
         // No box: showing one needs the very threads that cannot start.
         std::fputs("tomewise: Недостаточно памяти, чтобы запустить программу.\n", stderr);
         return 1;

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+#include "app/thread_room.h"
+
 #include <pthread.h>
 #include <sys/mman.h>
 
 #include <array>
 #include <cstddef>
 
-#include "platform/thread_room.h"
-
-namespace tomewise::platform {
+namespace tomewise {
 
 namespace {
 
@@ -54,4 +54,4 @@ bool ThreadsCanStart() {
     return started == threads.size();
 }
 
-}  // namespace tomewise::platform
+}  // namespace tomewise

@@ -2,13 +2,12 @@
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
 #pragma once
 
-namespace tomewise::platform {
+namespace tomewise {
 
 // The threads of the process (Qt's window-system reader and the D-Bus
 // thread of the accessibility bridge) get stacks of 1 MiB instead of the
-// 8 MiB that the stack limit usually gives each on POSIX: under a low
-// address-space limit (ulimit -v) they still fit. Windows gives every thread
-// the stack the program's header names already, so there it does nothing.
+// 8 MiB that the stack limit usually gives each: under a low address-space
+// limit (ulimit -v) they still fit.
 void UseSmallThreadStacks();
 
 // Whether there is room left to make the window: address space for what it
@@ -17,4 +16,4 @@ void UseSmallThreadStacks();
 // without this room.
 bool ThreadsCanStart();
 
-}  // namespace tomewise::platform
+}  // namespace tomewise
