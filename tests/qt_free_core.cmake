@@ -1,7 +1,8 @@
 # Run by CTest as a script: cmake -DSOURCE_DIR=<src> -P qt_free_core.cmake
 #
-# The core (store, ops and texts) is plain C++: none of its sources may
-# include a Qt header, nor a header of the window or the programs above it.
+# The core (store, ops and texts) and the platform layer below it are plain
+# C++: none of their sources may include a Qt header, nor a header of the
+# window or the programs above them.
 # Fails naming every such line.
 
 if(NOT SOURCE_DIR)
@@ -14,7 +15,7 @@ set(forbidden_include
     "^[ \t]*#[ \t]*include[ \t]*[<\"]((Qt[A-Za-z]*/)|(Q[A-Za-z]+[>\"])|(q[a-z0-9_]*\\.h[>\"])|((ui|app|export|tools)/))")
 
 set(offending "")
-foreach(layer store ops texts)
+foreach(layer platform store ops texts)
   file(GLOB_RECURSE sources "${SOURCE_DIR}/${layer}/*.h" "${SOURCE_DIR}/${layer}/*.cpp")
   if(NOT sources)
     message(FATAL_ERROR "no sources found in ${SOURCE_DIR}/${layer}")

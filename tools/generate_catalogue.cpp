@@ -12,8 +12,6 @@
 // is refused unless --force is given; the folder is locked against a window
 // while the files are written, each atomically, as the program saves them.
 
-#include <sys/stat.h>
-
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -22,6 +20,8 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/file_status.h"
+#include "platform/system_error.h"
 #include "store/data_files.h"
 #include "store/file_io.h"
 #include "store/folder_lock.h"
@@ -65,8 +65,8 @@ int WriteCatalogue(const tomewise::Catalogue& catalogue, const std::filesystem::
         {kJanrFileName, &files.janr}, {kPolkaFileName, &files.polka}, {kBookFileName, &files.book}};
     if (!force) {
         for (const auto& [name, bytes] : written) {
-            struct stat status {};
-            if (::lstat((dir / name).c_str(), &status) == 0) {
+            if (platform::FileStatus status;
+                platform::StatusOf(dir / name, platform::Links::DoNotFollow, status) == platform::kNoError) {
                 return Fail(std::string("в папке уже есть ") + name +
                             "; каталог не заменён (заменить его можно с --force)");
             }

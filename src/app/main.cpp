@@ -2,12 +2,11 @@
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
 // Tomewise: the catalogue of a home book collection. It reads no command line.
 
-#include <malloc.h>
-
 #include <cstdio>
 #include <memory>
 
 #include "app/thread_room.h"
+#include "platform/memory_blocks.h"
 #include "store/catalogue.h"
 #include "ui/frm_main.h"
 #include "ui/window_run.h"
@@ -24,7 +23,7 @@ int main() {
     // Blocks of a quarter megabyte and more are mapped on their own and go
     // back to the system when freed, so that what a Sort, an Exit's save or
     // a reload held for a moment does not stay in the resident set.
-    ::mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    tomewise::platform::TuneAllocatorForLargeCatalogues();
     tomewise::UseSmallThreadStacks();
     const auto app = tomewise::ui::StartApplication();
     if (!tomewise::ThreadsCanStart()) {

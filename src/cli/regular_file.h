@@ -2,11 +2,10 @@
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
 #pragma once
 
-#include <sys/types.h>
-
 #include <filesystem>
 #include <string>
 
+#include "platform/file_status.h"
 #include "store/error.h"
 
 namespace tomewise {
@@ -14,7 +13,7 @@ namespace tomewise {
 // The bytes and permissions of a regular file.
 struct RegularFile {
     std::string bytes;
-    mode_t mode = 0;
+    platform::FileMode mode = 0;
 };
 
 // Reads the whole file at `path`; `name` is how errors name it. A FIFO, a

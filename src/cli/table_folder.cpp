@@ -2,16 +2,15 @@
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
 #include "cli/table_folder.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 
 #include "cli/catalogue_text.h"
 #include "cli/regular_file.h"
 #include "cli/text_encoding.h"
+#include "platform/file.h"
+#include "platform/file_names.h"
+#include "platform/file_status.h"
+#include "platform/system_error.h"
 #include "store/catalogue.h"
 #include "store/cp1251.h"
 #include "store/data_files.h"
@@ -27,7 +26,8 @@ namespace tomewise {
 namespace {
 
 // The catalogue files init writes: atomically, with `mode`.
-Outcome<void> WriteWholeFile(const std::filesystem::path& path, std::string_view bytes, mode_t mode) {
+Outcome<void> WriteWholeFile(const std::filesystem::path& path, std::string_view bytes,
+                             platform::FileMode mode) {
     if (const Expected<void> written = WriteFileAtomically(path, bytes, mode); !written) {
         return RefuseWith("не удалось записать " + DescribeError(written.error()));
     }
@@ -40,11 +40,7 @@ std::string Upper(std::string_view text) {
     return upper;
 }
 
-mode_t NewFileMode() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
+platform::FileMode NewFileMode() { return 0666 & ~platform::CreationMask(); }
 
 }  // namespace
 
@@ -53,7 +49,7 @@ Outcome<StoredTable> ReadTable(const std::filesystem::path& dir, TableKind kind)
     Expected<RegularFile> file = ReadRegularFile(dir / name, name);
     if (!file.ok()) {
         Refusal refusal = RefuseWith(DescribeError(file.error()));
-        if (file.error().kind == ErrorKind::System && file.error().errnum == ENOENT) {
+        if (file.error().kind == ErrorKind::System && file.error().errnum == platform::kNoEntry) {
             refusal.lines.emplace_back("Новый каталог создаёт команда: tomewise-tables init");
         }
         return refusal;
@@ -94,11 +90,11 @@ Outcome<std::vector<StagedFile>> StageTable(const std::filesystem::path& dir, co
     if ((before.mode & 0222) == 0) {
         return RefuseWith(name + ": файл только для чтения; таблица не изменена");
     }
-    const int fd = ::open((dir / name).c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        return RefuseWith(name + ": " + SystemReason(errno) + "; таблица не изменена");
+    platform::File writable;
+    if (const int error = platform::OpenForWriting(dir / name, writable); error != platform::kNoError) {
+        return RefuseWith(name + ": " + SystemReason(error) + "; таблица не изменена");
     }
-    ::close(fd);
+    writable.Close();
     std::vector<StagedFile> staged;
     Expected<StagedFile> backup =
         StagedFile::Stage(dir / (name + ".bak"), before.bytes, before.mode, LinkTarget::SideFile);
@@ -340,8 +336,8 @@ Outcome<void> InitCatalogue(const std::filesystem::path& dir) {
     std::vector<const char*> toWrite;
     bool onlyStarterFiles = true;
     for (const char* name : {kBookFileName, kJanrFileName, kPolkaFileName}) {
-        struct stat status {};
-        if (::lstat((dir / name).c_str(), &status) == 0) {
+        if (platform::FileStatus status;
+            platform::StatusOf(dir / name, platform::Links::DoNotFollow, status) == platform::kNoError) {
             present.emplace_back(name);
             onlyStarterFiles = onlyStarterFiles && HoldsStarterFile(dir, name);
         }
@@ -364,11 +360,11 @@ Outcome<void> InitCatalogue(const std::filesystem::path& dir) {
                         "Восстановите недостающие файлы или выберите пустую папку"}};
     }
 
-    const mode_t mode = NewFileMode();
+    const platform::FileMode mode = NewFileMode();
     std::vector<std::string> written;
     auto undo = [&dir, &written] {
         for (const std::string& name : written) {
-            ::unlink((dir / name).c_str());
+            platform::RemoveFile(dir / name);
         }
     };
     // The book file comes last: until it is there, the folder is no catalogue.

@@ -2,8 +2,6 @@
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
 #pragma once
 
-#include <sys/types.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -12,6 +10,7 @@
 
 #include "cli/outcome.h"
 #include "cli/table_file.h"
+#include "platform/file_status.h"
 #include "store/catalogue.h"
 #include "store/catalogue_files.h"
 
@@ -27,7 +26,7 @@ struct StoredTable {
     TableKind kind = TableKind::Genres;
     std::vector<TableEntry> entries;
     std::string bytes;  // the file as it was, for its backup
-    mode_t mode = 0644;
+    platform::FileMode mode = 0644;
 };
 
 // Reads one table, refusing a file that is missing, not a regular file,

@@ -3,8 +3,6 @@
 // tomewise-export: writes the catalogue of a directory as UTF-8 CSV, safe
 // for spreadsheets.
 
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <new>
 #include <string>
@@ -13,6 +11,8 @@
 #include "catalogue_csv.h"
 #include "cli/help_language.h"
 #include "export_options.h"
+#include "platform/file_status.h"
+#include "platform/system_error.h"
 #include "store/catalogue.h"
 #include "store/catalogue_files.h"
 #include "store/data_files.h"
@@ -50,14 +50,13 @@ bool BookFileWasRead(const LoadReport& report) {
 
 // A new file gets the permissions the user's umask allows; a replaced one
 // keeps its own.
-mode_t OutputMode(const std::filesystem::path& output) {
-    struct stat status {};
-    if (::stat(output.c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
-        return status.st_mode & 07777;
+platform::FileMode OutputMode(const std::filesystem::path& output) {
+    if (platform::FileStatus status;
+        platform::StatusOf(output, platform::Links::Follow, status) == platform::kNoError &&
+        status.kind == platform::FileKind::Regular) {
+        return status.permissions;
     }
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
+    return 0666 & ~platform::CreationMask();
 }
 
 bool WriteToStandardOutput(const std::string& text) {

@@ -2,13 +2,12 @@
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
 #include "store/catalogue_files.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <ctime>
 #include <utility>
 
+#include "platform/file_status.h"
+#include "platform/local_time.h"
+#include "platform/system_error.h"
 #include "store/data_files.h"
 
 namespace tomewise {
@@ -29,8 +28,8 @@ Expected<void> CatalogueFiles::Lock() {
     if (lock_ || readOnly_) {
         return {};
     }
-    if (::access(dir_.c_str(), W_OK) != 0 && errno == EACCES &&
-        ::access(PathOf(kBookFileName).c_str(), W_OK) != 0 && errno == EACCES) {
+    if (platform::CheckWriteAccess(dir_) == platform::kAccessDenied &&
+        platform::CheckWriteAccess(PathOf(kBookFileName)) == platform::kAccessDenied) {
         readOnly_ = true;
         return {};
     }
@@ -73,8 +72,9 @@ bool CatalogueFiles::BookFileChangedOutside() const {
     }
     // Only a regular file is another version; anything else in its place
     // is refused by the save as it stands.
-    struct stat status {};
-    if (::stat(PathOf(kBookFileName).c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
+    platform::FileStatus status;
+    if (platform::StatusOf(PathOf(kBookFileName), platform::Links::Follow, status) != platform::kNoError ||
+        status.kind != platform::FileKind::Regular) {
         return false;
     }
     return IdentityOf(PathOf(kBookFileName)) != knownBookFile_;
@@ -98,8 +98,7 @@ void CatalogueFiles::NoteOriginalKept() {
 namespace {
 
 std::string StampedName(const char* kind, std::time_t when) {
-    std::tm local{};
-    ::localtime_r(&when, &local);
+    const std::tm local = platform::LocalTime(when);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
     return std::string(kBookFileName) + kind + stamp;

@@ -2,12 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
 #include "store/data_files.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <functional>
@@ -15,6 +10,8 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/file_status.h"
+#include "platform/system_error.h"
 #include "store/book_line.h"
 #include "store/builtins.h"
 #include "store/file_io.h"
@@ -92,32 +89,31 @@ class DataFileReading {
                     std::size_t keep = kFieldLimit)
         : path_(std::move(path)), problems_(problems), maxFields_(maxFields), keep_(keep) {}
     // Reads a file already open for reading, which it closes.
-    DataFileReading(int fd, ProblemSink& problems, std::size_t maxFields, std::size_t keep)
-        : problems_(problems), maxFields_(maxFields), keep_(keep), fd_(fd) {}
+    DataFileReading(platform::File file, ProblemSink& problems, std::size_t maxFields, std::size_t keep)
+        : problems_(problems), maxFields_(maxFields), keep_(keep), file_(std::move(file)) {}
 
     // Opens the file and reads its header; false when there is nothing to
     // read (the problem is reported).
     bool Start(Header& header) {
-        if (fd_ < 0) {
-            Expected<int> opened = OpenRegularFileForReading(path_, path_.filename().string());
+        if (!file_.IsOpen()) {
+            Expected<platform::File> opened = OpenRegularFileForReading(path_, path_.filename().string());
             if (!opened) {
                 const Error& error = opened.error();
                 if (error.kind == ErrorKind::NotRegularFile) {
                     problems_.Add(Kind::NotRegularFile, 0);
-                } else if (error.errnum == ENOENT) {
+                } else if (error.errnum == platform::kNoEntry) {
                     problems_.Add(Kind::MissingFile, 0);
                 } else {
                     problems_.Add(Kind::UnreadableFile, 0).errnum = error.errnum;
                 }
                 return false;
             }
-            fd_ = opened.value();
+            file_ = std::move(opened.value());
         }
-        struct stat status {};
-        if (::fstat(fd_, &status) == 0) {
-            size_ = static_cast<std::size_t>(status.st_size);
+        if (platform::FileStatus status; file_.Status(status) == platform::kNoError) {
+            size_ = static_cast<std::size_t>(status.identity.size);
         }
-        reader_.emplace(fd_, keep_);
+        reader_.emplace(file_, keep_);
         RecordReader& reader = *reader_;
         // A UTF-8 byte-order mark can only stand in front of the header, which
         // is a number; it is reported and left out of the header so that the
@@ -221,11 +217,7 @@ class DataFileReading {
         problems_.SortByLine();
     }
 
-    ~DataFileReading() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
+    ~DataFileReading() = default;
     DataFileReading(const DataFileReading&) = delete;
     DataFileReading& operator=(const DataFileReading&) = delete;
 
@@ -242,9 +234,9 @@ class DataFileReading {
     ProblemSink& problems_;
     std::size_t maxFields_;
     std::size_t keep_;
-    int fd_ = -1;
+    platform::File file_;
     std::size_t size_ = 0;
-    std::optional<RecordReader> reader_;
+    std::optional<RecordReader> reader_;  // reads file_
     int line_ = 1;
     int pendingBlankLine_ = 0;
     bool blankBefore_ = false;
@@ -571,14 +563,16 @@ std::vector<cBook> LoadBooks(const CatalogueFiles& files, const std::vector<cJan
 
 // Errors that say no new file can be made in the folder.
 bool CannotCreateFiles(const Error& error) {
-    return error.kind == ErrorKind::System && (error.errnum == EACCES || error.errnum == EPERM);
+    return error.kind == ErrorKind::System &&
+           (error.errnum == platform::kAccessDenied || error.errnum == platform::kNotPermitted);
 }
 
 bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
-    struct stat first {
-    }, second{};
-    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
-           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+    platform::FileStatus first;
+    platform::FileStatus second;
+    return platform::StatusOf(a, platform::Links::Follow, first) == platform::kNoError &&
+           platform::StatusOf(b, platform::Links::Follow, second) == platform::kNoError &&
+           first.identity.device == second.identity.device && first.identity.inode == second.identity.inode;
 }
 
 // Keeps the damaged book file under the run's name for it, or under that
@@ -588,7 +582,7 @@ Expected<void> KeepOriginal(const std::filesystem::path& bookFile, CatalogueFile
     for (int attempt = 1;; ++attempt) {
         const std::string copy = attempt == 1 ? name : name + "-" + std::to_string(attempt);
         Expected<void> kept = KeepCopy(bookFile, files.PathOf(copy.c_str()), /*replace=*/false);
-        if (kept || kept.error().kind != ErrorKind::System || kept.error().errnum != EEXIST ||
+        if (kept || kept.error().kind != ErrorKind::System || kept.error().errnum != platform::kExists ||
             attempt == 100) {
             if (kept) {
                 files.NoteOriginalKept();
@@ -600,10 +594,10 @@ Expected<void> KeepOriginal(const std::filesystem::path& bookFile, CatalogueFile
 
 }  // namespace
 
-bool ReadTableLines(int fd, const std::string& fileName, std::size_t keep, LoadReport& report,
+bool ReadTableLines(platform::File table, const std::string& fileName, std::size_t keep, LoadReport& report,
                     const TableLineVisitor& visit) {
     ProblemSink problems(report, fileName);
-    DataFileReading file(fd, problems, kTableFieldCount, keep);
+    DataFileReading file(std::move(table), problems, kTableFieldCount, keep);
     return WalkTableLines(
         file, problems, [](std::size_t) {}, visit);
 }
@@ -719,18 +713,17 @@ Expected<SaveOutcome> SaveBase(const Catalogue& catalogue, CatalogueFiles& files
     if (Expected<void> replaceable = CheckReplaceable(bookFile, kBookFileName); !replaceable) {
         return replaceable.error();
     }
-    struct stat status {};
-    const bool exists = ::stat(bookFile.c_str(), &status) == 0;
+    platform::FileStatus status;
+    const bool exists = platform::StatusOf(bookFile, platform::Links::Follow, status) == platform::kNoError;
     // The new file keeps the permissions of the one it replaces.
-    const mode_t mode = exists ? (status.st_mode & 07777) : 0644;
+    const platform::FileMode mode = exists ? status.permissions : 0644;
     if (exists) {
         // A file the user may not write (say, made read-only on purpose) is
         // not replaced either: the save fails as a plain rewrite would.
-        const int fd = ::open(bookFile.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0) {
-            return Error{ErrorKind::System, errno, kBookFileName};
+        platform::File writable;
+        if (const int error = platform::OpenForWriting(bookFile, writable); error != platform::kNoError) {
+            return Error{ErrorKind::System, error, kBookFileName};
         }
-        ::close(fd);
     }
 
     Error cannotCreate;
@@ -749,8 +742,10 @@ Expected<SaveOutcome> SaveBase(const Catalogue& catalogue, CatalogueFiles& files
         }
         if (exists && !files.BackupTaken()) {
             // A file that loaded with problems never replaces an earlier backup.
-            struct stat earlier {};
-            const bool keepEarlier = !files.BookFileLoadedClean() && ::lstat(backup.c_str(), &earlier) == 0;
+            platform::FileStatus earlier;
+            const bool keepEarlier =
+                !files.BookFileLoadedClean() &&
+                platform::StatusOf(backup, platform::Links::DoNotFollow, earlier) == platform::kNoError;
             if (!keepEarlier) {
                 if (Expected<void> kept = KeepCopy(bookFile, backup, /*replace=*/true, FolderSync::Now);
                     !kept) {
@@ -796,8 +791,9 @@ Expected<SaveOutcome> SaveBase(const Catalogue& catalogue, CatalogueFiles& files
     }
     // Rewriting in place would change the backup or the kept original too,
     // were either a second name of this very file.
-    struct stat now {};
-    if (SameFile(bookFile, backup) || (::stat(bookFile.c_str(), &now) == 0 && now.st_nlink > 1)) {
+    platform::FileStatus now;
+    if (SameFile(bookFile, backup) ||
+        (platform::StatusOf(bookFile, platform::Links::Follow, now) == platform::kNoError && now.links > 1)) {
         return cannotCreate;
     }
     // In place, the bytes are made in full before the first one is written.

@@ -2,18 +2,16 @@
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
 #include "store/file_io.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <random>
 #include <string_view>
 #include <vector>
+
+#include "platform/file_names.h"
+#include "platform/system_error.h"
+#include "platform/temporary_files.h"
 
 namespace tomewise {
 
@@ -21,28 +19,6 @@ namespace {
 
 Error SystemError(const std::filesystem::path& path, int errnum) {
     return Error{ErrorKind::System, errnum, path.filename().string()};
-}
-
-bool WriteAll(int fd, std::string_view bytes, off_t offset = -1) {
-    while (!bytes.empty()) {
-        const ssize_t written = offset < 0 ? ::write(fd, bytes.data(), bytes.size())
-                                           : ::pwrite(fd, bytes.data(), bytes.size(), offset);
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        if (written == 0) {  // no progress and no reason: treat as a full disk
-            errno = ENOSPC;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-        if (offset >= 0) {
-            offset += written;
-        }
-    }
-    return true;
 }
 
 // A save writes to "<target>.saving-XXXXXX", six letters or digits in place
@@ -78,8 +54,8 @@ std::filesystem::path TemporaryName(const std::filesystem::path& target) {
 }
 
 // Removes the temporary files that saves of `target` killed half-way left
-// behind. A save holds a lock on its temporary file until the file is
-// renamed, so one that can be locked belongs to no running save.
+// behind. A save marks its temporary file as in use until the file is
+// renamed, so one without the mark belongs to no running save.
 void RemoveAbandonedTemporaries(const std::filesystem::path& target) {
     const std::filesystem::path dir = target.parent_path().empty() ? "." : target.parent_path();
     const std::string targetName = target.filename().string();
@@ -89,116 +65,88 @@ void RemoveAbandonedTemporaries(const std::filesystem::path& target) {
         if (!IsTemporaryName(entry->path().filename().string(), targetName)) {
             continue;
         }
-        const int fd = ::open(entry->path().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-        if (fd < 0) {
-            continue;
-        }
-        const FileDescriptor candidate(fd);
-        if (::flock(candidate.get(), LOCK_EX | LOCK_NB) == 0) {
-            ::unlink(entry->path().c_str());
+        if (const platform::File claimed = platform::ClaimIfAbandoned(entry->path()); claimed.IsOpen()) {
+            platform::RemoveFile(entry->path());
         }
     }
 }
 
 // Moves `from` to `to`; without `replace`, only when `to` does not exist.
 int MoveInto(const std::filesystem::path& from, const std::filesystem::path& to, bool replace) {
-    if (replace) {
-        return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
-    }
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
-        return 0;
-    }
-    if (errno != EINVAL && errno != ENOSYS) {
-        return errno;
-    }
-    // A file system without the no-replace rename: the folder is locked by
-    // the one program that writes there, so a look first serves.
-    struct stat status {};
-    if (::lstat(to.c_str(), &status) == 0) {
-        return EEXIST;
-    }
-    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+    return replace ? platform::Rename(from, to) : platform::RenameNoReplace(from, to);
 }
 
 // A temporary file beside `file` with the bytes of `pieces`, synced and
-// closed; `lockFd` keeps it locked, so that later saves see it in use.
+// closed; `inUseMark` keeps it marked, so that later saves see it in use.
 struct Temporary {
     std::filesystem::path name;
-    int lockFd = -1;
+    platform::File inUseMark;
     std::optional<FileIdentity> identity;
 };
 
-Expected<Temporary> WriteTemporary(const std::filesystem::path& file, const BytePieces& pieces, mode_t mode) {
+Expected<Temporary> WriteTemporary(const std::filesystem::path& file, const BytePieces& pieces,
+                                   platform::FileMode mode) {
     RemoveAbandonedTemporaries(file);
-    std::string pattern = file.string() + std::string(kTemporaryInfix) + std::string(kTemporarySuffix, 'X');
-    std::vector<char> tempName(pattern.begin(), pattern.end());
-    tempName.push_back('\0');
-    // mkstemp makes a new file with O_EXCL: never a link's target.
-    const int fd = ::mkstemp(tempName.data());
-    if (fd < 0) {
-        return SystemError(file, errno);
+    platform::File temp;
+    std::filesystem::path tempName;
+    if (const int error =
+            platform::CreateUniqueFile(file.string() + std::string(kTemporaryInfix), temp, tempName);
+        error != platform::kNoError) {
+        return SystemError(file, error);
     }
-    FileDescriptor temp(fd);
-    // The lock tells later saves that this temporary file is in use; a
-    // duplicate keeps it past the close until the rename is done. Where
-    // flock is not supported, the file only looks abandoned to the next save
-    // of a program that runs with this one, which the folder lock rules out.
-    ::flock(temp.get(), LOCK_EX | LOCK_NB);
-    const int lockFd = ::dup(temp.get());
+    // The mark tells later saves that this temporary file is in use, past
+    // its close until the rename is done.
+    platform::File inUseMark = platform::MarkInUse(temp);
 
     auto fail = [&](int error) -> Expected<Temporary> {
-        ::unlink(tempName.data());
-        if (lockFd >= 0) {
-            ::close(lockFd);
-        }
+        platform::RemoveFile(tempName);
+        inUseMark.Close();
         return SystemError(file, error);
     };
-    if (::fchmod(temp.get(), mode) != 0) {
-        return fail(errno);
+    if (const int error = temp.SetPermissions(mode); error != platform::kNoError) {
+        return fail(error);
     }
     // Writeback of what is written starts every few megabytes, so that the
     // disk works while the rest is made and the sync at the end waits only
     // for the last stretch. Only a hint: the sync below still decides.
-    constexpr off_t kWritebackStretch = off_t{8} << 20;
-    off_t written = 0;
-    off_t handedOver = 0;
+    constexpr std::int64_t kWritebackStretch = std::int64_t{8} << 20;
+    std::int64_t written = 0;
+    std::int64_t handedOver = 0;
+    // A producer stops only when a piece could not be written.
+    int writeError = platform::kInputOutput;
     auto put = [&](std::string_view piece) {
-        if (!WriteAll(temp.get(), piece)) {
+        if (const int error = temp.WriteAll(piece); error != platform::kNoError) {
+            writeError = error;
             return false;
         }
-        written += static_cast<off_t>(piece.size());
+        written += static_cast<std::int64_t>(piece.size());
         if (written - handedOver >= kWritebackStretch) {
-            ::sync_file_range(temp.get(), handedOver, written - handedOver, SYNC_FILE_RANGE_WRITE);
+            temp.StartWriteback(handedOver, written - handedOver);
             handedOver = written;
         }
         return true;
     };
     if (!pieces(put)) {
-        return fail(errno);
+        return fail(writeError);
     }
-    if (::fsync(temp.get()) != 0) {
-        return fail(errno);
-    }
-    struct stat status {};
-    std::optional<FileIdentity> identity;
-    if (::fstat(temp.get(), &status) == 0) {
-        identity = FileIdentity{status.st_dev, status.st_ino, status.st_size,
-                                std::int64_t{status.st_mtim.tv_sec} * 1'000'000'000 + status.st_mtim.tv_nsec};
-    }
-    if (const int error = temp.Close(); error != 0) {
+    if (const int error = temp.Sync(); error != platform::kNoError) {
         return fail(error);
     }
-    return Temporary{std::filesystem::path(tempName.data()), lockFd, identity};
+    std::optional<FileIdentity> identity;
+    if (platform::FileStatus status; temp.Status(status) == platform::kNoError) {
+        identity = status.identity;
+    }
+    if (const int error = temp.Close(); error != platform::kNoError) {
+        return fail(error);
+    }
+    return Temporary{tempName, std::move(inUseMark), identity};
 }
 
 void DropTemporary(Temporary& temporary) {
     if (!temporary.name.empty()) {
-        ::unlink(temporary.name.c_str());
+        platform::RemoveFile(temporary.name);
     }
-    if (temporary.lockFd >= 0) {
-        ::close(temporary.lockFd);
-        temporary.lockFd = -1;
-    }
+    temporary.inUseMark.Close();
 }
 
 // Keeps the file now under `displaced` as `keepAs`, or `keepAs` with a
@@ -213,7 +161,7 @@ std::string KeepDisplaced(const std::filesystem::path& displaced, const std::fil
         if (moved == 0) {
             return name.filename().string();
         }
-        if (moved != EEXIST) {
+        if (moved != platform::kExists) {
             break;
         }
     }
@@ -229,27 +177,22 @@ Expected<void> MoveTemporaryInto(Temporary& temporary, const std::filesystem::pa
             return ready;
         }
     }
-    bool exchanged = false;
+    platform::Replacement replacement;
     if (replace && steps.displaces) {
         // Swapping the two names leaves the displaced file under the
         // temporary name, where it can be looked at before it goes.
-        if (::renameat2(AT_FDCWD, temporary.name.c_str(), AT_FDCWD, file.c_str(), RENAME_EXCHANGE) == 0) {
-            exchanged = true;
-        } else if (errno != EINVAL && errno != ENOSYS && errno != ENOENT) {
-            const int error = errno;
-            DropTemporary(temporary);
-            return SystemError(file, error);
-        }
+        replacement = platform::ReplaceKeepingDisplaced(temporary.name, file);
+    } else {
+        replacement.error = MoveInto(temporary.name, file, replace);
     }
-    if (exchanged) {
+    if (replacement.exchanged) {
         const bool same = IdentityOf(temporary.name) == steps.displaces;
         if (!same && !steps.keepOtherAs.empty()) {
             std::string kept = KeepDisplaced(temporary.name, steps.keepOtherAs);
             if (kept.empty()) {
                 // The other program's version has no name of its own to go
                 // to: it goes back where it was, and this save is undone.
-                if (::renameat2(AT_FDCWD, temporary.name.c_str(), AT_FDCWD, file.c_str(), RENAME_EXCHANGE) ==
-                    0) {
+                if (platform::ExchangeNames(temporary.name, file) == platform::kNoError) {
                     DropTemporary(temporary);
                     return Error{ErrorKind::ChangedOutside, 0, file.filename().string()};
                 }
@@ -263,12 +206,11 @@ Expected<void> MoveTemporaryInto(Temporary& temporary, const std::filesystem::pa
             }
         }
         DropTemporary(temporary);
-    } else if (const int error = MoveInto(temporary.name, file, replace); error != 0) {
+    } else if (replacement.error != platform::kNoError) {
         DropTemporary(temporary);
-        return SystemError(file, error);
-    } else if (temporary.lockFd >= 0) {
-        ::close(temporary.lockFd);
-        temporary.lockFd = -1;
+        return SystemError(file, replacement.error);
+    } else {
+        temporary.inUseMark.Close();
     }
     if (steps.written != nullptr) {
         *steps.written = temporary.identity;
@@ -279,8 +221,8 @@ Expected<void> MoveTemporaryInto(Temporary& temporary, const std::filesystem::pa
 }
 
 // Writes `bytes` to a temporary file beside `file` and moves it to `file`.
-Expected<void> WriteThroughTemporary(const std::filesystem::path& file, const BytePieces& pieces, mode_t mode,
-                                     bool replace, const ReplaceSteps& steps = {}) {
+Expected<void> WriteThroughTemporary(const std::filesystem::path& file, const BytePieces& pieces,
+                                     platform::FileMode mode, bool replace, const ReplaceSteps& steps = {}) {
     Expected<Temporary> temporary = WriteTemporary(file, pieces, mode);
     if (!temporary) {
         return temporary.error();
@@ -291,12 +233,14 @@ Expected<void> WriteThroughTemporary(const std::filesystem::path& file, const By
 // Refuses, as `name`, a side file's name that holds a directory; anything
 // else under it (a link, a FIFO) is replaced as a name.
 Expected<void> CheckSideName(const std::filesystem::path& path, const std::string& name) {
-    struct stat status {};
-    if (::lstat(path.c_str(), &status) != 0) {
-        return errno == ENOENT ? Expected<void>{} : Expected<void>{Error{ErrorKind::System, errno, name}};
+    platform::FileStatus status;
+    if (const int error = platform::StatusOf(path, platform::Links::DoNotFollow, status);
+        error != platform::kNoError) {
+        return error == platform::kNoEntry ? Expected<void>{}
+                                           : Expected<void>{Error{ErrorKind::System, error, name}};
     }
-    if (S_ISDIR(status.st_mode)) {
-        return Error{ErrorKind::System, EISDIR, name};
+    if (status.kind == platform::FileKind::Directory) {
+        return Error{ErrorKind::System, platform::kIsDirectory, name};
     }
     return {};
 }
@@ -305,48 +249,42 @@ BytePieces OnePiece(std::string_view bytes) {
     return [bytes](const std::function<bool(std::string_view)>& put) { return put(bytes); };
 }
 
-// Errors of link() that say the file system has no hard links here.
-bool LinksImpossible(int error) {
-    return error == EPERM || error == EXDEV || error == EMLINK || error == ENOTSUP || error == EOPNOTSUPP;
-}
-
 }  // namespace
 
-Expected<int> OpenRegularFileForReading(const std::filesystem::path& path, const std::string& name) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        return Error{ErrorKind::System, errno, name};
-    }
-    struct stat status {};
-    if (::fstat(fd, &status) != 0) {
-        const int error = errno;
-        ::close(fd);
+Expected<platform::File> OpenRegularFileForReading(const std::filesystem::path& path,
+                                                   const std::string& name) {
+    platform::File file;
+    if (const int error = platform::OpenForReading(path, platform::Links::Follow, file);
+        error != platform::kNoError) {
         return Error{ErrorKind::System, error, name};
     }
-    if (!S_ISREG(status.st_mode)) {
-        ::close(fd);
-        if (S_ISDIR(status.st_mode)) {
-            return Error{ErrorKind::System, EISDIR, name};
+    platform::FileStatus status;
+    if (const int error = file.Status(status); error != platform::kNoError) {
+        return Error{ErrorKind::System, error, name};
+    }
+    if (status.kind != platform::FileKind::Regular) {
+        file.Close();
+        if (status.kind == platform::FileKind::Directory) {
+            return Error{ErrorKind::System, platform::kIsDirectory, name};
         }
         return Error{ErrorKind::NotRegularFile, 0, name};
     }
-    return fd;
+    return file;
 }
 
 Expected<std::string> ReadWholeFile(const std::filesystem::path& path) {
     const std::string name = path.filename().string();
-    Expected<int> opened = OpenRegularFileForReading(path, name);
+    Expected<platform::File> opened = OpenRegularFileForReading(path, name);
     if (!opened) {
         return opened.error();
     }
-    const FileDescriptor file(opened.value());
+    platform::File& file = opened.value();
     // Read straight into one block of the file's size and one byte more, for
     // the read that meets the end; a file that grows meanwhile still reads to
     // its end.
-    struct stat status {};
     std::size_t room = std::size_t{1} << 16;
-    if (::fstat(file.get(), &status) == 0 && status.st_size > 0) {
-        room = static_cast<std::size_t>(status.st_size) + 1;
+    if (platform::FileStatus status; file.Status(status) == platform::kNoError && status.identity.size > 0) {
+        room = static_cast<std::size_t>(status.identity.size) + 1;
     }
     std::string bytes(room, '\0');
     std::size_t filled = 0;
@@ -354,29 +292,25 @@ Expected<std::string> ReadWholeFile(const std::filesystem::path& path) {
         if (filled == bytes.size()) {
             bytes.resize(bytes.size() * 2);
         }
-        const ssize_t got = ::read(file.get(), bytes.data() + filled, bytes.size() - filled);
-        if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return Error{ErrorKind::System, errno, name};
+        const platform::ReadResult got = file.Read(bytes.data() + filled, bytes.size() - filled);
+        if (got.error != platform::kNoError) {
+            return Error{ErrorKind::System, got.error, name};
         }
-        if (got == 0) {
+        if (got.bytes == 0) {
             break;
         }
-        filled += static_cast<std::size_t>(got);
+        filled += got.bytes;
     }
     bytes.resize(filled);
     return bytes;
 }
 
 std::optional<FileIdentity> IdentityOf(const std::filesystem::path& path) {
-    struct stat status {};
-    if (::stat(path.c_str(), &status) != 0) {
+    platform::FileStatus status;
+    if (platform::StatusOf(path, platform::Links::Follow, status) != platform::kNoError) {
         return std::nullopt;
     }
-    return FileIdentity{status.st_dev, status.st_ino, status.st_size,
-                        std::int64_t{status.st_mtim.tv_sec} * 1'000'000'000 + status.st_mtim.tv_nsec};
+    return status.identity;
 }
 
 std::filesystem::path FileBehindLinks(const std::filesystem::path& target) {
@@ -389,34 +323,26 @@ std::filesystem::path FileBehindLinks(const std::filesystem::path& target) {
 }
 
 Expected<void> CheckReplaceable(const std::filesystem::path& path, const std::string& name) {
-    struct stat status {};
-    if (::stat(path.c_str(), &status) != 0) {
-        if (errno == ENOENT) {
+    platform::FileStatus status;
+    if (const int error = platform::StatusOf(path, platform::Links::Follow, status);
+        error != platform::kNoError) {
+        if (error == platform::kNoEntry) {
             return {};
         }
-        return Error{ErrorKind::System, errno, name};
+        return Error{ErrorKind::System, error, name};
     }
-    if (S_ISDIR(status.st_mode)) {
-        return Error{ErrorKind::System, EISDIR, name};
+    if (status.kind == platform::FileKind::Directory) {
+        return Error{ErrorKind::System, platform::kIsDirectory, name};
     }
-    if (!S_ISREG(status.st_mode)) {
+    if (status.kind != platform::FileKind::Regular) {
         return Error{ErrorKind::NotRegularFile, 0, name};
     }
     return {};
 }
 
 Expected<void> SyncDirectory(const std::filesystem::path& dir, const std::string& name) {
-    const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        return Error{ErrorKind::FolderNotSynced, errno, name};
-    }
-    FileDescriptor directory(fd);
-    // File systems that cannot sync a directory answer EINVAL; there is
-    // nothing more to do on them.
-    if (::fsync(directory.get()) != 0 && errno != EINVAL) {
-        return Error{ErrorKind::FolderNotSynced, errno, name};
-    }
-    if (const int error = directory.Close(); error != 0) {
+    if (const int error = platform::SyncDirectory(dir.empty() ? std::filesystem::path(".") : dir);
+        error != platform::kNoError) {
         return Error{ErrorKind::FolderNotSynced, error, name};
     }
     return {};
@@ -426,8 +352,8 @@ Expected<void> MakeFoldersDurably(const std::filesystem::path& dir) {
     const std::filesystem::path folder = dir.lexically_normal();
     std::vector<std::filesystem::path> missing;
     for (std::filesystem::path at = folder; !at.empty(); at = at.parent_path()) {
-        struct stat status {};
-        if (::stat(at.c_str(), &status) == 0) {
+        if (platform::FileStatus status;
+            platform::StatusOf(at, platform::Links::Follow, status) == platform::kNoError) {
             break;
         }
         missing.push_back(at);
@@ -441,8 +367,9 @@ Expected<void> MakeFoldersDurably(const std::filesystem::path& dir) {
         if (made.filename().empty()) {
             continue;  // the trailing separator of "a/b/"
         }
-        if (::mkdir(made.c_str(), 0777) != 0 && errno != EEXIST) {
-            return Error{ErrorKind::System, errno, made.string()};
+        if (const int error = platform::MakeDirectory(made);
+            error != platform::kNoError && error != platform::kExists) {
+            return Error{ErrorKind::System, error, made.string()};
         }
         if (Expected<void> synced = SyncDirectory(made.parent_path(), made.string()); !synced) {
             return synced;
@@ -451,18 +378,19 @@ Expected<void> MakeFoldersDurably(const std::filesystem::path& dir) {
     return {};
 }
 
-Expected<void> WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes, mode_t mode) {
+Expected<void> WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes,
+                                   platform::FileMode mode) {
     return WriteFileAtomically(
         target, [bytes](const std::function<bool(std::string_view)>& put) { return put(bytes); }, mode);
 }
 
 Expected<void> WriteFileAtomically(const std::filesystem::path& target, const BytePieces& pieces,
-                                   mode_t mode) {
+                                   platform::FileMode mode) {
     return WriteFileAtomically(target, pieces, mode, ReplaceSteps{});
 }
 
-Expected<void> WriteFileAtomically(const std::filesystem::path& target, const BytePieces& pieces, mode_t mode,
-                                   const ReplaceSteps& steps) {
+Expected<void> WriteFileAtomically(const std::filesystem::path& target, const BytePieces& pieces,
+                                   platform::FileMode mode, const ReplaceSteps& steps) {
     const std::filesystem::path file = FileBehindLinks(target);
     if (Expected<void> replaceable = CheckReplaceable(file, target.filename().string()); !replaceable) {
         return replaceable;
@@ -481,7 +409,7 @@ Expected<void> WriteFileAtomically(const std::filesystem::path& target, const By
 }
 
 Expected<void> WriteSideFileAtomically(const std::filesystem::path& path, std::string_view bytes,
-                                       mode_t mode) {
+                                       platform::FileMode mode) {
     if (Expected<void> replaceable = CheckSideName(path, path.filename().string()); !replaceable) {
         return replaceable;
     }
@@ -489,7 +417,7 @@ Expected<void> WriteSideFileAtomically(const std::filesystem::path& path, std::s
 }
 
 Expected<StagedFile> StagedFile::Stage(const std::filesystem::path& target, std::string_view bytes,
-                                       mode_t mode, LinkTarget links) {
+                                       platform::FileMode mode, LinkTarget links) {
     const std::string name = target.filename().string();
     const std::filesystem::path file = links == LinkTarget::CatalogueFile ? FileBehindLinks(target) : target;
     Expected<void> replaceable =
@@ -503,40 +431,40 @@ Expected<StagedFile> StagedFile::Stage(const std::filesystem::path& target, std:
         error.file = name;
         return error;
     }
-    return StagedFile(file, temporary.value().name, name, temporary.value().lockFd);
+    return StagedFile(file, temporary.value().name, name, std::move(temporary.value().inUseMark));
 }
 
 StagedFile::StagedFile(std::filesystem::path file, std::filesystem::path temporary, std::string name,
-                       int lockFd)
-    : file_(std::move(file)), temporary_(std::move(temporary)), name_(std::move(name)), lockFd_(lockFd) {}
+                       platform::File inUseMark)
+    : file_(std::move(file)),
+      temporary_(std::move(temporary)),
+      name_(std::move(name)),
+      inUseMark_(std::move(inUseMark)) {}
 
 StagedFile::StagedFile(StagedFile&& other) noexcept
     : file_(std::move(other.file_)),
       temporary_(std::move(other.temporary_)),
       name_(std::move(other.name_)),
-      lockFd_(other.lockFd_) {
+      inUseMark_(std::move(other.inUseMark_)) {
     other.temporary_.clear();
-    other.lockFd_ = -1;
 }
 
 StagedFile::~StagedFile() { Discard(); }
 
 void StagedFile::Discard() {
     if (!temporary_.empty()) {
-        Temporary temporary{temporary_, lockFd_, std::nullopt};
+        Temporary temporary{temporary_, std::move(inUseMark_), std::nullopt};
         DropTemporary(temporary);
         temporary_.clear();
-        lockFd_ = -1;
     }
 }
 
 Expected<void> StagedFile::Commit() {
     if (temporary_.empty()) {
-        return Error{ErrorKind::System, ENOENT, name_};
+        return Error{ErrorKind::System, platform::kNoEntry, name_};
     }
-    Temporary temporary{temporary_, lockFd_, std::nullopt};
+    Temporary temporary{temporary_, std::move(inUseMark_), std::nullopt};
     temporary_.clear();
-    lockFd_ = -1;
     Expected<void> moved = MoveTemporaryInto(temporary, file_, /*replace=*/true, ReplaceSteps{});
     if (!moved) {
         Error error = moved.error();
@@ -548,23 +476,28 @@ Expected<void> StagedFile::Commit() {
 
 Expected<void> RewriteInPlace(const std::filesystem::path& target, std::string_view bytes) {
     const std::string name = target.filename().string();
-    const int fd = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        return Error{ErrorKind::System, errno, name};
+    platform::File file;
+    if (const int error = platform::OpenForWriting(target, file); error != platform::kNoError) {
+        return Error{ErrorKind::System, error, name};
     }
-    FileDescriptor file(fd);
-    struct stat status {};
-    if (::fstat(file.get(), &status) != 0) {
-        return Error{ErrorKind::System, errno, name};
+    platform::FileStatus status;
+    if (const int error = file.Status(status); error != platform::kNoError) {
+        return Error{ErrorKind::System, error, name};
     }
-    if (!S_ISREG(status.st_mode)) {
+    if (status.kind != platform::FileKind::Regular) {
         return Error{ErrorKind::NotRegularFile, 0, name};
     }
-    if (!WriteAll(file.get(), bytes, 0) || ::ftruncate(file.get(), static_cast<off_t>(bytes.size())) != 0 ||
-        ::fsync(file.get()) != 0) {
-        return Error{ErrorKind::System, errno, name};
+    int error = file.WriteAllAt(bytes, 0);
+    if (error == platform::kNoError) {
+        error = file.Truncate(static_cast<std::int64_t>(bytes.size()));
     }
-    if (const int error = file.Close(); error != 0) {
+    if (error == platform::kNoError) {
+        error = file.Sync();
+    }
+    if (error == platform::kNoError) {
+        error = file.Close();
+    }
+    if (error != platform::kNoError) {
         return Error{ErrorKind::System, error, name};
     }
     return {};
@@ -581,13 +514,14 @@ Expected<void> KeepCopy(const std::filesystem::path& existing, const std::filesy
         RemoveAbandonedTemporaries(copy);
     }
     const std::filesystem::path linkName = replace ? TemporaryName(copy) : copy;
-    if (::link(existing.c_str(), linkName.c_str()) == 0) {
+    const int linkError = platform::MakeHardLink(existing, linkName);
+    if (linkError == platform::kNoError) {
         if (replace) {
-            const int renamed = ::rename(linkName.c_str(), copy.c_str()) == 0 ? 0 : errno;
+            const int renamed = platform::Rename(linkName, copy);
             // A rename onto a second name of the same file does nothing and
             // leaves the temporary name; it goes either way.
-            ::unlink(linkName.c_str());
-            if (renamed != 0) {
+            platform::RemoveFile(linkName);
+            if (renamed != platform::kNoError) {
                 return Error{ErrorKind::System, renamed, name};
             }
         }
@@ -596,8 +530,7 @@ Expected<void> KeepCopy(const std::filesystem::path& existing, const std::filesy
         }
         return SyncDirectory(copy.parent_path(), name);
     }
-    const int linkError = errno;
-    if (!LinksImpossible(linkError)) {
+    if (!platform::HardLinksUnsupported(linkError)) {
         return Error{ErrorKind::System, linkError, name};
     }
 
@@ -606,8 +539,11 @@ Expected<void> KeepCopy(const std::filesystem::path& existing, const std::filesy
     if (!bytes) {
         return bytes.error();
     }
-    struct stat status {};
-    const mode_t mode = ::stat(existing.c_str(), &status) == 0 ? (status.st_mode & 07777) : 0644;
+    platform::FileStatus status;
+    const platform::FileMode mode =
+        platform::StatusOf(existing, platform::Links::Follow, status) == platform::kNoError
+            ? status.permissions
+            : 0644;
     const std::string& whole = bytes.value();
     Expected<void> written = WriteThroughTemporary(
         copy, [&whole](const std::function<bool(std::string_view)>& put) { return put(whole); }, mode,

@@ -2,10 +2,6 @@
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
 #pragma once
 
-#include <sys/types.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -13,38 +9,18 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file.h"
+#include "platform/file_status.h"
 #include "store/error.h"
 
 namespace tomewise {
-
-// Closes a descriptor when it goes out of scope, unless closed before.
-class FileDescriptor {
-  public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    [[nodiscard]] int get() const { return fd_; }
-    // Closes now and reports the result: 0 or the errno of close.
-    int Close() {
-        int result = ::close(fd_) == 0 ? 0 : errno;
-        fd_ = -1;
-        return result;
-    }
-
-  private:
-    int fd_;
-};
 
 // Opens `path` for reading without ever blocking (a FIFO does not wait for
 // a writer) and keeps it only when it is a regular file. A directory gives
 // EISDIR; a FIFO, a device or a socket ErrorKind::NotRegularFile. `name` is
 // the file's name in the error.
-Expected<int> OpenRegularFileForReading(const std::filesystem::path& path, const std::string& name);
+Expected<platform::File> OpenRegularFileForReading(const std::filesystem::path& path,
+                                                   const std::string& name);
 
 // The whole contents of one regular file.
 Expected<std::string> ReadWholeFile(const std::filesystem::path& path);
@@ -61,13 +37,7 @@ Expected<void> CheckReplaceable(const std::filesystem::path& path, const std::st
 
 // Which file stands under a name: a file replaced by another program, or
 // changed in place, gets another identity.
-struct FileIdentity {
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    std::int64_t modifiedNs = 0;
-    bool operator==(const FileIdentity&) const = default;
-};
+using FileIdentity = platform::FileIdentity;
 
 // The identity of the file at `path` (links followed); none when nothing is
 // there.
@@ -92,7 +62,8 @@ Expected<void> MakeFoldersDurably(const std::filesystem::path& dir);
 // its file name. After a failure the temporary file is gone and the target
 // is as it was, except for ErrorKind::FolderNotSynced: then the new file is
 // in place but may not survive a crash.
-Expected<void> WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes, mode_t mode);
+Expected<void> WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes,
+                                   platform::FileMode mode);
 
 // Bytes handed over piece by piece: the function gives `put` every piece in
 // order, and stops with false as soon as `put` returns false.
@@ -101,7 +72,7 @@ using BytePieces = std::function<bool(const std::function<bool(std::string_view)
 // WriteFileAtomically for bytes that come in pieces, so that they need
 // never be held whole.
 Expected<void> WriteFileAtomically(const std::filesystem::path& target, const BytePieces& pieces,
-                                   mode_t mode);
+                                   platform::FileMode mode);
 
 // What a replacing save does around its rename, besides writing the bytes.
 struct ReplaceSteps {
@@ -121,15 +92,15 @@ struct ReplaceSteps {
 };
 
 // WriteFileAtomically with the steps around the rename.
-Expected<void> WriteFileAtomically(const std::filesystem::path& target, const BytePieces& pieces, mode_t mode,
-                                   const ReplaceSteps& steps);
+Expected<void> WriteFileAtomically(const std::filesystem::path& target, const BytePieces& pieces,
+                                   platform::FileMode mode, const ReplaceSteps& steps);
 
 // Replaces a file that Tomewise keeps beside a catalogue file (a backup, a
 // copy): atomically, as WriteFileAtomically, but never through a link. A
 // symbolic link, a FIFO or a socket under the name is replaced as a name,
 // never written through or opened; a directory there gives EISDIR.
 Expected<void> WriteSideFileAtomically(const std::filesystem::path& path, std::string_view bytes,
-                                       mode_t mode);
+                                       platform::FileMode mode);
 
 // Whether a staged file replaces a link under its name as a name
 // (SideFile) or the file the link points to (CatalogueFile).
@@ -142,7 +113,7 @@ enum class LinkTarget { CatalogueFile, SideFile };
 class StagedFile {
   public:
     static Expected<StagedFile> Stage(const std::filesystem::path& target, std::string_view bytes,
-                                      mode_t mode, LinkTarget links);
+                                      platform::FileMode mode, LinkTarget links);
     StagedFile(StagedFile&& other) noexcept;
     StagedFile& operator=(StagedFile&&) = delete;
     StagedFile(const StagedFile&) = delete;
@@ -153,12 +124,13 @@ class StagedFile {
     Expected<void> Commit();
 
   private:
-    StagedFile(std::filesystem::path file, std::filesystem::path temporary, std::string name, int lockFd);
+    StagedFile(std::filesystem::path file, std::filesystem::path temporary, std::string name,
+               platform::File inUseMark);
     void Discard();
     std::filesystem::path file_;       // the file the rename replaces
     std::filesystem::path temporary_;  // where the new bytes wait
     std::string name_;                 // the target's name, for errors
-    int lockFd_ = -1;                  // keeps the temporary marked as in use
+    platform::File inUseMark_;         // keeps the temporary marked as in use
 };
 
 // Rewrites the regular file `target` (links followed) in place, for a folder

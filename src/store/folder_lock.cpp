@@ -2,14 +2,9 @@
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
 #include "store/folder_lock.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <utility>
 
+#include "platform/system_error.h"
 #include "store/data_files.h"
 #include "store/file_io.h"
 
@@ -17,73 +12,22 @@ namespace tomewise {
 
 namespace {
 
-// Answers of flock that say the file system has no flock for this folder.
-bool FlockUnsupported(int error) {
-    return error == EBADF || error == ENOLCK || error == EOPNOTSUPP || error == ENOTSUP || error == EINVAL;
-}
-
-enum class Taken { Yes, Locked, Unsupported };
-
-// An fcntl write lock on the lock file of `folder`, made when missing and
-// never through a link. The file may be removed by the holder that ends
-// while this one waits for it, so the lock counts only when the name still
-// leads to the locked file.
-Taken LockFile(const std::filesystem::path& folder, int& fd, std::filesystem::path& name) {
-    name = folder / kLockFileName;
-    for (int attempt = 0; attempt < 10; ++attempt) {
-        fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
-        if (fd < 0) {
-            return Taken::Unsupported;
-        }
-        struct flock range {};
-        range.l_type = F_WRLCK;
-        range.l_whence = SEEK_SET;
-        if (::fcntl(fd, F_SETLK, &range) != 0) {
-            const int error = errno;
-            ::close(fd);
-            fd = -1;
-            return error == EACCES || error == EAGAIN ? Taken::Locked : Taken::Unsupported;
-        }
-        struct stat held {
-        }, named{};
-        if (::fstat(fd, &held) == 0 && ::lstat(name.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
-            held.st_ino == named.st_ino) {
-            return Taken::Yes;
-        }
-        ::close(fd);
-        fd = -1;
-    }
-    return Taken::Unsupported;
-}
-
-// Locks `folder` one way or the other; `folderFd` or `lockFd` holds it.
-Expected<bool> LockOne(const std::filesystem::path& folder, int& folderFd, int& lockFd,
-                       std::filesystem::path& lockName) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        return Error{ErrorKind::System, errno, folder.string()};
-    }
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-        folderFd = fd;
-        return true;
-    }
-    const int error = errno;
-    ::close(fd);
-    if (error == EWOULDBLOCK) {
-        return Error{ErrorKind::FolderLocked, 0, folder.string()};
-    }
-    if (!FlockUnsupported(error)) {
+// Locks `folder` one way or the other, into `hold`: true when held, false
+// when no kind of lock works there.
+Expected<bool> LockOne(const std::filesystem::path& folder, platform::FolderLockHold& hold) {
+    platform::FolderLockResult result = platform::FolderLockResult::NoLockHere;
+    if (const int error = platform::LockFolder(folder, kLockFileName, hold, result);
+        error != platform::kNoError) {
         return Error{ErrorKind::System, error, folder.string()};
     }
-    switch (LockFile(folder, lockFd, lockName)) {
-        case Taken::Yes:
+    switch (result) {
+        case platform::FolderLockResult::Held:
             return true;
-        case Taken::Locked:
+        case platform::FolderLockResult::HeldElsewhere:
             return Error{ErrorKind::FolderLocked, 0, folder.string()};
-        case Taken::Unsupported:
+        case platform::FolderLockResult::NoLockHere:
             break;
     }
-    lockName.clear();
     return false;
 }
 
@@ -92,7 +36,7 @@ Expected<bool> LockOne(const std::filesystem::path& folder, int& folderFd, int& 
 Expected<FolderLock> FolderLock::Acquire(const std::filesystem::path& dir) {
     const std::filesystem::path folder = dir.empty() ? std::filesystem::path(".") : dir;
     FolderLock lock;
-    Expected<bool> taken = LockOne(folder, lock.folderFd_, lock.lockFileFd_, lock.lockFile_);
+    Expected<bool> taken = LockOne(folder, lock.own_);
     if (!taken) {
         return taken.error();
     }
@@ -116,7 +60,7 @@ Expected<FolderLock> FolderLock::AcquireForCatalogue(const std::filesystem::path
         return lock;
     }
     FolderLock& held = lock.value();
-    Expected<bool> taken = LockOne(realFolder, held.linkedFolderFd_, held.linkedLockFd_, held.linkedLock_);
+    Expected<bool> taken = LockOne(realFolder, held.linked_);
     if (!taken) {
         return taken.error();
     }
@@ -130,34 +74,16 @@ FolderLock::FolderLock(FolderLock&& other) noexcept { *this = std::move(other); 
 FolderLock& FolderLock::operator=(FolderLock&& other) noexcept {
     if (this != &other) {
         Release();
-        folderFd_ = std::exchange(other.folderFd_, -1);
-        lockFileFd_ = std::exchange(other.lockFileFd_, -1);
-        lockFile_ = std::exchange(other.lockFile_, {});
-        linkedFolderFd_ = std::exchange(other.linkedFolderFd_, -1);
-        linkedLockFd_ = std::exchange(other.linkedLockFd_, -1);
-        linkedLock_ = std::exchange(other.linkedLock_, {});
+        own_ = std::move(other.own_);
+        linked_ = std::move(other.linked_);
         held_ = std::exchange(other.held_, false);
     }
     return *this;
 }
 
 void FolderLock::Release() {
-    // A lock file is removed while still locked, so no one takes the name's
-    // lock in the meantime and then holds a file without a name.
-    for (auto [fd, name] : {std::pair{&lockFileFd_, &lockFile_}, std::pair{&linkedLockFd_, &linkedLock_}}) {
-        if (*fd >= 0) {
-            ::unlink(name->c_str());
-            ::close(*fd);
-            *fd = -1;
-        }
-        name->clear();
-    }
-    for (int* fd : {&folderFd_, &linkedFolderFd_}) {
-        if (*fd >= 0) {
-            ::close(*fd);
-            *fd = -1;
-        }
-    }
+    own_.Release();
+    linked_.Release();
     held_ = false;
 }
 

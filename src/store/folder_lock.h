@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "platform/folder_lock_primitive.h"
 #include "store/error.h"
 
 namespace tomewise {
@@ -43,12 +44,8 @@ class FolderLock {
   private:
     FolderLock() = default;
     void Release();
-    int folderFd_ = -1;                 // the folder, when flock works on it
-    int lockFileFd_ = -1;               // "bBook.tmw.lock", when it is the lock
-    std::filesystem::path lockFile_;    // its name, to remove it
-    int linkedFolderFd_ = -1;           // the folder of a linked book file
-    std::filesystem::path linkedLock_;  // its lock file, when that is the lock
-    int linkedLockFd_ = -1;
+    platform::FolderLockHold own_;     // the lock of the folder itself
+    platform::FolderLockHold linked_;  // of the folder of a linked book file
     bool held_ = false;
 };
 

@@ -2,14 +2,11 @@
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
 #include "store/record_reader.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <bit>
-#include <cerrno>
 #include <cstring>
 
+#include "platform/system_error.h"
 #include "store/builtins.h"
 #include "store/code_paths.h"
 
@@ -100,14 +97,14 @@ bool FirstBlockLooksLikeUtf16(std::string_view bytes) {
 
 }  // namespace
 
-RecordReader::RecordReader(int fd, std::size_t keep)
-    : fd_(fd), keep_(keep), buffer_(kBlockSize + kScanWidth) {
+RecordReader::RecordReader(platform::File& file, std::size_t keep)
+    : file_(file), keep_(keep), buffer_(kBlockSize + kScanWidth) {
     separatorPlaces_.at = std::make_unique_for_overwrite<std::uint32_t[]>(kBlockSize + kScanWidth);
     lineFeedPlaces_.at = std::make_unique_for_overwrite<std::uint32_t[]>(kBlockSize + kScanWidth);
 #if defined(TOMEWISE_X86_KERNELS)
     vectorScan_ = CodePathAllows(CodePath::Avx2);
 #endif
-    ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
+    file_.AdviseSequentialReading();
 }
 
 bool RecordReader::Fill() {
@@ -125,19 +122,16 @@ bool RecordReader::ReadMore() {
     }
     bool read = false;
     while (!atEnd_ && end_ < kBlockSize) {
-        const ssize_t got = ::read(fd_, buffer_.data() + end_, kBlockSize - end_);
-        if (got < 0 && errno == EINTR) {
-            continue;
+        const platform::ReadResult got = file_.Read(buffer_.data() + end_, kBlockSize - end_);
+        if (got.error != platform::kNoError) {
+            error_ = got.error;
         }
-        if (got < 0) {
-            error_ = errno;
-        }
-        if (got <= 0) {
+        if (got.bytes == 0) {
             atEnd_ = true;
             break;
         }
-        LookAt(std::string_view(buffer_.data() + end_, static_cast<std::size_t>(got)));
-        end_ += static_cast<std::size_t>(got);
+        LookAt(std::string_view(buffer_.data() + end_, got.bytes));
+        end_ += got.bytes;
         read = true;
         break;
     }

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/file.h"
 #include "store/utf8_validator.h"
 
 namespace tomewise {
@@ -41,7 +42,8 @@ class RecordReader {
     // longer than a block is taken in parts.
     static constexpr std::size_t kBlockSize = std::size_t{1} << 16;
 
-    RecordReader(int fd, std::size_t keep);
+    // Reads `file`, which must outlive the reader.
+    RecordReader(platform::File& file, std::size_t keep);
 
     // Reads the next line, splitting it into at most `maxFields` fields: the
     // last one takes the rest of the line, "$" included. False at the end of
@@ -93,7 +95,7 @@ class RecordReader {
     [[gnu::always_inline]] void NextField();
     [[gnu::always_inline]] void StartField(FieldBytes& field);
 
-    int fd_;
+    platform::File& file_;
     std::size_t keep_;
     bool vectorScan_ = false;
     std::vector<char> buffer_;  // the block and room for a full scan past it

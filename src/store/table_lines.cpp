@@ -2,44 +2,16 @@
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
 #include "store/table_lines.h"
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 
+#include "platform/memory_file.h"
+#include "platform/system_error.h"
 #include "store/numbers.h"
 
 namespace tomewise {
 
 namespace {
-
-// A file in memory that holds `bytes`, open for reading from its start.
-Expected<int> OpenBytesAsFile(std::string_view bytes) {
-    const int fd = ::memfd_create("table", MFD_CLOEXEC);
-    if (fd < 0) {
-        return Error{ErrorKind::System, errno, {}};
-    }
-    for (std::size_t done = 0; done < bytes.size();) {
-        const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (wrote < 0 && errno == EINTR) {
-            continue;
-        }
-        if (wrote <= 0) {
-            const int errnum = wrote < 0 ? errno : EIO;
-            ::close(fd);
-            return Error{ErrorKind::System, errnum, {}};
-        }
-        done += static_cast<std::size_t>(wrote);
-    }
-    if (::lseek(fd, 0, SEEK_SET) != 0) {
-        const int errnum = errno;
-        ::close(fd);
-        return Error{ErrorKind::System, errnum, {}};
-    }
-    return fd;
-}
 
 // The damage a problem of the load stands for. Problems the load tells of
 // other files, or of a file it could not read, never come from a table walk
@@ -85,16 +57,17 @@ TableDamage DamageOf(const LoadProblem& problem) {
 }  // namespace
 
 Expected<ParsedTable> ParseTableFile(std::string_view bytes) {
-    Expected<int> fd = OpenBytesAsFile(bytes);
-    if (!fd) {
-        return fd.error();
+    // The bytes are walked as a file, by the very walk of the load.
+    platform::File file;
+    if (const int error = platform::OpenBytesAsFile(bytes, file); error != platform::kNoError) {
+        return Error{ErrorKind::System, error, {}};
     }
     ParsedTable table;
     LoadReport report;
     // Every field is kept whole, so that a line goes back as it was.
     const std::size_t keep = std::max(bytes.size(), kFieldLimit);
     const bool read = ReadTableLines(
-        fd.value(), {}, keep, report,
+        std::move(file), {}, keep, report,
         [&table](int, const RecordReader::FieldBytes& id, const RecordReader::FieldBytes* name) {
             table.entries.push_back({std::string(id.kept), name != nullptr ? std::string(name->kept) : ""});
         });

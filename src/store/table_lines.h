@@ -21,12 +21,12 @@ namespace tomewise {
 using TableLineVisitor =
     std::function<void(int line, const RecordReader::FieldBytes& id, const RecordReader::FieldBytes* name)>;
 
-// Walks the genre or shelf table open at `fd` (which it closes) once from
+// Walks the genre or shelf table open as `table` (which it closes) once from
 // start to end, the way the program's load reads one: every entry line goes
 // to `visit` in order, everything wrong goes into `report` as the load tells
 // it, under `fileName`. Fields are kept up to `keep` bytes. False when the
 // file could not be read to its end; the report then says why.
-bool ReadTableLines(int fd, const std::string& fileName, std::size_t keep, LoadReport& report,
+bool ReadTableLines(platform::File table, const std::string& fileName, std::size_t keep, LoadReport& report,
                     const TableLineVisitor& visit);
 
 // One line of a table file as it stands: the number of its first column,

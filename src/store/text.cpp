@@ -2,14 +2,12 @@
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
 #include "store/text.h"
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <memory>
 #include <new>
 #include <utility>
 
+#include "platform/memory_blocks.h"
 #include "store/huge_pages.h"
 
 namespace tomewise {
@@ -24,13 +22,6 @@ namespace {
 #endif
 #endif
 
-#ifndef TOMEWISE_ARENA_ON_HEAP
-std::size_t PageBytes() {
-    static const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-    return page;
-}
-#endif
-
 // Arena blocks are mapped on their own, each at a multiple of `align`, in
 // whole pages: `size` grows to them (never past `align`, a multiple of the
 // page). `mapped` is what the block must give back when it goes. Under the
@@ -41,25 +32,10 @@ void* MapArenaBlock(std::size_t& size, std::size_t& mapped, std::size_t align) {
     mapped = size;
     return ::operator new (size, std::align_val_t{align});
 #else
-    size = ArenaBlockBytes(size, PageBytes());
-    const std::size_t span = size + align;
-    void* mapping = ::mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (mapping == MAP_FAILED) {
+    size = ArenaBlockBytes(size, platform::PageBytes());
+    void* const start = platform::MapAlignedBlock(size, align, mapped);
+    if (start == nullptr) {
         throw std::bad_alloc();
-    }
-    char* const raw = static_cast<char*>(mapping);
-    const std::size_t before = (align - (reinterpret_cast<std::uintptr_t>(raw) & (align - 1))) & (align - 1);
-    char* const start = raw + before;
-    // Both ends lie on page bounds (the alignment is a multiple of the
-    // page), so they go back to the system; were one refused, the block
-    // keeps it and frees it with itself.
-    if (before != 0 && ::munmap(raw, before) != 0) {
-        ::munmap(raw, span);
-        throw std::bad_alloc();
-    }
-    mapped = size;
-    if (const std::size_t after = span - before - size; after != 0 && ::munmap(start + size, after) != 0) {
-        mapped += after;
     }
     if (size >= kHugePageBytes) {
         AdviseHugePages(start, size);
@@ -74,7 +50,7 @@ void UnmapArenaBlock(void* block, std::size_t size, std::size_t align) {
     ::operator delete (block, std::align_val_t{align});
 #else
     (void)align;
-    ::munmap(block, size);
+    platform::UnmapBlock(block, size);
 #endif
 }
 
@@ -86,8 +62,8 @@ void TrimArenaBlock(void* block, std::size_t& mapped, std::size_t used) {
     (void)mapped;
     (void)used;
 #else
-    const std::size_t kept = ArenaBlockBytes(used, PageBytes());
-    if (kept < mapped && ::munmap(static_cast<char*>(block) + kept, mapped - kept) == 0) {
+    const std::size_t kept = ArenaBlockBytes(used, platform::PageBytes());
+    if (kept < mapped && platform::GiveBackTail(block, kept, mapped)) {
         mapped = kept;
     }
 #endif

@@ -2,8 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
 #include "texts/system_reason.h"
 
-#include <cerrno>
-#include <cstring>
+#include "platform/system_error.h"
 
 namespace tomewise {
 
@@ -13,45 +12,45 @@ namespace {
 // missing rights, a name taken by a folder, a damaged or removed medium.
 const char* KnownReason(int errnum) {
     switch (errnum) {
-        case ENOSPC:
+        case platform::kNoSpace:
             return "на диске нет места";
-        case EDQUOT:
+        case platform::kQuotaExceeded:
             return "превышена дисковая квота";
-        case EACCES:
+        case platform::kAccessDenied:
             return "нет прав доступа";
-        case EPERM:
+        case platform::kNotPermitted:
             return "действие не разрешено";
-        case EROFS:
+        case platform::kReadOnlyFileSystem:
             return "диск доступен только для чтения";
-        case EISDIR:
+        case platform::kIsDirectory:
             return "это папка, а не файл";
-        case ENOTDIR:
+        case platform::kNotDirectory:
             return "часть пути не является папкой";
-        case ENOENT:
+        case platform::kNoEntry:
             return "файл не найден";
-        case EIO:
+        case platform::kInputOutput:
             return "ошибка ввода-вывода: диск повреждён или отключён";
-        case EFBIG:
+        case platform::kFileTooLarge:
             return "файл слишком велик";
-        case ENAMETOOLONG:
+        case platform::kNameTooLong:
             return "слишком длинное имя файла";
-        case ELOOP:
+        case platform::kTooManySymbolicLinks:
             return "слишком много символических ссылок в пути";
-        case EBUSY:
+        case platform::kBusy:
             return "файл или устройство заняты";
-        case ETXTBSY:
+        case platform::kTextFileBusy:
             return "файл занят другой программой";
-        case EEXIST:
+        case platform::kExists:
             return "файл уже существует";
-        case EMFILE:
-        case ENFILE:
+        case platform::kTooManyOpen:
+        case platform::kTooManyOpenInSystem:
             return "открыто слишком много файлов";
-        case ENOMEM:
+        case platform::kNoMemory:
             return "не хватает памяти";
-        case EXDEV:
+        case platform::kCrossDevice:
             return "файлы находятся на разных дисках";
-        case ENXIO:
-        case ENODEV:
+        case platform::kNoDeviceOrAddress:
+        case platform::kNoDevice:
             return "устройство недоступно";
         default:
             return nullptr;
@@ -66,7 +65,7 @@ std::string SystemReason(int errnum) {
     }
     // The system's own words, in whatever language it has them, with the
     // number to look up.
-    return "системная ошибка " + std::to_string(errnum) + ": " + std::strerror(errnum);
+    return "системная ошибка " + std::to_string(errnum) + ": " + platform::SystemWords(errnum);
 }
 
 }  // namespace tomewise

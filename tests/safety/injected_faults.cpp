@@ -2,113 +2,128 @@
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
 #include "injected_faults.h"
 
-#include <dlfcn.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
 
+#include "platform/posix/system_calls.h"
+
 namespace tomewise::safety {
 
 namespace {
 
+using platform::posix::SystemCalls;
+using platform::posix::SystemCallTable;
+
+constexpr int kCallCount = static_cast<int>(FaultyCall::Munmap) + 1;
+
 struct ArmedFault {
     bool armed = false;
-    FaultyCall call = FaultyCall::Rename;
     int callsLeft = 0;
     int error = 0;
     bool fired = false;
     std::function<void()> action;  // run instead of failing the call
 };
 
-ArmedFault armedFault;
+ArmedFault armedFaults[kCallCount];
+
+// What the table held for each call before the test's function took its
+// place: the call that goes through.
+SystemCallTable next{};
+
+ArmedFault& Slot(FaultyCall call) { return armedFaults[static_cast<int>(call)]; }
 
 // True when this call to `call` is the one to fail; sets errno then.
 bool ShouldFail(FaultyCall call) {
-    if (!armedFault.armed || armedFault.call != call) return false;
-    if (--armedFault.callsLeft > 0) return false;
-    armedFault.armed = false;
-    armedFault.fired = true;
-    if (armedFault.action) {
+    ArmedFault& fault = Slot(call);
+    if (!fault.armed) return false;
+    if (--fault.callsLeft > 0) return false;
+    fault.armed = false;
+    fault.fired = true;
+    if (fault.action) {
         // Disarmed first: the action may make the same call itself.
-        const std::function<void()> action = std::move(armedFault.action);
-        armedFault.action = nullptr;
+        const std::function<void()> action = std::move(fault.action);
+        fault.action = nullptr;
         action();
         return false;
     }
-    errno = armedFault.error;
+    errno = fault.error;
     return true;
 }
 
-template <typename Function>
-Function NextDefinition(const char* name) {
-    void* symbol = ::dlsym(RTLD_NEXT, name);
-    if (symbol == nullptr) {
-        std::fprintf(stderr, "no %s in the C library\n", name);
+// The test's function for each call, and where it goes in the table.
+template <FaultyCall call, auto member>
+struct Faulty;
+
+template <FaultyCall call, typename Result, typename... Arguments,
+          Result (*SystemCallTable::*member)(Arguments...)>
+struct Faulty<call, member> {
+    static Result Call(Arguments... arguments) {
+        if (ShouldFail(call)) return -1;
+        return (next.*member)(arguments...);
+    }
+    static void Install() {
+        next.*member = SystemCalls().*member;
+        SystemCalls().*member = &Call;
+    }
+    static void Restore() { SystemCalls().*member = next.*member; }
+};
+
+template <FaultyCall call, auto member>
+void Swap(FaultyCall wanted, bool install) {
+    if (wanted == call) {
+        install ? Faulty<call, member>::Install() : Faulty<call, member>::Restore();
+    }
+}
+
+// Puts the test's function for `call` in the table, or the one it replaced
+// back.
+void Exchange(FaultyCall call, bool install) {
+    Swap<FaultyCall::Open, &SystemCallTable::open>(call, install);
+    Swap<FaultyCall::Write, &SystemCallTable::write>(call, install);
+    Swap<FaultyCall::Pwrite, &SystemCallTable::pwrite>(call, install);
+    Swap<FaultyCall::Fsync, &SystemCallTable::fsync>(call, install);
+    Swap<FaultyCall::Rename, &SystemCallTable::rename>(call, install);
+    Swap<FaultyCall::Renameat2, &SystemCallTable::renameat2>(call, install);
+    Swap<FaultyCall::Link, &SystemCallTable::link>(call, install);
+    Swap<FaultyCall::Flock, &SystemCallTable::flock>(call, install);
+    Swap<FaultyCall::Munmap, &SystemCallTable::munmap>(call, install);
+}
+
+void Arm(FaultyCall call, int nth, int error, std::function<void()> action) {
+    ArmedFault& fault = Slot(call);
+    if (fault.armed) {
+        std::fprintf(stderr, "a fault of this call is armed already\n");
         std::abort();
     }
-    return reinterpret_cast<Function>(symbol);
+    fault = {true, nth, error, false, std::move(action)};
+    Exchange(call, true);
+}
+
+void Disarm(FaultyCall call) {
+    ArmedFault& fault = Slot(call);
+    fault.armed = false;
+    fault.action = nullptr;
+    Exchange(call, false);
 }
 
 }  // namespace
 
-InjectedFault::InjectedFault(FaultyCall call, int nth, int error) {
-    armedFault = {true, call, nth, error, false, nullptr};
+InjectedFault::InjectedFault(FaultyCall call, int nth, int error) : call_(call) {
+    Arm(call, nth, error, nullptr);
 }
 
-InjectedFault::~InjectedFault() { armedFault.armed = false; }
+InjectedFault::~InjectedFault() { Disarm(call_); }
 
-bool InjectedFault::Fired() const { return armedFault.fired; }
+bool InjectedFault::Fired() const { return Slot(call_).fired; }
 
-InjectedAction::InjectedAction(FaultyCall call, int nth, std::function<void()> action) {
-    armedFault = {true, call, nth, 0, false, std::move(action)};
+InjectedAction::InjectedAction(FaultyCall call, int nth, std::function<void()> action) : call_(call) {
+    Arm(call, nth, 0, std::move(action));
 }
 
-InjectedAction::~InjectedAction() {
-    armedFault.armed = false;
-    armedFault.action = nullptr;
-}
+InjectedAction::~InjectedAction() { Disarm(call_); }
 
-bool InjectedAction::Ran() const { return armedFault.fired; }
+bool InjectedAction::Ran() const { return Slot(call_).fired; }
 
 }  // namespace tomewise::safety
-
-using tomewise::safety::FaultyCall;
-
-extern "C" int rename(const char* from, const char* to) noexcept {
-    using Rename = int (*)(const char*, const char*);
-    static const Rename next = tomewise::safety::NextDefinition<Rename>("rename");
-    if (tomewise::safety::ShouldFail(FaultyCall::Rename)) return -1;
-    return next(from, to);
-}
-
-extern "C" int renameat2(int fromDir, const char* from, int toDir, const char* to,
-                         unsigned int flags) noexcept {
-    using Renameat2 = int (*)(int, const char*, int, const char*, unsigned int);
-    static const Renameat2 next = tomewise::safety::NextDefinition<Renameat2>("renameat2");
-    if (tomewise::safety::ShouldFail(FaultyCall::Renameat2)) return -1;
-    return next(fromDir, from, toDir, to, flags);
-}
-
-extern "C" int flock(int fd, int operation) noexcept {
-    using Flock = int (*)(int, int);
-    static const Flock next = tomewise::safety::NextDefinition<Flock>("flock");
-    if (tomewise::safety::ShouldFail(FaultyCall::Flock)) return -1;
-    return next(fd, operation);
-}
-
-extern "C" int fsync(int fd) {
-    using Fsync = int (*)(int);
-    static const Fsync next = tomewise::safety::NextDefinition<Fsync>("fsync");
-    if (tomewise::safety::ShouldFail(FaultyCall::Fsync)) return -1;
-    return next(fd);
-}
-
-extern "C" int link(const char* from, const char* to) noexcept {
-    using Link = int (*)(const char*, const char*);
-    static const Link next = tomewise::safety::NextDefinition<Link>("link");
-    if (tomewise::safety::ShouldFail(FaultyCall::Link)) return -1;
-    return next(from, to);
-}

@@ -6,13 +6,16 @@
 
 namespace tomewise::safety {
 
-// System calls of the save that the test program can make fail: the test
-// executable carries its own rename, renameat2, fsync, link and flock, which
-// pass every call on to the C library unless a fault is armed.
-enum class FaultyCall { Rename, Renameat2, Fsync, Link, Flock };
+// System calls of the platform layer that a test can make fail: while a
+// fault or an action is armed, the layer's table of system calls holds a
+// function of the test in place of the call, which passes every call on to
+// the real one but the armed one. The table is the real one again when the
+// fault goes.
+enum class FaultyCall { Open, Write, Pwrite, Fsync, Rename, Renameat2, Link, Flock, Munmap };
 
 // Makes the `nth` call (1 = the next one) to `call` fail with `error`; calls
-// before and after it go through. Armed until it fires or is disarmed.
+// before and after it go through. Armed until it fires or is disarmed. Faults
+// of different calls may be armed at once, one of each call.
 class InjectedFault {
   public:
     InjectedFault(FaultyCall call, int nth, int error);
@@ -22,6 +25,9 @@ class InjectedFault {
 
     // True once the armed call has failed.
     [[nodiscard]] bool Fired() const;
+
+  private:
+    FaultyCall call_;
 };
 
 // Runs `action` just before the `nth` call (1 = the next one) to `call`,
@@ -35,6 +41,9 @@ class InjectedAction {
 
     // True once the action has run.
     [[nodiscard]] bool Ran() const;
+
+  private:
+    FaultyCall call_;
 };
 
 }  // namespace tomewise::safety

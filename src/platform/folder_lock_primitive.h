@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tomewise developers
+#pragma once
+
+#include <filesystem>
+
+#include "platform/file.h"
+
+namespace tomewise::platform {
+
+// How a try to lock a folder ended.
+enum class FolderLockResult {
+    Held,           // this process holds the lock now
+    HeldElsewhere,  // another process holds it
+    NoLockHere,     // no kind of lock works in this folder
+};
+
+// What holds a folder's lock: the open folder itself, or a lock file in it.
+// The lock goes with it; a lock file is removed while still locked, so
+// that no one takes the name's lock meanwhile and holds a file without a
+// name.
+class FolderLockHold {
+  public:
+    FolderLockHold() = default;
+    FolderLockHold(FolderLockHold&& other) noexcept;
+    FolderLockHold& operator=(FolderLockHold&& other) noexcept;
+    FolderLockHold(const FolderLockHold&) = delete;
+    FolderLockHold& operator=(const FolderLockHold&) = delete;
+    ~FolderLockHold();
+
+    void Release();
+
+  private:
+    friend int LockFolder(const std::filesystem::path&, const char*, FolderLockHold&, FolderLockResult&);
+    File folder_;                     // the folder, when it is locked itself
+    File lockFile_;                   // the lock file, when it is the lock
+    std::filesystem::path lockName_;  // its name, to remove it
+};
+
+// Locks the folder `folder` without waiting, and says how that went in
+// `result`; `hold` keeps a lock taken. POSIX: a flock on the folder, or,
+// where the file system has none for a folder (NFS), an fcntl lock on the
+// file `lockFileName` in it, made when missing and never through a link.
+// Win32: the lock file, opened with no sharing and removed when closed.
+// kNoError, or the reason the folder cannot be opened or locked.
+int LockFolder(const std::filesystem::path& folder, const char* lockFileName, FolderLockHold& hold,
+               FolderLockResult& result);
+
+}  // namespace tomewise::platform

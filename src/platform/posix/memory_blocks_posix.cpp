@@ -1,0 +1,75 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tomewise developers
+#include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
+
+#include "platform/memory_blocks.h"
+#include "platform/posix/system_calls.h"
+
+namespace tomewise::platform {
+
+using posix::SystemCalls;
+
+std::size_t PageBytes() {
+    static const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    return page;
+}
+
+void* MapAlignedBlock(std::size_t size, std::size_t align, std::size_t& mapped) {
+    const std::size_t span = size + align;
+    void* mapping =
+        SystemCalls().mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapping == MAP_FAILED) {
+        return nullptr;
+    }
+    char* const raw = static_cast<char*>(mapping);
+    const std::size_t before = (align - (reinterpret_cast<std::uintptr_t>(raw) & (align - 1))) & (align - 1);
+    char* const start = raw + before;
+    // Both ends lie on page bounds (the alignment is a multiple of the
+    // page), so they go back to the system; were one refused, the block
+    // keeps it and frees it with itself.
+    if (before != 0 && SystemCalls().munmap(raw, before) != 0) {
+        SystemCalls().munmap(raw, span);
+        return nullptr;
+    }
+    mapped = size;
+    if (const std::size_t after = span - before - size;
+        after != 0 && SystemCalls().munmap(start + size, after) != 0) {
+        mapped += after;
+    }
+    return start;
+}
+
+void UnmapBlock(void* block, std::size_t mapped) { SystemCalls().munmap(block, mapped); }
+
+bool GiveBackTail(void* block, std::size_t keep, std::size_t mapped) {
+    return SystemCalls().munmap(static_cast<char*>(block) + keep, mapped - keep) == 0;
+}
+
+void AskForHugePages(void* start, std::size_t size) {
+#ifdef MADV_HUGEPAGE
+    // A refusal (no transparent huge pages, an old kernel) leaves the memory
+    // as it was, which is all a hint can promise.
+    (void)SystemCalls().madvise(start, size, MADV_HUGEPAGE);
+#else
+    (void)start;
+    (void)size;
+#endif
+}
+
+bool AddressRoomAvailable(std::size_t bytes) {
+    void* room =
+        SystemCalls().mmap(nullptr, bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (room == MAP_FAILED) {
+        return false;
+    }
+    SystemCalls().munmap(room, bytes);
+    return true;
+}
+
+void TuneAllocatorForLargeCatalogues() { ::mallopt(M_MMAP_THRESHOLD, 256 * 1024); }
+
+}  // namespace tomewise::platform
