@@ -1,16 +1,23 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # SPDX-FileCopyrightText: 2026 The Tomewise developers
-# Builds for 64-bit Windows on Debian 12: installs mingw-w64, Wine and the
-# source of Debian's own Qt, cross-builds that Qt once into build/windows/qt
-# (kept and reused by later runs), then builds the probe window with it and
-# lays it out with everything it needs in build/windows/probe/bin.
-#   --run [FILE]   also starts the probe under Wine on a virtual X server and
-#                  saves a picture of the screen (default build/windows/probe.png)
-#   --test         also runs the probe's Qt test under Wine, offscreen and on
-#                  the Windows platform in a virtual X server
-#   --jobs N       parallel build jobs (default: the processors, at most 6)
-# Usage: scripts/windows.sh [--run [FILE]] [--test] [--jobs N]
+# Builds for 64-bit Windows on Debian 12: installs mingw-w64, Wine, NSIS and
+# the source of Debian's own Qt, cross-builds that Qt once into
+# build/windows/qt (kept and reused by later runs), builds the probe window
+# with it (build/windows/probe/bin), then the programs, laid out with
+# everything they need in build/windows/bin, and the package:
+# build/windows/tomewise-VERSION-windows-x64.zip and the per-user installer
+# build/windows/tomewise-VERSION-windows-x64-setup.exe.
+#   --run [FILE]     also starts the probe under Wine on a virtual X server and
+#                    saves a picture of the screen (default build/windows/probe.png)
+#   --test           also runs the probe's Qt test under Wine, offscreen and on
+#                    the Windows platform in a virtual X server
+#   --window-tests   also builds the window's tests and runs them offscreen
+#                    under Wine, pictures the window under Wine and compares it
+#                    with docs/images/main-window.png, and installs, starts and
+#                    uninstalls the installer under Wine
+#   --jobs N         parallel build jobs (default: the processors, at most 6)
+# Usage: scripts/windows.sh [--run [FILE]] [--test] [--window-tests] [--jobs N]
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
@@ -20,6 +27,7 @@ if [ "$jobs" -gt 6 ]; then jobs=6; fi
 run=0
 shot="$root/build/windows/probe.png"
 test=0
+window_tests=0
 while [ "$#" -gt 0 ]; do
   case "$1" in
     --run)
@@ -30,6 +38,7 @@ while [ "$#" -gt 0 ]; do
         shift
       fi ;;
     --test) test=1; shift ;;
+    --window-tests) window_tests=1; shift ;;
     --jobs) jobs="${2:?--jobs needs a number}"; shift 2 ;;
     *) echo "Unknown option: $1" >&2; exit 2 ;;
   esac
@@ -44,12 +53,14 @@ mkdir -p "$out"
 # The cross compiler (its posix flavour: std::thread), Wine to run what it
 # builds, the host's Qt for moc/rcc/uic and its CMake files (Qt6HostInfo),
 # dpkg-dev to unpack the source package, Qt's Russian texts, the font, and
-# the virtual X server, xwininfo and ImageMagick for the picture.
+# the virtual X server, xwininfo and ImageMagick for the picture; zip and
+# NSIS for the package.
 packages=(
   g++-mingw-w64-x86-64-posix wine wine64
   cmake ninja-build dpkg-dev perl
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n fonts-dejavu-extra
   xvfb xauth x11-utils imagemagick
+  zip nsis
 )
 as_root=()
 if [ "$(id -u)" -ne 0 ]; then as_root=(sudo); fi
@@ -158,15 +169,18 @@ deploy_imports() {  # the PE file, the folder its DLLs go to
     fi
   done < <("$triple-objdump" -p "$1" | sed -n -e 's/^[[:space:]]*DLL Name: //p')
 }
+# The plugins deploy lays out: the probe's by default.
+plugins=(platforms/qwindows.dll platforms/qoffscreen.dll styles/qwindowsvistastyle.dll)
 deploy() {  # the folder, then the programs to lay out in it
   local bin="$1" exe plugin
   shift
-  mkdir -p "$bin/platforms" "$bin/styles" "$bin/translations" "$bin/fonts"
+  mkdir -p "$bin/translations" "$bin/fonts"
   for exe in "$@"; do
-    cp "$exe" "$bin/"
+    "$triple-strip" --strip-unneeded -o "$bin/$(basename "$exe")" "$exe"
     deploy_imports "$exe" "$bin"
   done
-  for plugin in platforms/qwindows.dll platforms/qoffscreen.dll styles/qwindowsvistastyle.dll; do
+  for plugin in "${plugins[@]}"; do
+    mkdir -p "$bin/$(dirname "$plugin")"
     cp "$qt/plugins/$plugin" "$bin/$plugin"
     deploy_imports "$bin/$plugin" "$bin"
   done
@@ -187,6 +201,66 @@ rm -rf "${probe:?}/bin"
 deploy "$probe/bin" "$probe/build/probe_window.exe" "$probe/build/probe_test.exe"
 echo "The probe and what it needs: $probe/bin"
 ls "$probe/bin"
+
+# --- The programs -------------------------------------------------------------
+# The window, its launcher and the tools, built with Qt for Windows; with
+# --window-tests also the window's tests.
+version="$(sed -n -e 's/^project(Tomewise VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)"
+programs="$out/program"
+cmake -S "$root" -B "$programs" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_PREFIX_PATH="$qt" -DTOMEWISE_BUILD_BENCH=OFF \
+  -DTOMEWISE_BUILD_TESTS="$([ "$window_tests" -eq 1 ] && echo ON || echo OFF)" >"$out/program-configure.log" 2>&1 ||
+  { cat "$out/program-configure.log" >&2; exit 1; }
+program_targets=(tomewise tomewise-launch tomewise-export tomewise-import tomewise-tables)
+started=$(date +%s)
+cmake --build "$programs" -j "$jobs" --target "${program_targets[@]}"
+echo "The programs for Windows built in $(($(date +%s) - started)) s"
+
+# build/windows/bin: what the package holds, and what runs from its own
+# folder. Fusion is inside Qt6Widgets, so no style plugin; the offscreen
+# platform only for the tests.
+bin="$out/bin"
+rm -rf "$bin"
+plugins=(platforms/qwindows.dll)
+deploy "$bin" "$programs/src/app/tomewise.exe" "$programs/src/launch/tomewise-launch.exe" \
+  "$programs/src/export/tomewise-export.exe" "$programs/src/import/tomewise-import.exe" \
+  "$programs/src/tables/tomewise-tables.exe"
+cp LICENSE "$bin/COPYING.txt"
+echo "The programs and what they need: $bin"
+
+# --- The package ----------------------------------------------------------------
+# The zip holds one folder that runs as it is; the installer installs the
+# same files for the user alone.
+package="tomewise-$version-windows-x64"
+zip_file="$out/$package.zip"
+stage="$out/package"
+rm -rf "$stage" "$zip_file"
+mkdir -p "$stage"
+cp -r "$bin" "$stage/$package"
+(cd "$stage" && zip -q -r -X -9 "$zip_file" "$package")
+rm -rf "$stage"
+
+# The installer's list of files, as the commands that install them and those
+# that remove exactly them again.
+files_nsh="$out/installer-files.nsh"
+{
+  echo '!macro INSTALL_FILES'
+  while read -r folder; do
+    echo "  SetOutPath \"\$INSTDIR${folder:+\\${folder//\//\\}}\""
+    find "$bin/$folder" -maxdepth 1 -type f -printf '  File "%p"\n' | sort
+  done < <(cd "$bin" && find . -type d -printf '%P\n' | sort)
+  echo '!macroend'
+  echo '!macro REMOVE_FILES'
+  (cd "$bin" && find . -type f -printf '%P\n' | sort) | sed -e 's|/|\\|g' -e 's|^\(.*\)$|  Delete "$INSTDIR\\\1"|'
+  (cd "$bin" && find . -mindepth 1 -type d -printf '%P\n' | sort -r) | sed -e 's|/|\\|g' -e 's|^\(.*\)$|  RMDir "$INSTDIR\\\1"|'
+  echo '!macroend'
+  echo "!define SIZE_KB $(du -sk "$bin" | cut -f1)"
+} >"$files_nsh"
+installer="$out/$package-setup.exe"
+makensis -V2 -INPUTCHARSET UTF8 -DVERSION="$version" -DBIN="$bin" -DFILES="$files_nsh" \
+  -DICON="$root/packaging/windows/tomewise.ico" -DOUTFILE="$installer" packaging/windows/tomewise.nsi
+echo "The zip: $zip_file ($(du -h "$zip_file" | cut -f1))"
+echo "The installer: $installer ($(du -h "$installer" | cut -f1))"
 
 # --- Under Wine ---------------------------------------------------------------
 # A Wine prefix of the build's own, made once, that sees none of this

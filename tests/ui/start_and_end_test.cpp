@@ -4,7 +4,9 @@
 // that are not regular files, damaged book files, errors while the window is
 // made. How it ends without Exit is in session_end_test.cpp.
 
+#if !defined(_WIN32)
 #include <sys/stat.h>
+#endif
 
 #include <QDir>
 #include <filesystem>
@@ -38,6 +40,7 @@ TEST_F(StartAndEndTest, ASecondWindowOnTheSameFolderReadsNothing) {
     EXPECT_EQ(third.bookCount, 5);
 }
 
+#if !defined(_WIN32)  // Windows has no FIFOs in a folder
 TEST_F(StartAndEndTest, AFifoForTheBookFileNeitherBlocksTheStartNorIsReplaced) {
     WriteStandardCatalogue();
     std::filesystem::remove(DataPath("bBook.tmw"));
@@ -56,6 +59,7 @@ TEST_F(StartAndEndTest, AFifoForTheBookFileNeitherBlocksTheStartNorIsReplaced) {
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(std::filesystem::is_fifo(DataPath("bBook.tmw")));
 }
+#endif
 
 TEST_F(StartAndEndTest, TheStartUpBoxNamesWhereADamagedBookFileIsKept) {
     WriteStandardCatalogue();
