@@ -19,9 +19,13 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "platform/file_status.h"
+#include "platform/program_arguments.h"
+#include "platform/standard_streams.h"
 #include "platform/system_error.h"
+#include "platform/utf8_path.h"
 #include "store/data_files.h"
 #include "store/file_io.h"
 #include "store/folder_lock.h"
@@ -37,12 +41,12 @@ bool ParseArgument(std::string_view text, Number& value) {
 }
 
 int Usage() {
-    std::fputs("usage: tomewise-generate COUNT [DIR] [--seed N] [--realistic] [--force]\n", stderr);
+    tomewise::WriteStandardError("usage: tomewise-generate COUNT [DIR] [--seed N] [--realistic] [--force]\n");
     return 2;
 }
 
 int Fail(const std::string& message) {
-    std::fprintf(stderr, "tomewise-generate: %s\n", message.c_str());
+    tomewise::WriteStandardError("tomewise-generate: " + message + "\n");
     return 1;
 }
 
@@ -58,7 +62,7 @@ int WriteCatalogue(const tomewise::Catalogue& catalogue, const std::filesystem::
         return Fail(DescribeError(lock.error()));
     }
     if (!lock.value().Held()) {
-        std::fprintf(stderr, "tomewise-generate: %s\n", DescribeFolderNotLockable().c_str());
+        WriteStandardError("tomewise-generate: " + DescribeFolderNotLockable() + "\n");
     }
     const synthetic::DataFiles files = synthetic::FormatDataFiles(catalogue);
     const std::pair<const char*, const std::string*> written[] = {
@@ -96,18 +100,22 @@ int main(int argc, char** argv) {
     bool haveDir = false;
     auto style = tomewise::synthetic::Style::Varied;
     bool force = false;
-    for (int i = 1; i < argc; ++i) {
-        std::string_view argument = argv[i];
+    tomewise::PrepareStandardStreams();
+    const auto args = tomewise::ProgramArguments(argc, argv);
+    if (!args) return Usage();
+    const std::vector<std::string>& words = args.value();
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        std::string_view argument = words[i];
         if (argument == "--realistic") {
             style = tomewise::synthetic::Style::Realistic;
         } else if (argument == "--force") {
             force = true;
         } else if (argument == "--seed") {
-            if (++i >= argc || !ParseArgument(argv[i], seed)) return Usage();
+            if (++i >= words.size() || !ParseArgument(words[i], seed)) return Usage();
         } else if (count < 0) {
             if (!ParseArgument(argument, count) || count < 0) return Usage();
         } else if (!haveDir) {
-            dir = argument;
+            dir = tomewise::PathFromUtf8(argument);
             haveDir = true;
         } else {
             return Usage();
@@ -119,6 +127,6 @@ int main(int argc, char** argv) {
     if (const int status = WriteCatalogue(catalogue, dir, force); status != 0) {
         return status;
     }
-    std::printf("%d books in %s\n", count, dir.string().c_str());
+    tomewise::WriteStandardOutput(std::to_string(count) + " books in " + tomewise::Utf8FromPath(dir) + "\n");
     return 0;
 }

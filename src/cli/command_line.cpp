@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "platform/utf8_path.h"
+
 namespace tomewise {
 
 namespace {
@@ -26,7 +28,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args,
         } else if (dir.empty()) {
             line.error = "пустое имя папки";
         }
-        line.dir = dir;
+        line.dir = PathFromUtf8(dir);
         dirSeen = true;
     };
     for (std::size_t i = 0; i < args.size() && line.error.empty(); ++i) {

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "platform/utf8_path.h"
 #include "store/data_files.h"
 
 namespace tomewise {
@@ -68,7 +69,7 @@ Expected<ExportOptions> ParseExportOptions(const std::vector<std::string>& args)
             if (dir->value().empty()) {
                 return Error{ErrorKind::EmptyOptionValue, 0, std::string(kDir.longName)};
             }
-            options.dir = dir->value();
+            options.dir = PathFromUtf8(dir->value());
             dirSeen = true;
             continue;
         }
@@ -82,7 +83,7 @@ Expected<ExportOptions> ParseExportOptions(const std::vector<std::string>& args)
             if (output->value().empty()) {
                 return Error{ErrorKind::EmptyOptionValue, 0, std::string(kOutput.longName)};
             }
-            options.output = output->value();
+            options.output = PathFromUtf8(output->value());
             continue;
         }
         return Error{ErrorKind::UnknownArgument, 0, arg};

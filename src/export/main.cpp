@@ -12,6 +12,8 @@
 #include "cli/help_language.h"
 #include "export_options.h"
 #include "platform/file_status.h"
+#include "platform/program_arguments.h"
+#include "platform/standard_streams.h"
 #include "platform/system_error.h"
 #include "store/catalogue.h"
 #include "store/catalogue_files.h"
@@ -19,6 +21,7 @@
 #include "store/file_io.h"
 #include "texts/error_text.h"
 #include "texts/load_problem_text.h"
+#include "texts/program_argument_text.h"
 
 namespace {
 
@@ -28,9 +31,7 @@ constexpr int kExitOk = 0;
 constexpr int kExitProblems = 1;
 constexpr int kExitUsage = 2;
 
-void PrintError(const std::string& message) {
-    std::fprintf(stderr, "tomewise-export: %s\n", message.c_str());
-}
+void PrintError(const std::string& message) { WriteStandardError("tomewise-export: " + message + "\n"); }
 
 // Without the book file there is nothing to export, and writing an empty
 // table over an earlier export would only lose it.
@@ -59,21 +60,16 @@ platform::FileMode OutputMode(const std::filesystem::path& output) {
     return 0666 & ~platform::CreationMask();
 }
 
-bool WriteToStandardOutput(const std::string& text) {
-    const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
-    return std::fflush(stdout) == 0 && written && (std::ferror(stdout) == 0);
-}
-
 int Run(const std::vector<std::string>& args) {
     const Expected<ExportOptions> parsed = ParseExportOptions(args);
     if (!parsed) {
         PrintError(DescribeError(parsed.error()));
-        std::fputs(HelpIsRussian() ? kExportUsageRussian : kExportUsageEnglish, stderr);
+        WriteStandardError(HelpIsRussian() ? kExportUsageRussian : kExportUsageEnglish);
         return kExitUsage;
     }
     const ExportOptions& options = parsed.value();
     if (options.help) {
-        std::fputs(HelpIsRussian() ? kExportUsageRussian : kExportUsageEnglish, stdout);
+        WriteStandardOutput(HelpIsRussian() ? kExportUsageRussian : kExportUsageEnglish);
         return kExitOk;
     }
     if (options.output && NamesCatalogueFile(*options.output, options.dir)) {
@@ -102,7 +98,7 @@ int Run(const std::vector<std::string>& args) {
             PrintError("не удалось записать " + DescribeError(written.error()));
             return kExitProblems;
         }
-    } else if (!WriteToStandardOutput(csv)) {
+    } else if (!WriteStandardOutput(csv)) {
         PrintError("не удалось записать на стандартный вывод");
         return kExitProblems;
     }
@@ -113,8 +109,13 @@ int Run(const std::vector<std::string>& args) {
 
 int main(int argc, char** argv) {
     try {
-        const std::vector<std::string> args(argv + 1, argv + argc);
-        return Run(args);
+        PrepareStandardStreams();
+        const Expected<std::vector<std::string>, UnreadableArgument> args = ProgramArguments(argc, argv);
+        if (!args) {
+            PrintError(DescribeUnreadableArgument(args.error()));
+            return kExitUsage;
+        }
+        return Run(args.value());
     } catch (const std::bad_alloc&) {
         PrintError("недостаточно памяти");
     } catch (...) {

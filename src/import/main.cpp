@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "cli/command_line.h"
@@ -16,24 +17,21 @@
 #include "import/catalogue_import.h"
 #include "import/csv_encoding.h"
 #include "import/import_help.h"
+#include "platform/program_arguments.h"
+#include "platform/standard_streams.h"
+#include "platform/utf8_path.h"
+#include "texts/program_argument_text.h"
 
 namespace {
 
 using namespace tomewise;
 
-void PrintError(const std::string& message) {
-    std::fprintf(stderr, "tomewise-import: %s\n", message.c_str());
-}
+void PrintError(const std::string& message) { WriteStandardError("tomewise-import: " + message + "\n"); }
 
 int UsageError(const std::string& message) {
     PrintError(message);
-    std::fputs(HelpIsRussian() ? kImportUsageRussian : kImportUsageEnglish, stderr);
+    WriteStandardError(HelpIsRussian() ? kImportUsageRussian : kImportUsageEnglish);
     return kExitUsage;
-}
-
-bool Print(const std::string& text) {
-    const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
-    return std::fflush(stdout) == 0 && written;
 }
 
 std::string BookLine(const cBook& book) {
@@ -118,7 +116,7 @@ int Run(std::vector<std::string> args) {
         return UsageError(line.error);
     }
     if (line.help) {
-        std::fputs(HelpIsRussian() ? kImportHelpRussian : kImportHelpEnglish, stdout);
+        WriteStandardOutput(HelpIsRussian() ? kImportHelpRussian : kImportHelpEnglish);
         return kExitOk;
     }
     if (line.operands.size() != 1) {
@@ -126,7 +124,7 @@ int Run(std::vector<std::string> args) {
     }
     ImportRequest request;
     request.dir = line.dir;
-    request.csv = line.operands.front();
+    request.csv = PathFromUtf8(line.operands.front());
     request.addMissing = line.flags.contains("--add-missing");
     request.dryRun = line.flags.contains("--dry-run");
     request.strict = line.flags.contains("--strict");
@@ -150,7 +148,7 @@ int Run(std::vector<std::string> args) {
     for (const std::string& warning : imported.value().warnings) {
         PrintError(warning);
     }
-    if (!Print(Report(request, imported.value()))) {
+    if (!WriteStandardOutput(Report(request, imported.value()))) {
         PrintError("не удалось записать на стандартный вывод");
         return kExitProblems;
     }
@@ -161,7 +159,12 @@ int Run(std::vector<std::string> args) {
 
 int main(int argc, char** argv) {
     try {
-        return Run(std::vector<std::string>(argv + 1, argv + argc));
+        PrepareStandardStreams();
+        Expected<std::vector<std::string>, UnreadableArgument> args = ProgramArguments(argc, argv);
+        if (!args) {
+            return UsageError(DescribeUnreadableArgument(args.error()));
+        }
+        return Run(std::move(args.value()));
     } catch (const std::bad_alloc&) {
         PrintError("недостаточно памяти; каталог не изменён");
     } catch (const std::exception&) {

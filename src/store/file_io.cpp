@@ -90,7 +90,7 @@ Expected<Temporary> WriteTemporary(const std::filesystem::path& file, const Byte
     platform::File temp;
     std::filesystem::path tempName;
     if (const int error =
-            platform::CreateUniqueFile(file.string() + std::string(kTemporaryInfix), temp, tempName);
+            platform::CreateUniqueFile(std::filesystem::path(file) += kTemporaryInfix, temp, tempName);
         error != platform::kNoError) {
         return SystemError(file, error);
     }

@@ -14,19 +14,20 @@
 #include "cli/help_language.h"
 #include "cli/table_folder.h"
 #include "cli/text_encoding.h"
+#include "platform/program_arguments.h"
+#include "platform/standard_streams.h"
 #include "store/file_io.h"
 #include "store/folder_lock.h"
 #include "tables/tables_help.h"
 #include "texts/error_text.h"
+#include "texts/program_argument_text.h"
 #include "texts/system_reason.h"
 
 namespace {
 
 using namespace tomewise;
 
-void PrintError(const std::string& message) {
-    std::fprintf(stderr, "tomewise-tables: %s\n", message.c_str());
-}
+void PrintError(const std::string& message) { WriteStandardError("tomewise-tables: " + message + "\n"); }
 
 int Refused(const Refusal& refusal) {
     for (const std::string& line : refusal.lines) {
@@ -37,7 +38,7 @@ int Refused(const Refusal& refusal) {
 
 int UsageError(const std::string& message) {
     PrintError(message);
-    std::fputs(HelpIsRussian() ? kTablesUsageRussian : kTablesUsageEnglish, stderr);
+    WriteStandardError(HelpIsRussian() ? kTablesUsageRussian : kTablesUsageEnglish);
     return kExitUsage;
 }
 
@@ -83,9 +84,9 @@ int Init(const CommandLine& line) {
     if (Outcome<void> done = InitCatalogue(line.dir); !done.ok()) {
         return Refused(done.error());
     }
-    std::printf("Создан новый каталог в папке %s: книг 0, жанров %zu, полок %zu.\n",
-                FullPath(line.dir).c_str(), StarterNames(TableKind::Genres).size(),
-                StarterNames(TableKind::Shelves).size());
+    WriteStandardOutput("Создан новый каталог в папке " + FullPath(line.dir) + ": книг 0, жанров " +
+                        std::to_string(StarterNames(TableKind::Genres).size()) + ", полок " +
+                        std::to_string(StarterNames(TableKind::Shelves).size()) + ".\n");
     return kExitOk;
 }
 
@@ -99,8 +100,7 @@ int List(const CommandLine& line, TableKind kind) {
     for (std::size_t position = 0; position < entries.size(); ++position) {
         out += std::to_string(position) + '\t' + Cp1251ToUtf8(entries[position].name) + '\n';
     }
-    const bool written = std::fwrite(out.data(), 1, out.size(), stdout) == out.size();
-    if (std::fflush(stdout) != 0 || !written) {
+    if (!WriteStandardOutput(out)) {
         PrintError("не удалось записать на стандартный вывод");
         return kExitProblems;
     }
@@ -116,8 +116,8 @@ int Add(const CommandLine& line, TableKind kind, const std::string& name) {
     if (!added.ok()) {
         return Refused(added.error());
     }
-    std::printf("%s: «%s» добавлено на позицию %zu.\n", TableFileName(kind), TrimName(name).c_str(),
-                added.value());
+    WriteStandardOutput(std::string(TableFileName(kind)) + ": «" + TrimName(name) +
+                        "» добавлено на позицию " + std::to_string(added.value()) + ".\n");
     return kExitOk;
 }
 
@@ -140,8 +140,8 @@ int Rename(const CommandLine& line, TableKind kind, const std::string& positionT
     if (Outcome<void> done = RenameEntry(line.dir, kind, position, name, positionText); !done.ok()) {
         return Refused(done.error());
     }
-    std::printf("%s: позиция %s теперь «%s».\n", TableFileName(kind), positionText.c_str(),
-                TrimName(name).c_str());
+    WriteStandardOutput(std::string(TableFileName(kind)) + ": позиция " + positionText + " теперь «" +
+                        TrimName(name) + "».\n");
     return kExitOk;
 }
 
@@ -151,7 +151,7 @@ int Run(const std::vector<std::string>& args) {
         return UsageError(line.error);
     }
     if (line.help) {
-        std::fputs(HelpIsRussian() ? kTablesHelpRussian : kTablesHelpEnglish, stdout);
+        WriteStandardOutput(HelpIsRussian() ? kTablesHelpRussian : kTablesHelpEnglish);
         return kExitOk;
     }
     const std::vector<std::string>& words = line.operands;
@@ -190,10 +190,15 @@ int Run(const std::vector<std::string>& args) {
 
 int main(int argc, char** argv) {
     try {
-        return Run(std::vector<std::string>(argv + 1, argv + argc));
+        PrepareStandardStreams();
+        const Expected<std::vector<std::string>, UnreadableArgument> args = ProgramArguments(argc, argv);
+        if (!args) {
+            return UsageError(DescribeUnreadableArgument(args.error()));
+        }
+        return Run(args.value());
     } catch (const std::exception& error) {
         // Out of memory, in practice: the files are as they were.
-        std::fprintf(stderr, "%s: %s\n", "tomewise-tables", error.what());
+        WriteStandardError(std::string("tomewise-tables: ") + error.what() + "\n");
         return tomewise::kExitProblems;
     }
 }

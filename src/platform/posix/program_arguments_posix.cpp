@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tomewise developers
+#include "platform/program_arguments.h"
+
+namespace tomewise {
+
+// POSIX hands a program its arguments as bytes; the tools take them as UTF-8
+// and check each where it becomes a field.
+Expected<std::vector<std::string>, UnreadableArgument> ProgramArguments(int argc, char** argv) {
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) {
+        args.emplace_back(argv[i]);
+    }
+    return args;
+}
+
+}  // namespace tomewise

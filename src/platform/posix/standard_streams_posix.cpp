@@ -1,0 +1,18 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tomewise developers
+#include "platform/standard_streams.h"
+
+#include <cstdio>
+
+namespace tomewise {
+
+// POSIX streams have no text mode: nothing to change.
+void PrepareStandardStreams() {}
+
+bool WriteStandardStream(StandardStream stream, std::string_view text) {
+    std::FILE* file = stream == StandardStream::Output ? stdout : stderr;
+    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    return std::fflush(file) == 0 && written && std::ferror(file) == 0;
+}
+
+}  // namespace tomewise

@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tomewise developers
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace tomewise {
+
+// Paths are UTF-8 inside the program. A path made from a plain string on
+// Windows would read its bytes in the ANSI code page (or as Latin-1), so a
+// name from the command line or a message becomes a path through UTF-8
+// explicitly; on POSIX the bytes stay as they are.
+inline std::filesystem::path PathFromUtf8(std::string_view utf8) {
+    return {std::u8string(utf8.begin(), utf8.end())};
+}
+
+// The path's name as UTF-8, for messages and for the Windows-1251 fields.
+inline std::string Utf8FromPath(const std::filesystem::path& path) {
+    const std::u8string utf8 = path.u8string();
+    return {utf8.begin(), utf8.end()};
+}
+
+}  // namespace tomewise

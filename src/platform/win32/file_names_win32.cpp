@@ -1,0 +1,154 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tomewise developers
+#include <windows.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/file_names.h"
+#include "platform/system_error.h"
+#include "platform/win32/native_file_win32.h"
+
+namespace tomewise::platform {
+
+namespace {
+
+// FILE_INFO_BY_HANDLE_CLASS's FileRenameInfoEx (Windows 10 1709), which
+// mingw-w64 10's headers do not name.
+constexpr auto kFileRenameInfoEx = static_cast<FILE_INFO_BY_HANDLE_CLASS>(22);
+
+// An antivirus or an indexer opens a new file for a moment, without sharing
+// it: a rename or a removal then fails with a sharing violation, or access
+// denied, and works a little later. Tries at growing intervals, about a
+// second in all, before the error counts.
+constexpr DWORD kRetryPauses[] = {10, 20, 40, 80, 150, 300, 400};
+
+bool HeldForAMoment(DWORD error) { return error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED; }
+
+template <typename Call>
+DWORD RetryWhileHeld(Call call) {
+    DWORD error = call();
+    for (const DWORD pause : kRetryPauses) {
+        if (!HeldForAMoment(error)) {
+            break;
+        }
+        ::Sleep(pause);
+        error = call();
+    }
+    return error;
+}
+
+// The new name replaces the old one at once, with POSIX's meaning: a
+// program that has the old file open (with FILE_SHARE_DELETE) keeps reading
+// it. Windows 10 1709 and later, on NTFS; elsewhere an error for which
+// MoveFileExW serves.
+DWORD RenameByHandle(const std::filesystem::path& from, const std::filesystem::path& to) {
+    const HANDLE handle = ::CreateFileW(from.c_str(), DELETE | SYNCHRONIZE, kShareAll, nullptr, OPEN_EXISTING,
+                                        FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return ::GetLastError();
+    }
+    const std::wstring& target = to.native();
+    const std::size_t nameBytes = target.size() * sizeof(wchar_t);
+    std::vector<unsigned char> buffer(sizeof(FILE_RENAME_INFO) + nameBytes);
+    auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(
+        buffer.data());  // NOLINT(cppcoreguidelines-pro-type-reinterpret-cast)
+    rename->Flags = FILE_RENAME_FLAG_REPLACE_IF_EXISTS | FILE_RENAME_FLAG_POSIX_SEMANTICS;
+    rename->RootDirectory = nullptr;
+    rename->FileNameLength = static_cast<DWORD>(nameBytes);
+    std::memcpy(rename->FileName, target.c_str(), nameBytes);
+    const BOOL renamed =
+        ::SetFileInformationByHandle(handle, kFileRenameInfoEx, rename, static_cast<DWORD>(buffer.size()));
+    const DWORD error = renamed != 0 ? ERROR_SUCCESS : ::GetLastError();
+    ::CloseHandle(handle);
+    return error;
+}
+
+// Answers of the rename by handle that mean the system or the file system
+// has no such rename (an older Windows, FAT, a network share, Wine).
+bool RenameByHandleUnsupported(DWORD error) {
+    return error == ERROR_INVALID_PARAMETER || error == ERROR_NOT_SUPPORTED ||
+           error == ERROR_INVALID_FUNCTION || error == ERROR_CALL_NOT_IMPLEMENTED ||
+           error == ERROR_NOT_SAME_DEVICE;
+}
+
+DWORD ReplaceOnce(const std::filesystem::path& from, const std::filesystem::path& to) {
+    const DWORD error = RenameByHandle(from, to);
+    if (!RenameByHandleUnsupported(error)) {
+        return error;
+    }
+    return ::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0
+               ? ERROR_SUCCESS
+               : ::GetLastError();
+}
+
+DWORD RemoveOnce(const std::filesystem::path& path) {
+    if (::DeleteFileW(path.c_str()) != 0) {
+        return ERROR_SUCCESS;
+    }
+    const DWORD error = ::GetLastError();
+    // A read-only file keeps its name on Windows; on POSIX a name goes
+    // whatever the file's own permissions, and so it does here.
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    if (error == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES &&
+        (attributes & FILE_ATTRIBUTE_READONLY) != 0 && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
+        ::SetFileAttributesW(path.c_str(), attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY)) != 0) {
+        if (::DeleteFileW(path.c_str()) != 0) {
+            return ERROR_SUCCESS;
+        }
+        const DWORD second = ::GetLastError();
+        ::SetFileAttributesW(path.c_str(), attributes);
+        return second;
+    }
+    return error;
+}
+
+}  // namespace
+
+int Rename(const std::filesystem::path& from, const std::filesystem::path& to) {
+    return ErrorFromWin32(RetryWhileHeld([&] { return ReplaceOnce(from, to); }));
+}
+
+int RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
+    // Without MOVEFILE_REPLACE_EXISTING the move itself refuses a name that
+    // is taken: one step, no look before.
+    return ErrorFromWin32(RetryWhileHeld([&] {
+        return ::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH) != 0 ? ERROR_SUCCESS
+                                                                                    : ::GetLastError();
+    }));
+}
+
+// Windows cannot swap two names: the new file is renamed over the old one.
+Replacement ReplaceKeepingDisplaced(const std::filesystem::path& from, const std::filesystem::path& to) {
+    return {Rename(from, to), false};
+}
+
+int ExchangeNames(const std::filesystem::path& /*a*/, const std::filesystem::path& /*b*/) {
+    return kNotSupported;
+}
+
+int MakeHardLink(const std::filesystem::path& existing, const std::filesystem::path& name) {
+    return ::CreateHardLinkW(name.c_str(), existing.c_str(), nullptr) != 0 ? kNoError : LastError();
+}
+
+// FAT and exFAT have no hard links; a network share may not; a volume is
+// never linked across; NTFS takes 1023 names a file.
+bool HardLinksUnsupported(int error) {
+    return error == kNotSupported || error == kCrossDevice || error == kTooManyLinks ||
+           error == kNotPermitted || error == kInvalid;
+}
+
+int RemoveFile(const std::filesystem::path& path) {
+    return ErrorFromWin32(RetryWhileHeld([&] { return RemoveOnce(path); }));
+}
+
+int MakeDirectory(const std::filesystem::path& path) {
+    return ::CreateDirectoryW(path.c_str(), nullptr) != 0 ? kNoError : LastError();
+}
+
+// NTFS journals the names of a folder; FlushFileBuffers of the file and
+// MOVEFILE_WRITE_THROUGH cover what a folder's sync covers on POSIX.
+int SyncDirectory(const std::filesystem::path& /*dir*/) { return kNoError; }
+
+}  // namespace tomewise::platform

@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tomewise developers
+#include <windows.h>
+
+#include "platform/file_status.h"
+#include "platform/system_error.h"
+#include "platform/win32/native_file_win32.h"
+#include "platform/win32/open_win32.h"
+
+namespace tomewise::platform {
+
+int StatusOf(const std::filesystem::path& path, Links links, FileStatus& status) {
+    // Asking for the attributes only is never refused for sharing: a file
+    // another program holds with no sharing is still looked at.
+    const win32::OpenedHandle opened = win32::OpenHandle(path, FILE_READ_ATTRIBUTES, kShareAll, links);
+    if (opened.error != kNoError) {
+        return opened.error;
+    }
+    const int error = win32::StatusOfHandle(opened.handle, opened.isLink, status);
+    ::CloseHandle(opened.handle);
+    return error;
+}
+
+int CheckWriteAccess(const std::filesystem::path& path) {
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        return LastError();
+    }
+    // A folder's read-only attribute does not keep files from being made in
+    // it; whether they can be is learnt by making them.
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        return kNoError;
+    }
+    if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+        return kAccessDenied;
+    }
+    // The file's access list: opening it for writing, without taking it from
+    // anyone (every sharing allowed), tells.
+    const HANDLE handle = ::CreateFileW(path.c_str(), FILE_WRITE_DATA, kShareAll, nullptr, OPEN_EXISTING,
+                                        FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return LastError();
+    }
+    ::CloseHandle(handle);
+    return kNoError;
+}
+
+// Windows has no mask for the permissions of new files.
+FileMode CreationMask() { return 0; }
+
+}  // namespace tomewise::platform

@@ -1,0 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tomewise developers
+#include "texts/program_argument_text.h"
+
+namespace tomewise {
+
+std::string DescribeUnreadableArgument(const UnreadableArgument& argument) {
+    return "аргумент " + std::to_string(argument.position) +
+           " командной строки не удаётся прочитать: в нём есть знаки, которых нет в Юникоде";
+}
+
+}  // namespace tomewise
