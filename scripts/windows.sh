@@ -117,6 +117,7 @@ qt_options=(
   -DFEATURE_testlib=ON -DFEATURE_gui=ON -DFEATURE_widgets=ON
 )
 qt="$out/qt"
+program_prefixes=()
 stamp="$qt/.tomewise-built"
 wanted_stamp="$qt_version $(printf '%s\n' "${qt_options[@]}" | sha256sum | cut -c1-16) $(sha256sum "$toolchain" | cut -c1-16)"
 if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$wanted_stamp" ]; then
@@ -206,9 +207,11 @@ ls "$probe/bin"
 # The window, its launcher and the tools, built with Qt for Windows; with
 # --window-tests also the window's tests.
 version="$(sed -n -e 's/^project(Tomewise VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)"
+# The prefixes of what the programs are built on: Qt, and what is added above.
+program_prefixes+=("$qt")
 programs="$out/program"
-cmake -S "$root" -B "$programs" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_PREFIX_PATH="$qt" -DTOMEWISE_BUILD_BENCH=OFF \
+cmake -S "$root" -B "$programs" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+  -DCMAKE_PREFIX_PATH="$(IFS=';'; echo "${program_prefixes[*]}")" -DTOMEWISE_BUILD_BENCH=OFF \
   -DTOMEWISE_BUILD_TESTS="$([ "$window_tests" -eq 1 ] && echo ON || echo OFF)" >"$out/program-configure.log" 2>&1 ||
   { cat "$out/program-configure.log" >&2; exit 1; }
 program_targets=(tomewise tomewise-launch tomewise-export tomewise-import tomewise-tables)

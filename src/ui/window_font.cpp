@@ -42,6 +42,12 @@ QFont WindowFont(int pixels) {
         font.setStretch(QFont::SemiCondensed);
     }
     font.setStyleHint(QFont::SansSerif);
+#if defined(Q_OS_WIN)
+    // Qt's FreeType engine on Windows hints fully by default and draws the
+    // strokes heavier; fontconfig's slight hinting on Linux fits outlines to
+    // the pixel rows only, and so does this.
+    font.setHintingPreference(QFont::PreferVerticalHinting);
+#endif
     font.setPixelSize(pixels);
     return font;
 }
