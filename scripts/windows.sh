@@ -215,6 +215,7 @@ cmake -S "$root" -B "$programs" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOL
   -DTOMEWISE_BUILD_TESTS="$([ "$window_tests" -eq 1 ] && echo ON || echo OFF)" >"$out/program-configure.log" 2>&1 ||
   { cat "$out/program-configure.log" >&2; exit 1; }
 program_targets=(tomewise tomewise-launch tomewise-export tomewise-import tomewise-tables)
+if [ "$window_tests" -eq 1 ]; then program_targets+=(ui_tests ui_monkey_test launch_tests); fi
 started=$(date +%s)
 cmake --build "$programs" -j "$jobs" --target "${program_targets[@]}"
 echo "The programs for Windows built in $(($(date +%s) - started)) s"
@@ -309,4 +310,127 @@ if [ "$run" -eq 1 ]; then
     wineserver -k 2>/dev/null || true
   '
   echo "Saved $shot"
+fi
+
+# --- The window under Wine ---------------------------------------------------
+# Its tests offscreen, beside the same DLLs, fonts and translations as the
+# package (and the offscreen platform); then the window itself on the Windows
+# platform in a virtual X server, pictured and compared with the Linux
+# picture; then the installer, installed, started and uninstalled.
+if [ "$window_tests" -eq 1 ]; then
+  leg_started=$(date +%s)
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    echo "Making the Wine prefix $WINEPREFIX"
+    "$wine" wineboot --init >/dev/null 2>&1
+    wineserver --wait
+  fi
+  tests_bin="$out/window-tests"
+  rm -rf "$tests_bin"
+  plugins=(platforms/qwindows.dll platforms/qoffscreen.dll)
+  deploy "$tests_bin" "$programs/tests/ui/ui_tests.exe" "$programs/tests/ui/ui_monkey_test.exe" \
+    "$programs/tests/launch/launch_tests.exe"
+  failed=0
+  cd "$tests_bin"
+  for suite in ui_tests ui_monkey_test launch_tests; do
+    # The X11 tests are the Linux build's; the launcher's program test
+    # starts a shell script as its window.
+    "$wine" cmd /c "set QT_FORCE_STDERR_LOGGING=1&& $suite.exe --gtest_brief=1" >"$out/$suite.log" 2>&1 || failed=1
+    echo "$suite under Wine: $(grep -E '^\[  PASSED  \]|^\[  SKIPPED \] [0-9]+ test|FAILED TESTS?$' "$out/$suite.log" | tr '\n' ' ')(log: $out/$suite.log)"
+  done
+  # The end of the session as Windows says it, to a window of the Windows
+  # platform (the offscreen one has no window procedure). Each run on a
+  # virtual X server starts a wineserver of its own: one left from before
+  # would show the windows on its own display.
+  wineserver -k 2>/dev/null || true
+  xvfb-run -a -s "-screen 0 900x600x24" "$wine" cmd /c \
+    "set QT_FORCE_STDERR_LOGGING=1&& set QT_QPA_PLATFORM=windows&& ui_tests.exe --gtest_brief=1 --gtest_filter=Ways/SessionEndTest.*:*OtherWindowSystemMessages*" \
+    >"$out/ui_tests-windows-platform.log" 2>&1 || failed=1
+  echo "The session end on the Windows platform: $(grep -E '^\[  PASSED  \]|FAILED TESTS?$' "$out/ui_tests-windows-platform.log" | tr '\n' ' ')(log: $out/ui_tests-windows-platform.log)"
+  cd "$root"
+
+  # The picture: the window on the sample catalogue, cut out of the screen
+  # where the window system says it is. Under Wine without a window manager
+  # the window has no frame, and its client area lies below the title bar
+  # Wine reserves. What may differ from the Linux picture is the system's
+  # highlight colour of the selected row (about 6 000 pixels at 10 % fuzz);
+  # a wider face moves every caption (about 24 000, measured with DejaVu Sans
+  # in place of the condensed file).
+  shot="$out/main-window-wine.png"
+  allowed=10000
+  catalogue="$(mktemp -d)"
+  cp data/sample/bBook.tmw data/sample/bJanr.tmw data/sample/bPolka.tmw "$catalogue/"
+  wineserver -k 2>/dev/null || true
+  export TOMEWISE_WINE="$wine" TOMEWISE_EXE="$bin/tomewise.exe" TOMEWISE_CATALOGUE="$catalogue" TOMEWISE_SHOT="$shot"
+  xvfb-run -a -s "-screen 0 900x600x24" bash -c '
+    set -euo pipefail
+    cd "$TOMEWISE_CATALOGUE"
+    "$TOMEWISE_WINE" "$TOMEWISE_EXE" &
+    program=$!
+    line=""
+    for _ in $(seq 300); do
+      line="$(xwininfo -root -tree 2>/dev/null | grep "\"Tomewise\": (" | grep -v " 1x1+" | head -n 1 || true)"
+      [ -n "$line" ] && break
+      sleep 0.1
+    done
+    [ -n "$line" ] || { echo "The window did not appear under Wine." >&2; kill "$program"; exit 1; }
+    size=$(awk "{for (i = 1; i <= NF; i++) if (\$i ~ /^[0-9]+x[0-9]+\\+/) {print \$i; exit}}" <<<"$line")
+    sleep 3  # the first paint
+    import -window root "$TOMEWISE_CATALOGUE/screen.png"
+    kill "$program"
+    wineserver -k 2>/dev/null || true
+    convert "$TOMEWISE_CATALOGUE/screen.png" -crop "$size" +repage -strip "$TOMEWISE_SHOT"
+  ' || failed=1
+  rm -rf "$catalogue"
+  if [ -f "$shot" ]; then
+    differing="$(compare -metric AE -fuzz 10% "$shot" docs/images/main-window.png "$out/main-window-wine-difference.png" 2>&1 >/dev/null || true)"
+    if [ "$(identify -format %wx%h "$shot")" = 714x351 ] && [ "$differing" -le "$allowed" ] 2>/dev/null; then
+      echo "The window under Wine: $shot, $differing pixels differ from docs/images/main-window.png at 10 % fuzz (at most $allowed)"
+    else
+      echo "FAIL: the window under Wine ($shot, $(identify -format %wx%h "$shot")) differs from docs/images/main-window.png in $differing pixels at 10 % fuzz, more than $allowed (see $out/main-window-wine-difference.png)"
+      failed=1
+    fi
+  fi
+
+  # The installer, for this user alone, silently; the shortcut's launcher
+  # makes Documents\Tomewise with a new catalogue; the uninstaller removes
+  # what was installed and leaves the catalogue.
+  wine_user="$WINEPREFIX/drive_c/users/$(id -un)"
+  installed="$wine_user/AppData/Local/Programs/Tomewise"
+  shortcut="$wine_user/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Tomewise.lnk"
+  documents="$("$wine" cmd /c 'echo %USERPROFILE%' 2>/dev/null | tr -d '\r')"
+  documents="$("$wine" winepath -u "$documents\\Documents\\Tomewise" 2>/dev/null)"
+  rm -rf "$documents"
+  wineserver -k 2>/dev/null || true
+  "$wine" "$installer" /S
+  wineserver --wait
+  if [ -f "$installed/tomewise.exe" ] && [ -f "$installed/uninstall.exe" ] && [ -f "$shortcut" ] &&
+    diff -r -q "$bin" "$installed" --exclude=uninstall.exe >/dev/null; then
+    echo "The installer put $(find "$installed" -type f | wc -l) files in $installed and the Start menu shortcut"
+  else
+    echo "FAIL: the installer did not install the programs and the shortcut"
+    failed=1
+  fi
+  wineserver -k 2>/dev/null || true
+  xvfb-run -a -s "-screen 0 900x600x24" bash -c '
+    "$0" "$1/tomewise-launch.exe"
+    for _ in $(seq 300); do [ -f "$2/bBook.tmw" ] && break; sleep 0.1; done
+    sleep 2
+    wineserver -k 2>/dev/null || true
+  ' "$wine" "$installed" "$documents"
+  if [ -f "$documents/bBook.tmw" ] && [ -f "$documents/bJanr.tmw" ] && [ -f "$documents/bPolka.tmw" ]; then
+    echo "The installed launcher made a new catalogue in Documents\\Tomewise"
+  else
+    echo "FAIL: the installed launcher made no catalogue in $documents"
+    failed=1
+  fi
+  "$wine" "$installed/uninstall.exe" /S
+  wineserver --wait
+  if [ ! -e "$installed" ] && [ ! -e "$shortcut" ] && [ -f "$documents/bBook.tmw" ]; then
+    echo "The uninstaller removed the programs and the shortcut and left the catalogue"
+  else
+    echo "FAIL: the uninstaller left $(find "$installed" -type f 2>/dev/null | wc -l) files or the shortcut, or took the catalogue"
+    failed=1
+  fi
+  echo "The window's leg under Wine took $(($(date +%s) - leg_started)) s"
+  exit "$failed"
 fi

@@ -10,7 +10,8 @@
 ; FILES names the generated list of the laid-out files, as the commands that
 ; install them (INSTALL_FILES) and remove them (REMOVE_FILES).
 
-Unicode true
+; 64-bit, as the programs are (NSIS then writes Unicode only).
+Target amd64-unicode
 ManifestDPIAware true
 SetCompressor /SOLID lzma
 RequestExecutionLevel user

@@ -110,10 +110,13 @@ TEST_F(LayoutTest, ControlsHaveTheirParentsPlacesAndCaptions) {
 TEST_F(LayoutTest, EveryControlIsDrawnInTheFamilyItAsksFor) {
 #if defined(Q_OS_WIN)
     // Qt's FreeType database on Windows names the deployed condensed face
-    // "DejaVu Sans", as it names a regular DejaVu Sans the user may have:
-    // the width a caption is laid out with tells them apart, against the
-    // width the file beside the program gives it.
+    // "DejaVu Sans", as it names a regular DejaVu Sans the user may have,
+    // and it would draw that one narrowed to the asked stretch: the face's
+    // own style tells them apart, and the laid-out width must be the one the
+    // file beside the program gives (each glyph's advance rounded to the
+    // pixel adds a few pixels to the exact sum).
     EXPECT_EQ(window->font().family(), U("DejaVu Sans"));
+    EXPECT_EQ(QFontInfo(window->font()).styleName(), U("Condensed"));
     const QString caption = U("Каталог домашней библиотеки: «Война и мир»");
     const QRawFont deployed(QCoreApplication::applicationDirPath() + U("/fonts/DejaVuSansCondensed.ttf"), 11);
     ASSERT_TRUE(deployed.isValid());
@@ -121,7 +124,7 @@ TEST_F(LayoutTest, EveryControlIsDrawnInTheFamilyItAsksFor) {
     for (const QPointF& advance : deployed.advancesForGlyphIndexes(deployed.glyphIndexesForString(caption))) {
         fileWidth += advance.x();
     }
-    EXPECT_NEAR(QFontMetrics(window->font()).horizontalAdvance(caption), fileWidth, 2.0);
+    EXPECT_NEAR(QFontMetrics(window->font()).horizontalAdvance(caption), fileWidth, caption.size() / 4.0);
 #else
     EXPECT_EQ(window->font().family(), U("DejaVu Sans Condensed"));
 #endif

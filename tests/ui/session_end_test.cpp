@@ -71,6 +71,12 @@ class SessionEndTest : public WindowTest, public ::testing::WithParamInterface<E
                 break;
 #if defined(_WIN32)
             case Ending::QueryEndSessionMessage:
+                // A window of the Windows platform has a window procedure;
+                // the offscreen platform's have none.
+                if (QGuiApplication::platformName() != QStringLiteral("windows")) {
+                    GTEST_SKIP()
+                        << "needs the Windows platform (scripts/windows.sh --window-tests runs it there)";
+                }
                 ::SendMessageW(reinterpret_cast<HWND>(window->winId()), WM_QUERYENDSESSION, 0,
                                ENDSESSION_LOGOFF);
                 break;
@@ -110,7 +116,8 @@ TEST_P(SessionEndTest, SavesAnEditInNumberOrderOnce) {
     });
     ASSERT_NO_FATAL_FAILURE(EditBookOneThenSortByTitle());
 
-    ASSERT_NO_FATAL_FAILURE(EndTheSession());
+    EndTheSession();
+    if (IsSkipped() || HasFatalFailure()) return;
     ASSERT_TRUE(QTest::qWaitFor([&sessionEnd] { return sessionEnd.Ended(); }, 5000));
     EXPECT_FALSE(window->isVisible());
     std::vector<const char*> expected = kBookLines;
