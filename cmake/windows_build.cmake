@@ -20,6 +20,13 @@ if(MINGW)
   endif()
 endif()
 
+# The Qt-free programs and tests need no DLL of ours, so Wine runs them as
+# they are. (The toolchain's emulator also hands Wine a WINEPATH for Qt's
+# DLLs; GoogleTest's discovery splits that list at its semicolons.)
+if(CMAKE_CROSSCOMPILING AND MINGW AND NOT TOMEWISE_BUILD_UI AND TOMEWISE_WINE)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${TOMEWISE_WINE})
+endif()
+
 # GoogleTest for the cross build comes from Debian's googletest source
 # package, built here with the same compiler (the host's libgtest is for
 # Linux); it names its targets GTest::gtest and GTest::gtest_main itself.

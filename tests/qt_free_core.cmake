@@ -14,14 +14,21 @@ endif()
 set(forbidden_include
     "^[ \t]*#[ \t]*include[ \t]*[<\"]((Qt[A-Za-z]*/)|(Q[A-Za-z]+[>\"])|(q[a-z0-9_]*\\.h[>\"])|((ui|app|export|tools)/))")
 
+# The platform layer lies below the core: it includes nothing of it either.
+set(above_platform "^[ \t]*#[ \t]*include[ \t]*\"(store|ops|texts|cli|import)/")
+
 set(offending "")
 foreach(layer platform store ops texts)
   file(GLOB_RECURSE sources "${SOURCE_DIR}/${layer}/*.h" "${SOURCE_DIR}/${layer}/*.cpp")
   if(NOT sources)
     message(FATAL_ERROR "no sources found in ${SOURCE_DIR}/${layer}")
   endif()
+  set(forbidden "${forbidden_include}")
+  if(layer STREQUAL "platform")
+    set(forbidden "(${forbidden_include})|(${above_platform})")
+  endif()
   foreach(source IN LISTS sources)
-    file(STRINGS "${source}" includes REGEX "${forbidden_include}")
+    file(STRINGS "${source}" includes REGEX "${forbidden}")
     foreach(line IN LISTS includes)
       file(RELATIVE_PATH name "${SOURCE_DIR}" "${source}")
       list(APPEND offending "src/${name}: ${line}")

@@ -101,9 +101,9 @@ int main(int argc, char** argv) {
     auto style = tomewise::synthetic::Style::Varied;
     bool force = false;
     tomewise::PrepareStandardStreams();
-    const auto args = tomewise::ProgramArguments(argc, argv);
-    if (!args) return Usage();
-    const std::vector<std::string>& words = args.value();
+    const tomewise::ProgramArguments args = tomewise::ReadProgramArguments(argc, argv);
+    if (args.unreadable != 0) return Usage();
+    const std::vector<std::string>& words = args.values;
     for (std::size_t i = 0; i < words.size(); ++i) {
         std::string_view argument = words[i];
         if (argument == "--realistic") {

@@ -110,12 +110,12 @@ int Run(const std::vector<std::string>& args) {
 int main(int argc, char** argv) {
     try {
         PrepareStandardStreams();
-        const Expected<std::vector<std::string>, UnreadableArgument> args = ProgramArguments(argc, argv);
-        if (!args) {
-            PrintError(DescribeUnreadableArgument(args.error()));
+        const ProgramArguments args = ReadProgramArguments(argc, argv);
+        if (args.unreadable != 0) {
+            PrintError(DescribeUnreadableArgument(args.unreadable));
             return kExitUsage;
         }
-        return Run(args.value());
+        return Run(args.values);
     } catch (const std::bad_alloc&) {
         PrintError("недостаточно памяти");
     } catch (...) {

@@ -160,11 +160,11 @@ int Run(std::vector<std::string> args) {
 int main(int argc, char** argv) {
     try {
         PrepareStandardStreams();
-        Expected<std::vector<std::string>, UnreadableArgument> args = ProgramArguments(argc, argv);
-        if (!args) {
-            return UsageError(DescribeUnreadableArgument(args.error()));
+        ProgramArguments args = ReadProgramArguments(argc, argv);
+        if (args.unreadable != 0) {
+            return UsageError(DescribeUnreadableArgument(args.unreadable));
         }
-        return Run(std::move(args.value()));
+        return Run(std::move(args.values));
     } catch (const std::bad_alloc&) {
         PrintError("недостаточно памяти; каталог не изменён");
     } catch (const std::exception&) {

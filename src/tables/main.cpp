@@ -191,11 +191,11 @@ int Run(const std::vector<std::string>& args) {
 int main(int argc, char** argv) {
     try {
         PrepareStandardStreams();
-        const Expected<std::vector<std::string>, UnreadableArgument> args = ProgramArguments(argc, argv);
-        if (!args) {
-            return UsageError(DescribeUnreadableArgument(args.error()));
+        const ProgramArguments args = ReadProgramArguments(argc, argv);
+        if (args.unreadable != 0) {
+            return UsageError(DescribeUnreadableArgument(args.unreadable));
         }
-        return Run(args.value());
+        return Run(args.values);
     } catch (const std::exception& error) {
         // Out of memory, in practice: the files are as they were.
         WriteStandardError(std::string("tomewise-tables: ") + error.what() + "\n");

@@ -4,8 +4,8 @@
 
 namespace tomewise {
 
-std::string DescribeUnreadableArgument(const UnreadableArgument& argument) {
-    return "аргумент " + std::to_string(argument.position) +
+std::string DescribeUnreadableArgument(std::size_t position) {
+    return "аргумент " + std::to_string(position) +
            " командной строки не удаётся прочитать: в нём есть знаки, которых нет в Юникоде";
 }
 

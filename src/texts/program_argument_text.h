@@ -2,14 +2,13 @@
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
 #pragma once
 
+#include <cstddef>
 #include <string>
-
-#include "platform/program_arguments.h"
 
 namespace tomewise {
 
-// Why a tool refuses its command line when an argument has no UTF-8 form
-// (Russian, UTF-8).
-std::string DescribeUnreadableArgument(const UnreadableArgument& argument);
+// Why a tool refuses its command line when the argument at `position`
+// (from 1) has no UTF-8 form (Russian, UTF-8).
+std::string DescribeUnreadableArgument(std::size_t position);
 
 }  // namespace tomewise

@@ -4,9 +4,11 @@
 
 #include "texts/error_text.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <fcntl.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstring>
@@ -14,6 +16,7 @@
 #include <set>
 #include <string>
 
+#include "platform/system_error.h"
 #include "temp_catalogue_dir.h"
 #include "texts/system_reason.h"
 
@@ -42,20 +45,20 @@ struct Reason {
 
 // The reasons a user of the catalogue meets, as the window and the tools say them.
 const Reason kReasons[] = {
-    {ENOSPC, "на диске нет места"},
-    {EDQUOT, "превышена дисковая квота"},
-    {EACCES, "нет прав доступа"},
-    {EPERM, "действие не разрешено"},
-    {EROFS, "диск доступен только для чтения"},
-    {EISDIR, "это папка, а не файл"},
-    {ENOTDIR, "часть пути не является папкой"},
-    {ENOENT, "файл не найден"},
-    {EIO, "ошибка ввода-вывода: диск повреждён или отключён"},
-    {EFBIG, "файл слишком велик"},
-    {ENAMETOOLONG, "слишком длинное имя файла"},
-    {ELOOP, "слишком много символических ссылок в пути"},
-    {EBUSY, "файл или устройство заняты"},
-    {ETXTBSY, "файл занят другой программой"},
+    {platform::kNoSpace, "на диске нет места"},
+    {platform::kQuotaExceeded, "превышена дисковая квота"},
+    {platform::kAccessDenied, "нет прав доступа"},
+    {platform::kNotPermitted, "действие не разрешено"},
+    {platform::kReadOnlyFileSystem, "диск доступен только для чтения"},
+    {platform::kIsDirectory, "это папка, а не файл"},
+    {platform::kNotDirectory, "часть пути не является папкой"},
+    {platform::kNoEntry, "файл не найден"},
+    {platform::kInputOutput, "ошибка ввода-вывода: диск повреждён или отключён"},
+    {platform::kFileTooLarge, "файл слишком велик"},
+    {platform::kNameTooLong, "слишком длинное имя файла"},
+    {platform::kTooManySymbolicLinks, "слишком много символических ссылок в пути"},
+    {platform::kBusy, "файл или устройство заняты"},
+    {platform::kTextFileBusy, "файл занят другой программой"},
 };
 
 TEST(SystemReasonTest, EveryCommonReasonIsRussianAndTellsTheCasesApart) {
@@ -75,6 +78,8 @@ TEST(SystemReasonTest, UnknownNumberGivesTheSystemTextAndTheNumber) {
     }
 }
 
+// The same on Windows, through the platform layer: tests/windows.
+#ifndef _WIN32
 // Real failing calls on real files give numbers the table words in Russian.
 TEST(SystemReasonTest, FailedCallsOnRealFilesAreWordedInRussian) {
     TempCatalogueDir dir;
@@ -103,6 +108,8 @@ TEST(SystemReasonTest, FailedCallsOnRealFilesAreWordedInRussian) {
         EXPECT_TRUE(IsRussianOnly(SystemReason(failure))) << SystemReason(failure);
     }
 }
+
+#endif
 
 TEST(DescribeErrorTest, NamesTheFileAndWordsEveryKind) {
     struct Case {

@@ -90,9 +90,11 @@ TEST(SaveBaseTest, FirstSaveCreatesTheFileWithoutBackup) {
     ASSERT_TRUE(saved.ok()) << SystemText(saved.error());
     EXPECT_EQ(dir.Read(kBookFileName), "1\r\n1$A$Title$2000$0$0\r\n");
     EXPECT_EQ(dir.Listing(), (std::set<std::string>{kBookFileName}));
+#ifndef _WIN32  // Windows keeps only the read-only attribute
     EXPECT_EQ(std::filesystem::status(dir.path() / kBookFileName).permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
                   std::filesystem::perms::group_read | std::filesystem::perms::others_read);
+#endif
 }
 
 TEST(SaveBaseTest, DirectoryInPlaceOfTheFileFailsWithAReason) {

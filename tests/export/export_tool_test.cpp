@@ -3,12 +3,11 @@
 // Runs the tomewise-export program on small catalogues in temporary
 // directories and checks what it writes, what it says and how it exits.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +18,8 @@
 #include <random>
 #include <string>
 #include <vector>
+
+#include "program_run.h"
 
 namespace fs = std::filesystem;
 
@@ -34,47 +35,11 @@ void WriteFile(const fs::path& path, const std::string& bytes) {
     out << bytes;
 }
 
-struct RunResult {
-    int status = -1;  // exit status, -1 when the program did not exit normally
-    std::string out;
-    std::string err;
-};
+using RunResult = tomewise::testing::ProgramRun;
 
-// Starts the export program in `workDir` with `args`; its standard output and
-// error go to files that are read back after it has ended.
+// Starts the export program in `workDir` with `args`.
 RunResult RunExport(const fs::path& workDir, const std::vector<std::string>& args) {
-    const fs::path outFile = fs::temp_directory_path() / ("tomewise-export-out-" + std::to_string(getpid()));
-    const fs::path errFile = fs::temp_directory_path() / ("tomewise-export-err-" + std::to_string(getpid()));
-    std::vector<std::string> argv{TOMEWISE_EXPORT_PATH};
-    argv.insert(argv.end(), args.begin(), args.end());
-
-    std::vector<char*> raw;
-    raw.reserve(argv.size() + 1);
-    for (std::string& arg : argv) {
-        raw.push_back(arg.data());
-    }
-    raw.push_back(nullptr);
-
-    const pid_t child = fork();
-    if (child == 0) {
-        int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 || chdir(workDir.c_str()) != 0) {
-            _exit(127);
-        }
-        execv(raw[0], raw.data());
-        _exit(127);
-    }
-    RunResult result;
-    int wstatus = 0;
-    if (child > 0 && waitpid(child, &wstatus, 0) == child && WIFEXITED(wstatus)) {
-        result.status = WEXITSTATUS(wstatus);
-    }
-    result.out = ReadFile(outFile);
-    result.err = ReadFile(errFile);
-    fs::remove(outFile);
-    fs::remove(errFile);
-    return result;
+    return tomewise::testing::RunProgram(TOMEWISE_EXPORT_PATH, args, workDir);
 }
 
 // Every file of a directory with its bytes.
@@ -185,6 +150,8 @@ TEST_F(ExportToolTest, MissingBookFileFailsAndWritesNothing) {
     EXPECT_EQ(ReadFile(csv), "earlier export");
 }
 
+// FIFOs and device nodes are POSIX only.
+#ifndef _WIN32
 TEST_F(ExportToolTest, AFifoForTheBookFileIsNotReadAndADeviceIsNotWritten) {
     WriteCatalogue();
     fs::remove(dir_ / "bBook.tmw");
@@ -204,10 +171,14 @@ TEST_F(ExportToolTest, AFifoForTheBookFileIsNotReadAndADeviceIsNotWritten) {
     EXPECT_TRUE(fs::is_character_file(dir_ / "node"));
 }
 
+#endif
+
 TEST_F(ExportToolTest, NeverChangesTheCatalogueFiles) {
     WriteCatalogue();
     fs::create_directory(dir_ / "sub");
+#ifndef _WIN32  // a symbolic link needs a privilege on Windows
     fs::create_symlink(dir_ / "bPolka.tmw", dir_ / "shelves-link");
+#endif
     const std::map<std::string, std::string> before = Snapshot(dir_);
 
     // Ordinary exports leave the directory exactly as it was.
@@ -219,7 +190,9 @@ TEST_F(ExportToolTest, NeverChangesTheCatalogueFiles) {
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
              {"--output", "bBook.tmw"},
              {"--output", "sub/../bJanr.tmw"},
+#ifndef _WIN32
              {"--output", "shelves-link"},
+#endif
              {"--output", "bBook.tmw.bak"},
              {"--dir", "sub/..", "--output", dir_.string() + "/bPolka.tmw"},
          }) {

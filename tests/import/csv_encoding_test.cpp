@@ -6,7 +6,9 @@
 #include "import/csv_encoding.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <iconv.h>
+#endif
 
 #include <string>
 #include <vector>
@@ -50,6 +52,9 @@ TEST(CsvEncodingTest, EveryEncodingIsToldFromItsBytesAndReadBack) {
     }
 }
 
+// The C library's iconv is the oracle of every byte; Windows' code pages
+// differ from it in the unassigned bytes, so this runs where iconv is.
+#ifndef _WIN32
 TEST(CsvEncodingTest, EveryByteOfTheEightBitTablesMatchesIconv) {
     for (const auto& [encoding, name] :
          {std::pair{CsvEncoding::Cp1251, "CP1251"}, std::pair{CsvEncoding::Koi8r, "KOI8-R"},
@@ -74,6 +79,8 @@ TEST(CsvEncodingTest, EveryByteOfTheEightBitTablesMatchesIconv) {
         iconv_close(cd);
     }
 }
+
+#endif
 
 TEST(CsvEncodingTest, BrokenOrUnsureFilesAreRefusedNamingTheProblem) {
     struct Case {

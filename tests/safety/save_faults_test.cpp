@@ -26,7 +26,7 @@ namespace {
 
 enum class Fault {
     FileSizeLimit,       // RLIMIT_FSIZE, as a full disk shows to the writer
-    FailingCall,         // rename or fsync made to fail
+    FailingCall,         // a system call of the save made to fail
     ReadOnlyDirectory,   // the directory cannot take a new file
     DirectoryAtTheFile,  // a directory with a file in it stands where bBook.tmw should be
 };
@@ -198,6 +198,18 @@ INSTANTIATE_TEST_SUITE_P(
                                     .call = FaultyCall::Rename,
                                     .error = EXDEV,
                                     .expectedError = "bBook.tmw.bak: " + std::string(std::strerror(EXDEV))},
+                      SaveFaultCase{.name = "BookFileCannotBeOpenedForWriting",
+                                    .fault = Fault::FailingCall,
+                                    .backupTaken = true,
+                                    .call = FaultyCall::Open,
+                                    .error = EROFS,
+                                    .expectedError = "bBook.tmw: " + std::string(std::strerror(EROFS))},
+                      SaveFaultCase{.name = "WriteOfTheBooksOverTheQuota",
+                                    .fault = Fault::FailingCall,
+                                    .backupTaken = true,
+                                    .call = FaultyCall::Write,
+                                    .error = EDQUOT,
+                                    .expectedError = "bBook.tmw: " + std::string(std::strerror(EDQUOT))},
                       SaveFaultCase{.name = "SyncOfTheBooksFails",
                                     .fault = Fault::FailingCall,
                                     .backupTaken = true,

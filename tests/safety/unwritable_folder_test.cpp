@@ -8,11 +8,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <set>
 #include <string>
 
 #include "core_test_text.h"
+#include "injected_faults.h"
 #include "ops/record_changes.h"
 #include "safety_support.h"
 #include "store/data_files.h"
@@ -83,6 +86,23 @@ TEST_F(UnwritableFolderTest, WithoutNewFilesTheBookFileIsRewrittenInPlaceAndTheS
     expected.books.resize(6);
     expected.books[4] = {4, "New", "Book", 1999, {1, ""}, {1, ""}};
     EXPECT_EQ(dir.Read(kBookFileName), FormatBookFile(expected));
+    EXPECT_EQ(dir.Listing(), (std::set<std::string>{kBookFileName, kJanrFileName, kPolkaFileName}));
+}
+
+TEST_F(UnwritableFolderTest, ARewriteInPlaceThatCannotWriteSaysWhyAndLeavesTheFile) {
+    const ChildOutcome outcome = AsNobody(0555, kNobody, 0644, [&] {
+        CatalogueFiles files(dir.path());
+        Catalogue catalogue;
+        LoadBase(catalogue, files);
+        const InjectedFault full(FaultyCall::Pwrite, 1, ENOSPC);
+        const Expected<SaveOutcome> saved = SaveBase(MakeCatalogue(5, "new"), files);
+        if (!full.Fired()) return std::string("the write in place never came");
+        return saved ? std::string("saved") : tomewise::testing::SystemText(saved.error());
+    });
+    if (outcome.output == "skip") GTEST_SKIP() << "cannot drop root privileges here";
+    ASSERT_TRUE(outcome.exitedNormally);
+    EXPECT_EQ(outcome.output, "bBook.tmw: " + std::string(std::strerror(ENOSPC)));
+    EXPECT_EQ(dir.Read(kBookFileName), oldFile);
     EXPECT_EQ(dir.Listing(), (std::set<std::string>{kBookFileName, kJanrFileName, kPolkaFileName}));
 }
 

@@ -8,9 +8,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <set>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "store/cp1251.h"
 
@@ -19,14 +21,31 @@ namespace tomewise::testing {
 // Windows-1251 bytes of a text written readably in the test.
 inline std::string Cp(std::u16string_view text) { return EncodeCp1251(text).value(); }
 
+// A new folder `prefix` and six random letters in the system's temporary
+// folder, made for the caller alone (as mkdtemp makes one, on every system).
+inline std::filesystem::path MakeScratchFolder(std::string_view prefix) {
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device seed;
+    std::mt19937 random(seed());
+    std::uniform_int_distribution<std::size_t> letter(0, sizeof kLetters - 2);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name(prefix);
+        for (int i = 0; i < 6; ++i) name += kLetters[letter(random)];
+        const std::filesystem::path folder = std::filesystem::temp_directory_path() / name;
+        std::error_code error;
+        if (std::filesystem::create_directory(folder, error)) {
+            std::filesystem::permissions(folder, std::filesystem::perms::owner_all, error);
+            return folder;
+        }
+    }
+    ADD_FAILURE() << "cannot create a temporary directory";
+    return std::filesystem::temp_directory_path();
+}
+
 // A fresh directory for the data files of one test, removed afterwards.
 class TempCatalogueDir {
   public:
-    TempCatalogueDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tomewise-test-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "cannot create a temporary directory";
-        path_ = pattern;
-    }
+    TempCatalogueDir() : path_(MakeScratchFolder("tomewise-test-")) {}
     TempCatalogueDir(const TempCatalogueDir&) = delete;
     TempCatalogueDir& operator=(const TempCatalogueDir&) = delete;
     ~TempCatalogueDir() {

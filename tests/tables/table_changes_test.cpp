@@ -4,7 +4,6 @@
 // and init on folders that an init cut short left behind.
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <map>
@@ -83,7 +82,10 @@ TEST_F(TableChangesTest, TablesThatCannotTakeANewNameAreLeftAlone) {
     EXPECT_EQ(dir.Read("bJanr.tmw"), "1\r\n0$Роман\r\n1$Поэзия\r\n");
 
     // A table made read-only on purpose, also for a user who could write it.
-    ::chmod((dir.path() / "bPolka.tmw").c_str(), 0444);
+    // (On Windows: the read-only attribute.)
+    std::filesystem::permissions(dir.path() / "bPolka.tmw", std::filesystem::perms::owner_read |
+                                                                std::filesystem::perms::group_read |
+                                                                std::filesystem::perms::others_read);
     run = Tables({"rename", "shelf", "0", "Верх"});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("таблица не изменена"), std::string::npos) << run.err;
@@ -101,6 +103,8 @@ TEST_F(TableChangesTest, APositionOutsideTheTableIsReportedAsGiven) {
     }
 }
 
+// prlimit and SIGXFSZ are POSIX (Linux) only.
+#ifndef _WIN32
 TEST_F(TableChangesTest, AFailedWriteLeavesTheBackupAlone) {
     // The file size limit lets the old table's bytes through but not the
     // longer new table: the write fails after the backup is made ready.
@@ -118,6 +122,8 @@ TEST_F(TableChangesTest, AFailedWriteLeavesTheBackupAlone) {
     EXPECT_EQ(dir.Read("bJanr.tmw.bak"), "an earlier backup");
     EXPECT_EQ(dir.Listing().size(), 4U);
 }
+
+#endif
 
 TEST(InitTest, AnInitCutShortIsCompletedAndTheFolderNamedInFull) {
     TempCatalogueDir first;

@@ -4,10 +4,13 @@
 // checks the files it leaves, what it says and how it exits.
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -37,7 +40,11 @@ class TablesToolTest : public ::testing::Test {
     // Every file of the folder with its bytes.
     std::map<std::string, std::string> Files() const {
         std::map<std::string, std::string> files;
-        for (const std::string& name : dir.Listing()) files[name] = dir.Read(name);
+        for (const std::string& name : dir.Listing()) {
+            // The folder lock's file (Windows): there while a lock is held,
+            // and opened by no one else.
+            if (name != kLockFileName) files[name] = dir.Read(name);
+        }
         return files;
     }
     void WriteSmallCatalogue() {
@@ -52,7 +59,7 @@ class TablesToolTest : public ::testing::Test {
 TEST_F(TablesToolTest, InitMakesAWorkingCatalogueInANewFolder) {
     const ProgramRun run = Tables({"init", "--dir", "sub/Каталог"});
     ASSERT_EQ(run.status, 0) << run.err;
-    const std::filesystem::path made = dir.path() / "sub/Каталог";
+    const std::filesystem::path made = dir.path() / u8"sub/Каталог";
     EXPECT_EQ(testing::RunProgram(TOMEWISE_TABLES_PATH, {"list", "shelves"}, made).out,
               "0\tПолка 1\n1\tПолка 2\n2\tПолка 3\n3\tПолка 4\n4\tПолка 5\n");
     TempCatalogueDir check;
@@ -106,7 +113,9 @@ TEST_F(TablesToolTest, InitTakesAFolderWhoseOnlyFileHoldsNoBooks) {
 
 TEST_F(TablesToolTest, AddAndRenameRewriteOnlyTheirTableAndKeepABackup) {
     WriteSmallCatalogue();
+#ifndef _WIN32  // Windows keeps no permission bits
     ::chmod((dir.path() / "bPolka.tmw").c_str(), 0640);
+#endif
     const std::string book = dir.Read("bBook.tmw");
     const std::string janr = dir.Read("bJanr.tmw");
     const std::string polka = dir.Read("bPolka.tmw");
@@ -127,11 +136,13 @@ TEST_F(TablesToolTest, AddAndRenameRewriteOnlyTheirTableAndKeepABackup) {
     EXPECT_EQ(Tables({"list", "genres"}).out, "0\tРоман\n1\tСТИХИ\n2\t-Разное-\n");
 
     EXPECT_EQ(dir.Read("bBook.tmw"), book);
+#ifndef _WIN32
     struct stat status {};
     ASSERT_EQ(::stat((dir.path() / "bPolka.tmw").c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 07777, 0640U);
     ASSERT_EQ(::stat((dir.path() / "bPolka.tmw.bak").c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 07777, 0640U);
+#endif
     EXPECT_EQ(dir.Listing(), (std::set<std::string>{"bBook.tmw", "bJanr.tmw", "bJanr.tmw.bak", "bPolka.tmw",
                                                     "bPolka.tmw.bak"}));
 }
@@ -149,7 +160,9 @@ TEST_F(TablesToolTest, RefusesWhatWouldBreakTheCatalogueAndChangesNothing) {
         {{"add", "shelf", std::string(180, 'x')}, "179"},
         {{"add", "genre", ""}, "пустой"},
         {{"add", "genre", "роМАН"}, "уже есть"},
+#ifndef _WIN32  // Windows hands a program UTF-16: no argument is ill-formed UTF-8
         {{"add", "genre", "\xC3\x28"}, "UTF-8"},
+#endif
         {{"rename", "genre", "0", "Поэзия"}, "уже есть"},
         {{"rename", "genre", "2", "X"}, "позиции 2 нет"},
         {{"rename", "shelf", "-1", "X"}, "позиции -1 нет"},
@@ -180,11 +193,13 @@ TEST_F(TablesToolTest, ADamagedTableIsRefusedAndNeverRepaired) {
     // The other table still works.
     EXPECT_EQ(Tables({"add", "shelf", "Низ"}).status, 0);
 
+#ifndef _WIN32  // a FIFO is POSIX only
     std::filesystem::remove(dir.path() / "bPolka.tmw");
     ::mkfifo((dir.path() / "bPolka.tmw").c_str(), 0644);
     const ProgramRun fifo = Tables({"list", "shelves"});
     EXPECT_EQ(fifo.status, 1);
     EXPECT_NE(fifo.err.find("bPolka.tmw: это не обычный файл"), std::string::npos) << fifo.err;
+#endif
 }
 
 TEST_F(TablesToolTest, AFolderOpenInAWindowIsLeftAlone) {
@@ -204,7 +219,9 @@ TEST_F(TablesToolTest, AFolderOpenInAWindowIsLeftAlone) {
     Expected<FolderLock> emptyLock = FolderLock::Acquire(empty.path());
     ASSERT_TRUE(emptyLock.ok());
     EXPECT_EQ(testing::RunProgram(TOMEWISE_TABLES_PATH, {"init"}, empty.path()).status, 1);
-    EXPECT_TRUE(empty.Listing().empty());
+    std::set<std::string> left = empty.Listing();
+    left.erase(kLockFileName);  // the lock itself, on Windows
+    EXPECT_TRUE(left.empty());
     EXPECT_EQ(Files(), before);
 }
 

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
 #include <fcntl.h>
-#include <stdio.h>  // RENAME_NOREPLACE, RENAME_EXCHANGE
+
+#include <cstdio>  // RENAME_NOREPLACE, RENAME_EXCHANGE
 
 #include "platform/file_names.h"
 #include "platform/posix/native_file.h"

@@ -6,10 +6,10 @@ namespace tomewise {
 
 // POSIX hands a program its arguments as bytes; the tools take them as UTF-8
 // and check each where it becomes a field.
-Expected<std::vector<std::string>, UnreadableArgument> ProgramArguments(int argc, char** argv) {
-    std::vector<std::string> args;
+ProgramArguments ReadProgramArguments(int argc, char** argv) {
+    ProgramArguments args;
     for (int i = 1; i < argc; ++i) {
-        args.emplace_back(argv[i]);
+        args.values.emplace_back(argv[i]);
     }
     return args;
 }

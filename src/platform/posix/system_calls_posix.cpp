@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
-#include <stdio.h>  // renameat2
 #include <sys/file.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <cstdio>  // renameat2
 #include <cstdlib>
 
 #include "platform/posix/system_calls.h"

@@ -9,6 +9,7 @@
 #include "platform/file_names.h"
 #include "platform/system_error.h"
 #include "platform/win32/native_file_win32.h"
+#include "platform/win32/retry_win32.h"
 
 namespace tomewise::platform {
 
@@ -18,25 +19,36 @@ namespace {
 // mingw-w64 10's headers do not name.
 constexpr auto kFileRenameInfoEx = static_cast<FILE_INFO_BY_HANDLE_CLASS>(22);
 
-// An antivirus or an indexer opens a new file for a moment, without sharing
-// it: a rename or a removal then fails with a sharing violation, or access
-// denied, and works a little later. Tries at growing intervals, about a
-// second in all, before the error counts.
-constexpr DWORD kRetryPauses[] = {10, 20, 40, 80, 150, 300, 400};
-
-bool HeldForAMoment(DWORD error) { return error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED; }
+// A rename or a removal meets access denied too while another program
+// holds the file.
+bool HeldForAMoment(DWORD error) { return win32::HeldByAnother(error) || error == ERROR_ACCESS_DENIED; }
 
 template <typename Call>
 DWORD RetryWhileHeld(Call call) {
-    DWORD error = call();
-    for (const DWORD pause : kRetryPauses) {
-        if (!HeldForAMoment(error)) {
-            break;
+    return win32::RetryWhileHeld(call, HeldForAMoment);
+}
+
+// Whether `path` is a file with the read-only attribute.
+bool ReadOnlyFile(const std::filesystem::path& path) {
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0 &&
+           (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+// After the tries, access denied on a file that is not read-only means
+// that another program still holds it: the reason the user is told.
+int ReplaceError(DWORD error, const std::filesystem::path& to) {
+    if (error == ERROR_ACCESS_DENIED && !ReadOnlyFile(to)) {
+        const HANDLE probe =
+            ::CreateFileW(to.c_str(), DELETE, kShareAll, nullptr, OPEN_EXISTING,
+                          FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        if (probe != INVALID_HANDLE_VALUE) {
+            ::CloseHandle(probe);
+        } else if (win32::HeldByAnother(::GetLastError())) {
+            return kTextFileBusy;
         }
-        ::Sleep(pause);
-        error = call();
     }
-    return error;
+    return ErrorFromWin32(error);
 }
 
 // The new name replaces the old one at once, with POSIX's meaning: a
@@ -107,7 +119,12 @@ DWORD RemoveOnce(const std::filesystem::path& path) {
 }  // namespace
 
 int Rename(const std::filesystem::path& from, const std::filesystem::path& to) {
-    return ErrorFromWin32(RetryWhileHeld([&] { return ReplaceOnce(from, to); }));
+    // A read-only file is not replaced, as MoveFileExW refuses it: the
+    // rename by handle would take it away on some file systems.
+    if (ReadOnlyFile(to)) {
+        return kAccessDenied;
+    }
+    return ReplaceError(RetryWhileHeld([&] { return ReplaceOnce(from, to); }), to);
 }
 
 int RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
@@ -129,7 +146,12 @@ int ExchangeNames(const std::filesystem::path& /*a*/, const std::filesystem::pat
 }
 
 int MakeHardLink(const std::filesystem::path& existing, const std::filesystem::path& name) {
-    return ::CreateHardLinkW(name.c_str(), existing.c_str(), nullptr) != 0 ? kNoError : LastError();
+    return ErrorFromWin32(win32::RetryWhileHeld(
+        [&] {
+            return ::CreateHardLinkW(name.c_str(), existing.c_str(), nullptr) != 0 ? ERROR_SUCCESS
+                                                                                   : ::GetLastError();
+        },
+        win32::HeldByAnother));
 }
 
 // FAT and exFAT have no hard links; a network share may not; a volume is

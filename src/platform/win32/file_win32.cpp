@@ -43,8 +43,8 @@ int WriteAllWith(HANDLE handle, std::string_view bytes, OVERLAPPED* at) {
 }
 
 // With Links::DoNotFollow a link is refused, as O_NOFOLLOW refuses it.
-int Open(const std::filesystem::path& path, DWORD access, Links links, File& file) {
-    win32::OpenedHandle opened = win32::OpenHandle(path, access, kShareAll, links);
+int Open(const std::filesystem::path& path, DWORD access, Links links, win32::Folders folders, File& file) {
+    win32::OpenedHandle opened = win32::OpenHandle(path, access, kShareAll, links, folders);
     if (opened.error != kNoError) {
         return opened.error;
     }
@@ -191,11 +191,11 @@ int File::Status(FileStatus& status) const {
 }
 
 int OpenForReading(const std::filesystem::path& path, Links links, File& file) {
-    return Open(path, GENERIC_READ, links, file);
+    return Open(path, GENERIC_READ, links, win32::Folders::Open, file);
 }
 
 int OpenForWriting(const std::filesystem::path& path, File& file) {
-    const int error = Open(path, GENERIC_WRITE, Links::Follow, file);
+    const int error = Open(path, GENERIC_WRITE, Links::Follow, win32::Folders::Refuse, file);
     if (error == kAccessDenied) {
         // Windows refuses a folder and a read-only file alike; a folder is
         // named as such, as POSIX names it.

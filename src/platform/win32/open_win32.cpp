@@ -4,6 +4,7 @@
 
 #include "platform/system_error.h"
 #include "platform/win32/native_file_win32.h"
+#include "platform/win32/retry_win32.h"
 
 namespace tomewise::platform::win32 {
 
@@ -30,12 +31,28 @@ bool IsLinkTag(HANDLE handle) {
 
 }  // namespace
 
-OpenedHandle OpenHandle(const std::filesystem::path& path, DWORD access, DWORD share, Links links) {
-    const DWORD flags = FILE_FLAG_BACKUP_SEMANTICS;
+namespace {
+
+HANDLE CreateExisting(const std::filesystem::path& path, DWORD access, DWORD share, DWORD flags) {
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    const DWORD error = RetryWhileHeld(
+        [&] {
+            handle = ::CreateFileW(path.c_str(), access, share, nullptr, OPEN_EXISTING, flags, nullptr);
+            return handle != INVALID_HANDLE_VALUE ? ERROR_SUCCESS : ::GetLastError();
+        },
+        HeldByAnother);
+    ::SetLastError(error);
+    return handle;
+}
+
+}  // namespace
+
+OpenedHandle OpenHandle(const std::filesystem::path& path, DWORD access, DWORD share, Links links,
+                        Folders folders) {
+    const DWORD flags = folders == Folders::Open ? FILE_FLAG_BACKUP_SEMANTICS : FILE_ATTRIBUTE_NORMAL;
     OpenedHandle opened;
     if (links == Links::DoNotFollow) {
-        opened.handle = ::CreateFileW(path.c_str(), access, share, nullptr, OPEN_EXISTING,
-                                      flags | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        opened.handle = CreateExisting(path, access, share, flags | FILE_FLAG_OPEN_REPARSE_POINT);
         if (opened.handle == INVALID_HANDLE_VALUE) {
             opened.error = LastError();
             return opened;
@@ -54,7 +71,7 @@ OpenedHandle OpenHandle(const std::filesystem::path& path, DWORD access, DWORD s
         }
         ::CloseHandle(opened.handle);
     }
-    opened.handle = ::CreateFileW(path.c_str(), access, share, nullptr, OPEN_EXISTING, flags, nullptr);
+    opened.handle = CreateExisting(path, access, share, flags);
     if (opened.handle == INVALID_HANDLE_VALUE) {
         opened.error = LastError();
     }

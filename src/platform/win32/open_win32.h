@@ -17,13 +17,19 @@ struct OpenedHandle {
     bool isLink = false;  // with Links::DoNotFollow: the handle is a symbolic link or junction itself
 };
 
-// CreateFileW on `path` for an existing file or folder (folders open too,
-// as POSIX opens them, so that the caller can tell one by its status).
+// What an open may open besides files: folders too (for reading and for
+// status, as POSIX opens them, so that the caller tells one by its status),
+// or files alone (for writing: a folder is refused).
+enum class Folders { Open, Refuse };
+
+// CreateFileW on `path` for an existing file (or folder). A file another
+// program holds for a moment without sharing is tried again (retry_win32.h).
 // With Links::DoNotFollow a symbolic link or a junction under the name is
 // opened itself and never what it leads to; any other reparse point (a
 // OneDrive placeholder, a deduplicated file) is the file and is opened as
 // such.
-OpenedHandle OpenHandle(const std::filesystem::path& path, DWORD access, DWORD share, Links links);
+OpenedHandle OpenHandle(const std::filesystem::path& path, DWORD access, DWORD share, Links links,
+                        Folders folders = Folders::Open);
 
 // A FileStatus of an open handle; kNoError or why it could not be read.
 int StatusOfHandle(HANDLE handle, bool isLink, FileStatus& status);

@@ -26,22 +26,23 @@ struct LocalFreeDeleter {
 // command line itself is UTF-16: it is split as the C run time splits it and
 // every argument converted to UTF-8. `argv` serves only when Windows cannot
 // hand the command line over.
-Expected<std::vector<std::string>, UnreadableArgument> ProgramArguments(int argc, char** argv) {
+ProgramArguments ReadProgramArguments(int argc, char** argv) {
     int count = 0;
     const std::unique_ptr<LPWSTR, LocalFreeDeleter> wide(::CommandLineToArgvW(::GetCommandLineW(), &count));
-    std::vector<std::string> args;
+    ProgramArguments args;
     if (!wide) {
         for (int i = 1; i < argc; ++i) {
-            args.emplace_back(argv[i]);
+            args.values.emplace_back(argv[i]);
         }
         return args;
     }
     for (int i = 1; i < count; ++i) {
         std::optional<std::string> utf8 = win32::Utf8FromWide(wide.get()[i]);
         if (!utf8) {
-            return UnreadableArgument{static_cast<std::size_t>(i)};
+            args.unreadable = static_cast<std::size_t>(i);
+            return args;
         }
-        args.push_back(std::move(*utf8));
+        args.values.push_back(std::move(*utf8));
     }
     return args;
 }

@@ -1,0 +1,255 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tomewise developers
+// What only Windows does to a catalogue: files held by another program
+// without sharing, the read-only attribute, names outside the ANSI code
+// page, the lock file, and the system's own errors in Russian.
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <chrono>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <thread>
+
+#include "platform/file.h"
+#include "platform/file_names.h"
+#include "platform/file_status.h"
+#include "platform/system_error.h"
+#include "platform/utf8_path.h"
+#include "program_run.h"
+#include "store/data_files.h"
+#include "store/folder_lock.h"
+#include "temp_catalogue_dir.h"
+#include "texts/error_text.h"
+#include "texts/system_reason.h"
+
+namespace tomewise {
+namespace {
+
+using testing::Cp;
+using testing::ProgramRun;
+using testing::TempCatalogueDir;
+
+const std::string kBookBefore = "1\r\n1$Old$Book$1900$0$0\r\n";
+
+// A handle on `path` as another program keeps one: no sharing at all.
+HANDLE HoldWithoutSharing(const std::filesystem::path& path) {
+    return ::CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                         nullptr);
+}
+
+std::set<std::string> NamesIn(const std::filesystem::path& dir) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        names.insert(Utf8FromPath(entry.path().filename()));
+    return names;
+}
+
+// The catalogue of a run that loaded `dir`, with its one book renamed.
+struct LoadedCatalogue {
+    explicit LoadedCatalogue(const std::filesystem::path& dir) : files(dir) {
+        LoadBase(catalogue, files);
+        catalogue.books[1].AVTOR = "New";
+    }
+    Catalogue catalogue;
+    CatalogueFiles files;
+};
+
+void WriteCatalogue(const TempCatalogueDir& dir) {
+    dir.Write(kBookFileName, kBookBefore);
+    dir.Write(kJanrFileName, "0\r\n0$g\r\n");
+    dir.Write(kPolkaFileName, "0\r\n0$p\r\n");
+}
+
+// An indexer or an antivirus holds the new file for a moment: the save
+// waits for it and then goes through.
+TEST(WindowsSharingTest, ASaveWaitsForAFileHeldForAMoment) {
+    TempCatalogueDir dir;
+    WriteCatalogue(dir);
+    LoadedCatalogue loaded(dir.path());
+    const HANDLE held = HoldWithoutSharing(dir.path() / kBookFileName);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    std::thread letGo([held] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        ::CloseHandle(held);
+    });
+    const Expected<SaveOutcome> saved = SaveBase(loaded.catalogue, loaded.files);
+    letGo.join();
+    ASSERT_TRUE(saved.ok()) << DescribeError(saved.error());
+    EXPECT_EQ(dir.Read(kBookFileName), "1\r\n1$New$Book$1900$0$0\r\n");
+}
+
+// Held for longer than the save waits: the save fails with the Russian
+// reason, the book file keeps its bytes and no temporary file is left.
+TEST(WindowsSharingTest, AFileHeldWithoutSharingFailsTheSaveAndLosesNothing) {
+    TempCatalogueDir dir;
+    WriteCatalogue(dir);
+    LoadedCatalogue loaded(dir.path());
+    const std::set<std::string> before = NamesIn(dir.path());
+    const HANDLE held = HoldWithoutSharing(dir.path() / kBookFileName);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    const auto started = std::chrono::steady_clock::now();
+    const Expected<SaveOutcome> saved = SaveBase(loaded.catalogue, loaded.files);
+    const auto waited = std::chrono::steady_clock::now() - started;
+    ::CloseHandle(held);
+    ASSERT_FALSE(saved.ok());
+    EXPECT_EQ(saved.error().kind, ErrorKind::System);
+    EXPECT_EQ(saved.error().errnum, platform::kTextFileBusy) << DescribeError(saved.error());
+    EXPECT_NE(DescribeError(saved.error()).find("файл занят другой программой"), std::string::npos)
+        << DescribeError(saved.error());
+    EXPECT_GE(waited, std::chrono::milliseconds(500));  // it did wait before giving up
+    EXPECT_EQ(dir.Read(kBookFileName), kBookBefore);
+    std::set<std::string> after = NamesIn(dir.path());
+    after.erase(kBookBackupFileName);  // a backup of the old bytes may be made first
+    EXPECT_EQ(after, before);
+}
+
+// The read-only attribute is Windows' "no write permission": the save is
+// refused with the permission reason and the file is not replaced.
+TEST(WindowsAttributesTest, AReadOnlyBookFileIsNotReplaced) {
+    TempCatalogueDir dir;
+    WriteCatalogue(dir);
+    LoadedCatalogue loaded(dir.path());
+    const std::filesystem::path book = dir.path() / kBookFileName;
+    ASSERT_NE(::SetFileAttributesW(book.c_str(), FILE_ATTRIBUTE_READONLY), 0);
+    const Expected<SaveOutcome> saved = SaveBase(loaded.catalogue, loaded.files);
+    ::SetFileAttributesW(book.c_str(), FILE_ATTRIBUTE_NORMAL);
+    ASSERT_FALSE(saved.ok());
+    EXPECT_EQ(saved.error().errnum, platform::kAccessDenied) << DescribeError(saved.error());
+    EXPECT_NE(DescribeError(saved.error()).find("нет прав доступа"), std::string::npos)
+        << DescribeError(saved.error());
+    EXPECT_EQ(dir.Read(kBookFileName), kBookBefore);
+
+    platform::FileStatus status;
+    ASSERT_NE(::SetFileAttributesW(book.c_str(), FILE_ATTRIBUTE_READONLY), 0);
+    ASSERT_EQ(platform::StatusOf(book, platform::Links::Follow, status), platform::kNoError);
+    EXPECT_EQ(status.permissions & 0222, 0U);
+    EXPECT_EQ(platform::CheckWriteAccess(book), platform::kAccessDenied);
+    ::SetFileAttributesW(book.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// The CRT's stat gives every file the inode 0; the layer's identity tells
+// two files apart and knows a second name of the same file.
+TEST(WindowsIdentityTest, FilesAreToldApartByVolumeAndIndex) {
+    TempCatalogueDir dir;
+    dir.Write("a", "same");
+    dir.Write("b", "same");
+    ASSERT_EQ(platform::MakeHardLink(dir.path() / "a", dir.path() / "a2"), platform::kNoError);
+    platform::FileStatus a, b, a2;
+    ASSERT_EQ(platform::StatusOf(dir.path() / "a", platform::Links::Follow, a), platform::kNoError);
+    ASSERT_EQ(platform::StatusOf(dir.path() / "b", platform::Links::Follow, b), platform::kNoError);
+    ASSERT_EQ(platform::StatusOf(dir.path() / "a2", platform::Links::Follow, a2), platform::kNoError);
+    EXPECT_NE(a.identity.inode, b.identity.inode);
+    EXPECT_EQ(a.identity.device, b.identity.device);
+    EXPECT_EQ(a.identity.inode, a2.identity.inode);
+    EXPECT_EQ(a2.links, 2U);
+    EXPECT_EQ(b.links, 1U);
+}
+
+// Names with Cyrillic letters, whatever the ANSI code page (the suite runs
+// with 1252 in CI): a folder given to the tools, and the files in it.
+TEST(WindowsNamesTest, ACyrillicFolderWorksForEveryToolAndKeepsItsName) {
+    TempCatalogueDir parent;
+    const std::string folder = "Книги Ёжика";
+    ::testing::Test::RecordProperty("AnsiCodePage", static_cast<int>(::GetACP()));
+
+    ProgramRun run = testing::RunProgram(TOMEWISE_TABLES_PATH, {"--dir", folder, "init"}, parent.path());
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find(folder), std::string::npos) << run.out;
+    EXPECT_EQ(NamesIn(parent.path()), (std::set<std::string>{folder}));
+
+    run = testing::RunProgram(TOMEWISE_TABLES_PATH, {"--dir", folder, "add", "shelf", "Кабинет, верхняя"},
+                              parent.path());
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::filesystem::path dir = parent.path() / PathFromUtf8(folder);
+    std::ifstream shelves(dir / kPolkaFileName, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(shelves), std::istreambuf_iterator<char>()};
+    EXPECT_NE(bytes.find(Cp(u"5$Кабинет, верхняя\r\n")), std::string::npos) << bytes;
+
+    run = testing::RunProgram(TOMEWISE_EXPORT_PATH,
+                              {"--dir", folder, "--output", folder + "/Список книг.csv"}, parent.path());
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(std::filesystem::exists(dir / PathFromUtf8("Список книг.csv")));
+
+    // A character no code page has, from the command line, is refused as a
+    // name of a shelf, never stored as "?".
+    run = testing::RunProgram(TOMEWISE_TABLES_PATH,
+                              {"--dir", folder, "add", "shelf", "Полка \xF0\x9F\x93\x9A"}, parent.path());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("Windows-1251"), std::string::npos) << run.err;
+}
+
+// A second program is kept out of a folder through the lock file, which no
+// one can open while it is held and which goes when the holder closes it.
+TEST(WindowsLockTest, TheLockFileKeepsASecondProgramOutAndGoesWithTheLock) {
+    TempCatalogueDir dir;
+    WriteCatalogue(dir);
+    {
+        Expected<FolderLock> lock = FolderLock::Acquire(dir.path());
+        ASSERT_TRUE(lock.ok());
+        ASSERT_TRUE(lock.value().Held());
+        const DWORD attributes = ::GetFileAttributesW((dir.path() / kLockFileName).c_str());
+        ASSERT_NE(attributes, INVALID_FILE_ATTRIBUTES);
+        EXPECT_NE(attributes & FILE_ATTRIBUTE_HIDDEN, 0U);
+
+        const ProgramRun second =
+            testing::RunProgram(TOMEWISE_TABLES_PATH, {"add", "genre", "Мемуары"}, dir.path());
+        EXPECT_EQ(second.status, 1);
+        EXPECT_NE(second.err.find("уже открыт"), std::string::npos) << second.err;
+        EXPECT_EQ(dir.Read(kJanrFileName), "0\r\n0$g\r\n");
+    }
+    EXPECT_FALSE(dir.Exists(kLockFileName));
+    const ProgramRun after =
+        testing::RunProgram(TOMEWISE_TABLES_PATH, {"add", "genre", "Мемуары"}, dir.path());
+    EXPECT_EQ(after.status, 0) << after.err;
+    EXPECT_FALSE(dir.Exists(kLockFileName));
+}
+
+// Real failing calls give the numbers POSIX gives for the same causes, and
+// so the same Russian reasons.
+TEST(WindowsErrorsTest, FailedCallsOnRealFilesGiveTheRussianReasons) {
+    TempCatalogueDir dir;
+    dir.Write("file", "x");
+    std::filesystem::create_directory(dir.path() / "folder");
+    struct Case {
+        std::filesystem::path path;
+        bool write;
+        int error;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {dir.path() / "missing", false, platform::kNoEntry, "файл не найден"},
+        {dir.path() / "no folder" / "file", false, platform::kNoEntry, "файл не найден"},
+        {dir.path() / "folder", true, platform::kIsDirectory, "это папка, а не файл"},
+        {dir.path() / "bad\x01name", false, platform::kInvalid, nullptr},
+    };
+    for (const Case& c : cases) {
+        platform::File file;
+        const int error = c.write ? platform::OpenForWriting(c.path, file)
+                                  : platform::OpenForReading(c.path, platform::Links::Follow, file);
+        EXPECT_EQ(error, c.error) << Utf8FromPath(c.path);
+        if (c.reason != nullptr) {
+            EXPECT_EQ(SystemReason(error), c.reason);
+        }
+    }
+    // A code the table has no name for keeps its number and Windows' words.
+    const std::string words = SystemReason(100000 + ERROR_NOT_DOS_DISK);
+    EXPECT_EQ(words.rfind("системная ошибка ", 0), 0U) << words;
+    EXPECT_NE(words.find("код Windows 26"), std::string::npos) << words;
+}
+
+// The CSV goes to standard output as bytes: no CR LF becomes CR CR LF.
+TEST(WindowsStreamsTest, StandardOutputIsBinary) {
+    TempCatalogueDir dir;
+    WriteCatalogue(dir);
+    const ProgramRun run = testing::RunProgram(TOMEWISE_EXPORT_PATH, {}, dir.path());
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out,
+              "\"ID\",\"Автор(ы)\",\"Название\",\"Год издания\",\"Жанр/Область\",\"Полка\"\r\n"
+              "1,\"Old\",\"Book\",1900,\"g\",\"p\"\r\n");
+}
+
+}  // namespace
+}  // namespace tomewise
