@@ -39,7 +39,10 @@ for entry in json.load(open(sys.argv[1])):
 ' "$commands" "$root" | sort -u)"
 
 echo "== every source file compiled"
-unbuilt="$(find src tests bench tools -type f -name '*.cpp' | sort | comm -23 - <(echo "$compiled"))"
+# The Win32 half of the platform layer and the Windows-only tests are
+# compiled by the Windows build (scripts/windows.sh), not by this one.
+unbuilt="$(find src tests bench tools -type f -name '*.cpp' -not -path 'src/platform/win32/*' -not -path 'tests/windows/*' |
+  sort | comm -23 - <(echo "$compiled"))"
 if [ -n "$unbuilt" ]; then
   echo "Not compiled by any target (list them in their CMakeLists.txt):"
   echo "$unbuilt"

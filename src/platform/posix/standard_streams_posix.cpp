@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
-#include "platform/standard_streams.h"
-
 #include <cstdio>
+
+#include "platform/standard_streams.h"
 
 namespace tomewise {
 
