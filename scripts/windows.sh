@@ -324,6 +324,15 @@ if [ "$window_tests" -eq 1 ]; then
     "$wine" wineboot --init >/dev/null 2>&1
     wineserver --wait
   fi
+  # Wine links the user's Documents, Desktop and the other shell folders to
+  # the home folder of this machine: the installer and the launcher below
+  # would then make (and this script remove) ~/Tomewise, where the Linux
+  # launcher keeps a real catalogue. In this prefix they are folders of
+  # its own.
+  wine_user="$WINEPREFIX/drive_c/users/$(id -un)"
+  for folder in "$wine_user"/*; do
+    if [ -L "$folder" ]; then rm "$folder" && mkdir "$folder"; fi
+  done
   tests_bin="$out/window-tests"
   rm -rf "$tests_bin"
   plugins=(platforms/qwindows.dll platforms/qoffscreen.dll)
@@ -394,12 +403,14 @@ if [ "$window_tests" -eq 1 ]; then
   # The installer, for this user alone, silently; the shortcut's launcher
   # makes Documents\Tomewise with a new catalogue; the uninstaller removes
   # what was installed and leaves the catalogue.
-  wine_user="$WINEPREFIX/drive_c/users/$(id -un)"
   installed="$wine_user/AppData/Local/Programs/Tomewise"
   shortcut="$wine_user/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Tomewise.lnk"
   documents="$("$wine" cmd /c 'echo %USERPROFILE%' 2>/dev/null | tr -d '\r')"
   documents="$("$wine" winepath -u "$documents\\Documents\\Tomewise" 2>/dev/null)"
-  rm -rf "$documents"
+  case "$(realpath -m "$documents")" in
+    "$(realpath "$WINEPREFIX")"/*) rm -rf "$documents" ;;
+    *) echo "The Wine prefix's Documents folder lies outside it ($documents): not touched" >&2; exit 1 ;;
+  esac
   wineserver -k 2>/dev/null || true
   "$wine" "$installer" /S
   wineserver --wait
