@@ -17,7 +17,11 @@
 #                    with docs/images/main-window.png, and installs, starts and
 #                    uninstalls the installer under Wine
 #   --jobs N         parallel build jobs (default: the processors, at most 6)
-# Usage: scripts/windows.sh [--run [FILE]] [--test] [--window-tests] [--jobs N]
+#   --tools          instead: the Qt-free programs only, without Qt, into
+#                    build/windows/bin (scripts/windows/build-tools.sh; with
+#                    --test their tests under Wine)
+# The tools and uchardet are built by scripts/windows/build-tools.sh here too.
+# Usage: scripts/windows.sh [--run [FILE]] [--test] [--window-tests] [--jobs N] [--tools]
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
@@ -28,6 +32,7 @@ run=0
 shot="$root/build/windows/probe.png"
 test=0
 window_tests=0
+tools=0
 while [ "$#" -gt 0 ]; do
   case "$1" in
     --run)
@@ -39,10 +44,17 @@ while [ "$#" -gt 0 ]; do
       fi ;;
     --test) test=1; shift ;;
     --window-tests) window_tests=1; shift ;;
+    --tools) tools=1; shift ;;
     --jobs) jobs="${2:?--jobs needs a number}"; shift 2 ;;
     *) echo "Unknown option: $1" >&2; exit 2 ;;
   esac
 done
+
+if [ "$tools" -eq 1 ]; then
+  tools_options=(--jobs "$jobs")
+  if [ "$test" -eq 1 ]; then tools_options+=(--test); fi
+  exec "$root/scripts/windows/build-tools.sh" "${tools_options[@]}"
+fi
 
 out="$root/build/windows"
 toolchain="$root/cmake/toolchains/mingw-w64.cmake"
@@ -204,8 +216,11 @@ echo "The probe and what it needs: $probe/bin"
 ls "$probe/bin"
 
 # --- The programs -------------------------------------------------------------
-# The window, its launcher and the tools, built with Qt for Windows; with
-# --window-tests also the window's tests.
+# The tools (and uchardet, which tomewise-import needs) as the Qt-free build
+# makes them, in build/windows/core; then the window and its launcher, built
+# with Qt for Windows; with --window-tests also the window's tests.
+"$root/scripts/windows/build-tools.sh" --jobs "$jobs"
+program_prefixes+=("$out/uchardet")
 version="$(sed -n -e 's/^project(Tomewise VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)"
 # The prefixes of what the programs are built on: Qt, and what is added above.
 program_prefixes+=("$qt")
@@ -214,7 +229,7 @@ cmake -S "$root" -B "$programs" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOL
   -DCMAKE_PREFIX_PATH="$(IFS=';'; echo "${program_prefixes[*]}")" -DTOMEWISE_BUILD_BENCH=OFF \
   -DTOMEWISE_BUILD_TESTS="$([ "$window_tests" -eq 1 ] && echo ON || echo OFF)" >"$out/program-configure.log" 2>&1 ||
   { cat "$out/program-configure.log" >&2; exit 1; }
-program_targets=(tomewise tomewise-launch tomewise-export tomewise-import tomewise-tables)
+program_targets=(tomewise tomewise-launch)
 if [ "$window_tests" -eq 1 ]; then program_targets+=(ui_tests ui_monkey_test launch_tests); fi
 started=$(date +%s)
 cmake --build "$programs" -j "$jobs" --target "${program_targets[@]}"
@@ -227,8 +242,8 @@ bin="$out/bin"
 rm -rf "$bin"
 plugins=(platforms/qwindows.dll)
 deploy "$bin" "$programs/src/app/tomewise.exe" "$programs/src/launch/tomewise-launch.exe" \
-  "$programs/src/export/tomewise-export.exe" "$programs/src/import/tomewise-import.exe" \
-  "$programs/src/tables/tomewise-tables.exe"
+  "$out/core/src/export/tomewise-export.exe" "$out/core/src/import/tomewise-import.exe" \
+  "$out/core/src/tables/tomewise-tables.exe"
 cp LICENSE "$bin/COPYING.txt"
 echo "The programs and what they need: $bin"
 

@@ -39,10 +39,22 @@ for entry in json.load(open(sys.argv[1])):
 ' "$commands" "$root" | sort -u)"
 
 echo "== every source file compiled"
-# The Win32 half of the platform layer and the Windows-only tests are
-# compiled by the Windows build (scripts/windows.sh), not by this one.
-unbuilt="$(find src tests bench tools -type f -name '*.cpp' -not -path 'src/platform/win32/*' -not -path 'tests/windows/*' |
-  sort | comm -23 - <(echo "$compiled"))"
+# The Windows-only sources (the platform layer's Win32 half, Windows' own
+# tests) are compiled by the Windows build (scripts/ci.d/50-windows.sh),
+# and checked against it when it is there.
+windows_only='^(src/platform/win32|tests/windows)/'
+unbuilt="$(find src tests bench tools -type f -name '*.cpp' | grep -Ev "$windows_only" | sort |
+  comm -23 - <(echo "$compiled"))"
+windows_commands="${TOMEWISE_STYLE_WINDOWS_BUILD:-build/windows/core}/compile_commands.json"
+if [ -f "$windows_commands" ]; then
+  windows_compiled="$(python3 -c '
+import json, os, sys
+for entry in json.load(open(sys.argv[1])):
+    print(os.path.relpath(os.path.join(entry["directory"], entry["file"]), sys.argv[2]))
+' "$windows_commands" "$root" | sort -u)"
+  unbuilt+="$(find src tests -type f -name '*.cpp' | grep -E "$windows_only" | sort |
+    comm -23 - <(echo "$windows_compiled"))"
+fi
 if [ -n "$unbuilt" ]; then
   echo "Not compiled by any target (list them in their CMakeLists.txt):"
   echo "$unbuilt"

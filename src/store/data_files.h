@@ -56,7 +56,7 @@ struct LoadProblem {
     HeaderFault header = HeaderFault::None;
     std::int64_t found = 0;     // what the file holds (see Kind)
     std::int64_t expected = 0;  // what it should hold (see Kind)
-    int errnum = 0;             // errno of UnreadableFile
+    int errnum = 0;             // why UnreadableFile (platform/system_error.h)
 };
 
 // Everything a load found wrong, file by file (genres, shelves, books) and

@@ -11,7 +11,7 @@ namespace tomewise {
 // Why something the core tried on a file did not work. The core reports
 // kinds and numbers only; the programs word them for the user (src/texts).
 enum class ErrorKind {
-    System,           // a system call failed; `errnum` holds its errno
+    System,           // a system call failed; `errnum` says why
     NotRegularFile,   // the path is a FIFO, a device, a socket or a directory
     FolderLocked,     // the catalogue folder is open in another Tomewise window
     FolderNotSynced,  // the new file is in place, but syncing its folder failed
@@ -28,7 +28,9 @@ enum class ErrorKind {
 
 struct Error {
     ErrorKind kind = ErrorKind::System;
-    int errnum = 0;    // errno for ErrorKind::System and FolderNotSynced, otherwise 0
+    // Why the system call failed, for ErrorKind::System and FolderNotSynced
+    // (a number of platform/system_error.h), otherwise 0.
+    int errnum = 0;
     std::string file;  // the file's name as the user knows it, e.g. "bBook.tmw"
 };
 

@@ -42,6 +42,9 @@ const char* KnownReason(int errnum) {
             return "файл занят другой программой";
         case platform::kExists:
             return "файл уже существует";
+        // Windows' answer to a name it does not allow (a ":" or a "?" in it).
+        case platform::kInvalid:
+            return "недопустимое имя файла или параметр";
         case platform::kTooManyOpen:
         case platform::kTooManyOpenInSystem:
             return "открыто слишком много файлов";

@@ -6,9 +6,10 @@
 
 namespace tomewise {
 
-// The reason of a failed system call, in Russian (UTF-8), for the user: the
-// window and the command-line tools show these instead of strerror's English.
-// An errno this table does not know gives the system's own text and the number.
+// The reason of a failed system call (a number of platform/system_error.h),
+// in Russian (UTF-8), for the user: the window and the command-line tools
+// show these instead of the system's English. A number this table does not
+// know gives the system's own text and the number.
 std::string SystemReason(int errnum);
 
 }  // namespace tomewise

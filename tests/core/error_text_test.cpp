@@ -59,6 +59,7 @@ const Reason kReasons[] = {
     {platform::kTooManySymbolicLinks, "слишком много символических ссылок в пути"},
     {platform::kBusy, "файл или устройство заняты"},
     {platform::kTextFileBusy, "файл занят другой программой"},
+    {platform::kInvalid, "недопустимое имя файла или параметр"},
 };
 
 TEST(SystemReasonTest, EveryCommonReasonIsRussianAndTellsTheCasesApart) {

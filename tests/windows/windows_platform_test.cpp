@@ -181,6 +181,41 @@ TEST(WindowsNamesTest, ACyrillicFolderWorksForEveryToolAndKeepsItsName) {
     EXPECT_NE(run.err.find("Windows-1251"), std::string::npos) << run.err;
 }
 
+// An argument Windows holds that has no UTF-8 form (half a surrogate pair)
+// is refused as a whole, never stored with a "?" in its place.
+TEST(WindowsNamesTest, AnArgumentWithoutAUtf8FormIsRefused) {
+    TempCatalogueDir dir;
+    WriteCatalogue(dir);
+    std::wstring line;
+    testing::AppendQuotedArgument(line, testing::WideOf(TOMEWISE_TABLES_PATH));
+    for (const wchar_t* arg : {L"add", L"shelf"}) testing::AppendQuotedArgument(line, arg);
+    testing::AppendQuotedArgument(line, std::wstring(L"Полка ") + static_cast<wchar_t>(0xD800));
+    const std::filesystem::path err = dir.path() / "err.txt";
+    SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    const HANDLE errFile = ::CreateFileW(err.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS,
+                                         FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(errFile, INVALID_HANDLE_VALUE);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdError = errFile;
+    PROCESS_INFORMATION process{};
+    const std::wstring folder = dir.path().wstring();
+    ASSERT_NE(::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, folder.c_str(),
+                               &startup, &process),
+              0);
+    ::WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD status = 0;
+    ::GetExitCodeProcess(process.hProcess, &status);
+    ::CloseHandle(process.hThread);
+    ::CloseHandle(process.hProcess);
+    ::CloseHandle(errFile);
+    EXPECT_EQ(status, 2U);
+    EXPECT_NE(dir.Read("err.txt").find("аргумент 3 командной строки не удаётся прочитать"), std::string::npos)
+        << dir.Read("err.txt");
+    EXPECT_EQ(dir.Read(kPolkaFileName), "0\r\n0$p\r\n");
+}
+
 // A second program is kept out of a folder through the lock file, which no
 // one can open while it is held and which goes when the holder closes it.
 TEST(WindowsLockTest, TheLockFileKeepsASecondProgramOutAndGoesWithTheLock) {
@@ -223,7 +258,7 @@ TEST(WindowsErrorsTest, FailedCallsOnRealFilesGiveTheRussianReasons) {
         {dir.path() / "missing", false, platform::kNoEntry, "файл не найден"},
         {dir.path() / "no folder" / "file", false, platform::kNoEntry, "файл не найден"},
         {dir.path() / "folder", true, platform::kIsDirectory, "это папка, а не файл"},
-        {dir.path() / "bad\x01name", false, platform::kInvalid, nullptr},
+        {dir.path() / "bad:name?", false, platform::kInvalid, "недопустимое имя файла или параметр"},
     };
     for (const Case& c : cases) {
         platform::File file;
