@@ -89,30 +89,10 @@ if [ "${#missing[@]}" -gt 0 ]; then
   apt_get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-# --- Qt's source, of the very version of the host's tools -----------------
+# --- Qt's version: the very version of the host's tools --------------------
 qt_version="$(dpkg-query -W -f='${Version}' qt6-base-dev-tools)"
 qt_upstream="${qt_version%%+*}"
 qt_upstream="${qt_upstream%%-*}"
-qt_source="$(find "$out/src" -maxdepth 1 -type d -name "qt6-base-$qt_upstream*" 2>/dev/null | head -n 1 || true)"
-if [ -z "$qt_source" ]; then
-  if ! apt-get source --print-uris "qt6-base=$qt_version" >/dev/null 2>&1; then
-    # Source lines for the same mirror and suites as the binary ones.
-    if [ -f /etc/apt/sources.list.d/debian.sources ]; then
-      list=/etc/apt/sources.list.d/debian-src.sources
-      sed -e 's/^Types:.*/Types: deb-src/' /etc/apt/sources.list.d/debian.sources
-    else
-      list=/etc/apt/sources.list.d/debian-src.list
-      sed -n -e 's/^deb /deb-src /p' /etc/apt/sources.list
-    fi >"$out/deb-src"
-    "${as_root[@]}" install -m 644 "$out/deb-src" "$list"
-    rm "$out/deb-src"
-    echo "Enabled Debian's source packages in $list"
-    apt_get update -qq
-  fi
-  mkdir -p "$out/src"
-  (cd "$out/src" && apt-get source -qq "qt6-base=$qt_version")
-  qt_source="$(find "$out/src" -maxdepth 1 -type d -name "qt6-base-$qt_upstream*" | head -n 1)"
-fi
 
 # --- Qt for Windows, built once --------------------------------------------
 # Core, Gui, Widgets and Test as DLLs with the Windows platform plugin; no
@@ -135,6 +115,27 @@ wanted_stamp="$qt_version $(printf '%s\n' "${qt_options[@]}" | sha256sum | cut -
 if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$wanted_stamp" ]; then
   echo "Qt $qt_version for Windows: already built in $qt"
 else
+  # Qt's source is fetched only to build it.
+  qt_source="$(find "$out/src" -maxdepth 1 -type d -name "qt6-base-$qt_upstream*" 2>/dev/null | head -n 1 || true)"
+  if [ -z "$qt_source" ]; then
+    if ! apt-get source --print-uris "qt6-base=$qt_version" >/dev/null 2>&1; then
+      # Source lines for the same mirror and suites as the binary ones.
+      if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+        list=/etc/apt/sources.list.d/debian-src.sources
+        sed -e 's/^Types:.*/Types: deb-src/' /etc/apt/sources.list.d/debian.sources
+      else
+        list=/etc/apt/sources.list.d/debian-src.list
+        sed -n -e 's/^deb /deb-src /p' /etc/apt/sources.list
+      fi >"$out/deb-src"
+      "${as_root[@]}" install -m 644 "$out/deb-src" "$list"
+      rm "$out/deb-src"
+      echo "Enabled Debian's source packages in $list"
+      apt_get update -qq
+    fi
+    mkdir -p "$out/src"
+    (cd "$out/src" && apt-get source -qq "qt6-base=$qt_version")
+    qt_source="$(find "$out/src" -maxdepth 1 -type d -name "qt6-base-$qt_upstream*" | head -n 1)"
+  fi
   echo "Building Qt $qt_version for Windows with $jobs jobs (this takes a while)"
   rm -rf "$qt" "$out/qt-build"
   started=$(date +%s)
