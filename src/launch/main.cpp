@@ -32,10 +32,19 @@ QString ProgramBeside(const char* name) {
     return path;
 }
 
+// Says what went wrong: after the program's name on the standard error
+// stream, as the Linux launcher does, and as a sentence in the error box.
 int Fail(const QString& message) {
     std::fprintf(stderr, "tomewise-launch: %s\n", message.toUtf8().constData());
     std::fflush(stderr);
-    tomewise::ui::ShowErrorBox(message);
+    QString sentence = message;
+    if (!sentence.isEmpty()) {
+        sentence[0] = sentence[0].toUpper();
+    }
+    if (!sentence.endsWith(QLatin1Char('.'))) {
+        sentence += QLatin1Char('.');
+    }
+    tomewise::ui::ShowErrorBox(sentence);
     return 1;
 }
 
