@@ -148,7 +148,7 @@ TEST_F(WindowTest, OtherWindowSystemMessagesDoNotEndTheSession) {
     WriteStandardCatalogue();
     Open();
     const SessionEnd sessionEnd([this] { SaveAndCloseAtSessionEnd(*window); });
-    for (const auto [type, ends] :
+    for (const auto& [type, ends] :
          {std::pair<UINT, WPARAM>{WM_ENDSESSION, FALSE}, {WM_CLOSE, TRUE}, {WM_PAINT, 0}}) {
         MSG message{};
         message.hwnd = reinterpret_cast<HWND>(window->winId());
