@@ -15,6 +15,14 @@ namespace {
 
 const QString kCondensedFamily = QStringLiteral("DejaVu Sans Condensed");
 const QString kWideFamily = QStringLiteral("DejaVu Sans");
+const QString kDeployedFile = QStringLiteral("DejaVuSansCondensed.ttf");
+
+// The family the font database gave the condensed face beside the program;
+// empty where none was registered.
+QString& DeployedFamily() {
+    static QString family;
+    return family;
+}
 
 }  // namespace
 
@@ -30,14 +38,21 @@ void RegisterFontsBesideProgram() {
 #if defined(Q_OS_WIN)
     const QDir fonts(QCoreApplication::applicationDirPath() + QStringLiteral("/fonts"));
     for (const QString& name : fonts.entryList({QStringLiteral("*.ttf")}, QDir::Files, QDir::Name)) {
-        QFontDatabase::addApplicationFont(fonts.filePath(name));
+        const int id = QFontDatabase::addApplicationFont(fonts.filePath(name));
+        if (id >= 0 && name == kDeployedFile && !QFontDatabase::applicationFontFamilies(id).isEmpty()) {
+            DeployedFamily() = QFontDatabase::applicationFontFamilies(id).constFirst();
+        }
     }
 #endif
 }
 
 QFont WindowFont(int pixels) {
-    const bool ownFamily = QFontDatabase::hasFamily(kCondensedFamily);
-    QFont font(ownFamily ? kCondensedFamily : kWideFamily);
+    // The face beside the program is asked for by the name it was given, and
+    // by its width: a DejaVu the user installed on Windows is listed under
+    // "DejaVu Sans Condensed" too, and took the status line's place.
+    const QString& deployed = DeployedFamily();
+    const bool ownFamily = deployed.isEmpty() && QFontDatabase::hasFamily(kCondensedFamily);
+    QFont font(!deployed.isEmpty() ? deployed : ownFamily ? kCondensedFamily : kWideFamily);
     if (!ownFamily) {
         font.setStretch(QFont::SemiCondensed);
     }
