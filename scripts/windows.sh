@@ -1,19 +1,27 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # SPDX-FileCopyrightText: 2026 The Tomewise developers
-# Builds for 64-bit Windows on Debian 12: installs mingw-w64, Wine and the
-# source of Debian's own Qt, cross-builds that Qt once into build/windows/qt
-# (kept and reused by later runs), then builds the probe window with it and
-# lays it out with everything it needs in build/windows/probe/bin.
-#   --run [FILE]   also starts the probe under Wine on a virtual X server and
-#                  saves a picture of the screen (default build/windows/probe.png)
-#   --test         also runs the probe's Qt test under Wine, offscreen and on
-#                  the Windows platform in a virtual X server
-#   --jobs N       parallel build jobs (default: the processors, at most 6)
-#   --tools        instead: the Qt-free programs only, without Qt, into
-#                  build/windows/bin (scripts/windows/build-tools.sh; with
-#                  --test their tests under Wine)
-# Usage: scripts/windows.sh [--run [FILE]] [--test] [--jobs N] [--tools]
+# Builds for 64-bit Windows on Debian 12: installs mingw-w64, Wine, NSIS and
+# the source of Debian's own Qt, cross-builds that Qt once into
+# build/windows/qt (kept and reused by later runs), builds the probe window
+# with it (build/windows/probe/bin), then the programs, laid out with
+# everything they need in build/windows/bin, and the package:
+# build/windows/tomewise-VERSION-windows-x64.zip and the per-user installer
+# build/windows/tomewise-VERSION-windows-x64-setup.exe.
+#   --run [FILE]     also starts the probe under Wine on a virtual X server and
+#                    saves a picture of the screen (default build/windows/probe.png)
+#   --test           also runs the probe's Qt test under Wine, offscreen and on
+#                    the Windows platform in a virtual X server
+#   --window-tests   also builds the window's tests and runs them offscreen
+#                    under Wine, pictures the window under Wine and compares it
+#                    with docs/images/main-window.png, and installs, starts and
+#                    uninstalls the installer under Wine
+#   --jobs N         parallel build jobs (default: the processors, at most 6)
+#   --tools          instead: the Qt-free programs only, without Qt, into
+#                    build/windows/bin (scripts/windows/build-tools.sh; with
+#                    --test their tests under Wine)
+# The tools and uchardet are built by scripts/windows/build-tools.sh here too.
+# Usage: scripts/windows.sh [--run [FILE]] [--test] [--window-tests] [--jobs N] [--tools]
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
@@ -23,6 +31,7 @@ if [ "$jobs" -gt 6 ]; then jobs=6; fi
 run=0
 shot="$root/build/windows/probe.png"
 test=0
+window_tests=0
 tools=0
 while [ "$#" -gt 0 ]; do
   case "$1" in
@@ -34,6 +43,7 @@ while [ "$#" -gt 0 ]; do
         shift
       fi ;;
     --test) test=1; shift ;;
+    --window-tests) window_tests=1; shift ;;
     --tools) tools=1; shift ;;
     --jobs) jobs="${2:?--jobs needs a number}"; shift 2 ;;
     *) echo "Unknown option: $1" >&2; exit 2 ;;
@@ -55,12 +65,14 @@ mkdir -p "$out"
 # The cross compiler (its posix flavour: std::thread), Wine to run what it
 # builds, the host's Qt for moc/rcc/uic and its CMake files (Qt6HostInfo),
 # dpkg-dev to unpack the source package, Qt's Russian texts, the font, and
-# the virtual X server, xwininfo and ImageMagick for the picture.
+# the virtual X server, xwininfo and ImageMagick for the picture; zip and
+# NSIS for the package.
 packages=(
   g++-mingw-w64-x86-64-posix wine wine64
   cmake ninja-build dpkg-dev perl
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n fonts-dejavu-extra
   xvfb xauth x11-utils imagemagick
+  zip nsis
 )
 as_root=()
 if [ "$(id -u)" -ne 0 ]; then as_root=(sudo); fi
@@ -77,30 +89,10 @@ if [ "${#missing[@]}" -gt 0 ]; then
   apt_get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-# --- Qt's source, of the very version of the host's tools -----------------
+# --- Qt's version: the very version of the host's tools --------------------
 qt_version="$(dpkg-query -W -f='${Version}' qt6-base-dev-tools)"
 qt_upstream="${qt_version%%+*}"
 qt_upstream="${qt_upstream%%-*}"
-qt_source="$(find "$out/src" -maxdepth 1 -type d -name "qt6-base-$qt_upstream*" 2>/dev/null | head -n 1 || true)"
-if [ -z "$qt_source" ]; then
-  if ! apt-get source --print-uris "qt6-base=$qt_version" >/dev/null 2>&1; then
-    # Source lines for the same mirror and suites as the binary ones.
-    if [ -f /etc/apt/sources.list.d/debian.sources ]; then
-      list=/etc/apt/sources.list.d/debian-src.sources
-      sed -e 's/^Types:.*/Types: deb-src/' /etc/apt/sources.list.d/debian.sources
-    else
-      list=/etc/apt/sources.list.d/debian-src.list
-      sed -n -e 's/^deb /deb-src /p' /etc/apt/sources.list
-    fi >"$out/deb-src"
-    "${as_root[@]}" install -m 644 "$out/deb-src" "$list"
-    rm "$out/deb-src"
-    echo "Enabled Debian's source packages in $list"
-    apt_get update -qq
-  fi
-  mkdir -p "$out/src"
-  (cd "$out/src" && apt-get source -qq "qt6-base=$qt_version")
-  qt_source="$(find "$out/src" -maxdepth 1 -type d -name "qt6-base-$qt_upstream*" | head -n 1)"
-fi
 
 # --- Qt for Windows, built once --------------------------------------------
 # Core, Gui, Widgets and Test as DLLs with the Windows platform plugin; no
@@ -117,11 +109,33 @@ qt_options=(
   -DFEATURE_testlib=ON -DFEATURE_gui=ON -DFEATURE_widgets=ON
 )
 qt="$out/qt"
+program_prefixes=()
 stamp="$qt/.tomewise-built"
 wanted_stamp="$qt_version $(printf '%s\n' "${qt_options[@]}" | sha256sum | cut -c1-16) $(sha256sum "$toolchain" | cut -c1-16)"
 if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$wanted_stamp" ]; then
   echo "Qt $qt_version for Windows: already built in $qt"
 else
+  # Qt's source is fetched only to build it.
+  qt_source="$(find "$out/src" -maxdepth 1 -type d -name "qt6-base-$qt_upstream*" 2>/dev/null | head -n 1 || true)"
+  if [ -z "$qt_source" ]; then
+    if ! apt-get source --print-uris "qt6-base=$qt_version" >/dev/null 2>&1; then
+      # Source lines for the same mirror and suites as the binary ones.
+      if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+        list=/etc/apt/sources.list.d/debian-src.sources
+        sed -e 's/^Types:.*/Types: deb-src/' /etc/apt/sources.list.d/debian.sources
+      else
+        list=/etc/apt/sources.list.d/debian-src.list
+        sed -n -e 's/^deb /deb-src /p' /etc/apt/sources.list
+      fi >"$out/deb-src"
+      "${as_root[@]}" install -m 644 "$out/deb-src" "$list"
+      rm "$out/deb-src"
+      echo "Enabled Debian's source packages in $list"
+      apt_get update -qq
+    fi
+    mkdir -p "$out/src"
+    (cd "$out/src" && apt-get source -qq "qt6-base=$qt_version")
+    qt_source="$(find "$out/src" -maxdepth 1 -type d -name "qt6-base-$qt_upstream*" | head -n 1)"
+  fi
   echo "Building Qt $qt_version for Windows with $jobs jobs (this takes a while)"
   rm -rf "$qt" "$out/qt-build"
   started=$(date +%s)
@@ -169,15 +183,18 @@ deploy_imports() {  # the PE file, the folder its DLLs go to
     fi
   done < <("$triple-objdump" -p "$1" | sed -n -e 's/^[[:space:]]*DLL Name: //p')
 }
+# The plugins deploy lays out: the probe's by default.
+plugins=(platforms/qwindows.dll platforms/qoffscreen.dll styles/qwindowsvistastyle.dll)
 deploy() {  # the folder, then the programs to lay out in it
   local bin="$1" exe plugin
   shift
-  mkdir -p "$bin/platforms" "$bin/styles" "$bin/translations" "$bin/fonts"
+  mkdir -p "$bin/translations" "$bin/fonts"
   for exe in "$@"; do
-    cp "$exe" "$bin/"
+    "$triple-strip" --strip-unneeded -o "$bin/$(basename "$exe")" "$exe"
     deploy_imports "$exe" "$bin"
   done
-  for plugin in platforms/qwindows.dll platforms/qoffscreen.dll styles/qwindowsvistastyle.dll; do
+  for plugin in "${plugins[@]}"; do
+    mkdir -p "$bin/$(dirname "$plugin")"
     cp "$qt/plugins/$plugin" "$bin/$plugin"
     deploy_imports "$bin/$plugin" "$bin"
   done
@@ -198,6 +215,72 @@ rm -rf "${probe:?}/bin"
 deploy "$probe/bin" "$probe/build/probe_window.exe" "$probe/build/probe_test.exe"
 echo "The probe and what it needs: $probe/bin"
 ls "$probe/bin"
+
+# --- The programs -------------------------------------------------------------
+# The tools (and uchardet, which tomewise-import needs) as the Qt-free build
+# makes them, in build/windows/core; then the window and its launcher, built
+# with Qt for Windows; with --window-tests also the window's tests.
+"$root/scripts/windows/build-tools.sh" --jobs "$jobs"
+program_prefixes+=("$out/uchardet")
+version="$(sed -n -e 's/^project(Tomewise VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)"
+# The prefixes of what the programs are built on: Qt, and what is added above.
+program_prefixes+=("$qt")
+programs="$out/program"
+cmake -S "$root" -B "$programs" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+  -DCMAKE_PREFIX_PATH="$(IFS=';'; echo "${program_prefixes[*]}")" -DTOMEWISE_BUILD_BENCH=OFF \
+  -DTOMEWISE_BUILD_TESTS="$([ "$window_tests" -eq 1 ] && echo ON || echo OFF)" >"$out/program-configure.log" 2>&1 ||
+  { cat "$out/program-configure.log" >&2; exit 1; }
+program_targets=(tomewise tomewise-launch)
+if [ "$window_tests" -eq 1 ]; then program_targets+=(ui_tests ui_monkey_test launch_tests); fi
+started=$(date +%s)
+cmake --build "$programs" -j "$jobs" --target "${program_targets[@]}"
+echo "The programs for Windows built in $(($(date +%s) - started)) s"
+
+# build/windows/bin: what the package holds, and what runs from its own
+# folder. Fusion is inside Qt6Widgets, so no style plugin; the offscreen
+# platform only for the tests.
+bin="$out/bin"
+rm -rf "$bin"
+plugins=(platforms/qwindows.dll)
+deploy "$bin" "$programs/src/app/tomewise.exe" "$programs/src/launch/tomewise-launch.exe" \
+  "$out/core/src/export/tomewise-export.exe" "$out/core/src/import/tomewise-import.exe" \
+  "$out/core/src/tables/tomewise-tables.exe"
+cp LICENSE "$bin/COPYING.txt"
+echo "The programs and what they need: $bin"
+
+# --- The package ----------------------------------------------------------------
+# The zip holds one folder that runs as it is; the installer installs the
+# same files for the user alone.
+package="tomewise-$version-windows-x64"
+zip_file="$out/$package.zip"
+stage="$out/package"
+rm -rf "$stage" "$zip_file"
+mkdir -p "$stage"
+cp -r "$bin" "$stage/$package"
+(cd "$stage" && zip -q -r -X -9 "$zip_file" "$package")
+rm -rf "$stage"
+
+# The installer's list of files, as the commands that install them and those
+# that remove exactly them again.
+files_nsh="$out/installer-files.nsh"
+{
+  echo '!macro INSTALL_FILES'
+  while read -r folder; do
+    echo "  SetOutPath \"\$INSTDIR${folder:+\\${folder//\//\\}}\""
+    find "$bin/$folder" -maxdepth 1 -type f -printf '  File "%p"\n' | sort
+  done < <(cd "$bin" && find . -type d -printf '%P\n' | sort)
+  echo '!macroend'
+  echo '!macro REMOVE_FILES'
+  (cd "$bin" && find . -type f -printf '%P\n' | sort) | sed -e 's|/|\\|g' -e 's|^\(.*\)$|  Delete "$INSTDIR\\\1"|'
+  (cd "$bin" && find . -mindepth 1 -type d -printf '%P\n' | sort -r) | sed -e 's|/|\\|g' -e 's|^\(.*\)$|  RMDir "$INSTDIR\\\1"|'
+  echo '!macroend'
+  echo "!define SIZE_KB $(du -sk "$bin" | cut -f1)"
+} >"$files_nsh"
+installer="$out/$package-setup.exe"
+makensis -V2 -INPUTCHARSET UTF8 -DVERSION="$version" -DBIN="$bin" -DFILES="$files_nsh" \
+  -DICON="$root/packaging/windows/tomewise.ico" -DOUTFILE="$installer" packaging/windows/tomewise.nsi
+echo "The zip: $zip_file ($(du -h "$zip_file" | cut -f1))"
+echo "The installer: $installer ($(du -h "$installer" | cut -f1))"
 
 # --- Under Wine ---------------------------------------------------------------
 # A Wine prefix of the build's own, made once, that sees none of this
@@ -243,4 +326,138 @@ if [ "$run" -eq 1 ]; then
     wineserver -k 2>/dev/null || true
   '
   echo "Saved $shot"
+fi
+
+# --- The window under Wine ---------------------------------------------------
+# Its tests offscreen, beside the same DLLs, fonts and translations as the
+# package (and the offscreen platform); then the window itself on the Windows
+# platform in a virtual X server, pictured and compared with the Linux
+# picture; then the installer, installed, started and uninstalled.
+if [ "$window_tests" -eq 1 ]; then
+  leg_started=$(date +%s)
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    echo "Making the Wine prefix $WINEPREFIX"
+    "$wine" wineboot --init >/dev/null 2>&1
+    wineserver --wait
+  fi
+  # Wine links the user's Documents, Desktop and the other shell folders to
+  # the home folder of this machine: the installer and the launcher below
+  # would then make (and this script remove) ~/Tomewise, where the Linux
+  # launcher keeps a real catalogue. In this prefix they are folders of
+  # its own.
+  wine_user="$WINEPREFIX/drive_c/users/$(id -un)"
+  for folder in "$wine_user"/*; do
+    if [ -L "$folder" ]; then rm "$folder" && mkdir "$folder"; fi
+  done
+  tests_bin="$out/window-tests"
+  rm -rf "$tests_bin"
+  plugins=(platforms/qwindows.dll platforms/qoffscreen.dll)
+  deploy "$tests_bin" "$programs/tests/ui/ui_tests.exe" "$programs/tests/ui/ui_monkey_test.exe" \
+    "$programs/tests/launch/launch_tests.exe"
+  failed=0
+  cd "$tests_bin"
+  for suite in ui_tests ui_monkey_test launch_tests; do
+    # The X11 tests are the Linux build's; the launcher's program test
+    # starts a shell script as its window.
+    "$wine" cmd /c "set QT_FORCE_STDERR_LOGGING=1&& $suite.exe --gtest_brief=1" >"$out/$suite.log" 2>&1 || failed=1
+    echo "$suite under Wine: $(grep -E '^\[  PASSED  \]|^\[  SKIPPED \] [0-9]+ test|FAILED TESTS?$' "$out/$suite.log" | tr '\n' ' ')(log: $out/$suite.log)"
+  done
+  # The end of the session as Windows says it, to a window of the Windows
+  # platform (the offscreen one has no window procedure). Each run on a
+  # virtual X server starts a wineserver of its own: one left from before
+  # would show the windows on its own display.
+  wineserver -k 2>/dev/null || true
+  xvfb-run -a -s "-screen 0 900x600x24" "$wine" cmd /c \
+    "set QT_FORCE_STDERR_LOGGING=1&& set QT_QPA_PLATFORM=windows&& ui_tests.exe --gtest_brief=1 --gtest_filter=Ways/SessionEndTest.*:*OtherWindowSystemMessages*" \
+    >"$out/ui_tests-windows-platform.log" 2>&1 || failed=1
+  echo "The session end on the Windows platform: $(grep -E '^\[  PASSED  \]|FAILED TESTS?$' "$out/ui_tests-windows-platform.log" | tr '\n' ' ')(log: $out/ui_tests-windows-platform.log)"
+  cd "$root"
+
+  # The picture: the window on the sample catalogue, cut out of the screen
+  # where the window system says it is. Under Wine without a window manager
+  # the window has no frame, and its client area lies below the title bar
+  # Wine reserves. What may differ from the Linux picture is the system's
+  # highlight colour of the selected row (about 6 000 pixels at 10 % fuzz);
+  # a wider face moves every caption (about 24 000, measured with DejaVu Sans
+  # in place of the condensed file).
+  shot="$out/main-window-wine.png"
+  allowed=10000
+  catalogue="$(mktemp -d)"
+  cp data/sample/bBook.tmw data/sample/bJanr.tmw data/sample/bPolka.tmw "$catalogue/"
+  wineserver -k 2>/dev/null || true
+  export TOMEWISE_WINE="$wine" TOMEWISE_EXE="$bin/tomewise.exe" TOMEWISE_CATALOGUE="$catalogue" TOMEWISE_SHOT="$shot"
+  xvfb-run -a -s "-screen 0 900x600x24" bash -c '
+    set -euo pipefail
+    cd "$TOMEWISE_CATALOGUE"
+    "$TOMEWISE_WINE" "$TOMEWISE_EXE" &
+    program=$!
+    line=""
+    for _ in $(seq 300); do
+      line="$(xwininfo -root -tree 2>/dev/null | grep "\"Tomewise\": (" | grep -v " 1x1+" | head -n 1 || true)"
+      [ -n "$line" ] && break
+      sleep 0.1
+    done
+    [ -n "$line" ] || { echo "The window did not appear under Wine." >&2; kill "$program"; exit 1; }
+    size=$(awk "{for (i = 1; i <= NF; i++) if (\$i ~ /^[0-9]+x[0-9]+\\+/) {print \$i; exit}}" <<<"$line")
+    sleep 3  # the first paint
+    import -window root "$TOMEWISE_CATALOGUE/screen.png"
+    kill "$program"
+    wineserver -k 2>/dev/null || true
+    convert "$TOMEWISE_CATALOGUE/screen.png" -crop "$size" +repage -strip "$TOMEWISE_SHOT"
+  ' || failed=1
+  rm -rf "$catalogue"
+  if [ -f "$shot" ]; then
+    differing="$(compare -metric AE -fuzz 10% "$shot" docs/images/main-window.png "$out/main-window-wine-difference.png" 2>&1 >/dev/null || true)"
+    if [ "$(identify -format %wx%h "$shot")" = 714x351 ] && [ "$differing" -le "$allowed" ] 2>/dev/null; then
+      echo "The window under Wine: $shot, $differing pixels differ from docs/images/main-window.png at 10 % fuzz (at most $allowed)"
+    else
+      echo "FAIL: the window under Wine ($shot, $(identify -format %wx%h "$shot")) differs from docs/images/main-window.png in $differing pixels at 10 % fuzz, more than $allowed (see $out/main-window-wine-difference.png)"
+      failed=1
+    fi
+  fi
+
+  # The installer, for this user alone, silently; the shortcut's launcher
+  # makes Documents\Tomewise with a new catalogue; the uninstaller removes
+  # what was installed and leaves the catalogue.
+  installed="$wine_user/AppData/Local/Programs/Tomewise"
+  shortcut="$wine_user/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Tomewise.lnk"
+  documents="$("$wine" cmd /c 'echo %USERPROFILE%' 2>/dev/null | tr -d '\r')"
+  documents="$("$wine" winepath -u "$documents\\Documents\\Tomewise" 2>/dev/null)"
+  case "$(realpath -m "$documents")" in
+    "$(realpath "$WINEPREFIX")"/*) rm -rf "$documents" ;;
+    *) echo "The Wine prefix's Documents folder lies outside it ($documents): not touched" >&2; exit 1 ;;
+  esac
+  wineserver -k 2>/dev/null || true
+  "$wine" "$installer" /S
+  wineserver --wait
+  if [ -f "$installed/tomewise.exe" ] && [ -f "$installed/uninstall.exe" ] && [ -f "$shortcut" ] &&
+    diff -r -q "$bin" "$installed" --exclude=uninstall.exe >/dev/null; then
+    echo "The installer put $(find "$installed" -type f | wc -l) files in $installed and the Start menu shortcut"
+  else
+    echo "FAIL: the installer did not install the programs and the shortcut"
+    failed=1
+  fi
+  wineserver -k 2>/dev/null || true
+  xvfb-run -a -s "-screen 0 900x600x24" bash -c '
+    "$0" "$1/tomewise-launch.exe"
+    for _ in $(seq 300); do [ -f "$2/bBook.tmw" ] && break; sleep 0.1; done
+    sleep 2
+    wineserver -k 2>/dev/null || true
+  ' "$wine" "$installed" "$documents"
+  if [ -f "$documents/bBook.tmw" ] && [ -f "$documents/bJanr.tmw" ] && [ -f "$documents/bPolka.tmw" ]; then
+    echo "The installed launcher made a new catalogue in Documents\\Tomewise"
+  else
+    echo "FAIL: the installed launcher made no catalogue in $documents"
+    failed=1
+  fi
+  "$wine" "$installed/uninstall.exe" /S
+  wineserver --wait
+  if [ ! -e "$installed" ] && [ ! -e "$shortcut" ] && [ -f "$documents/bBook.tmw" ]; then
+    echo "The uninstaller removed the programs and the shortcut and left the catalogue"
+  else
+    echo "FAIL: the uninstaller left $(find "$installed" -type f 2>/dev/null | wc -l) files or the shortcut, or took the catalogue"
+    failed=1
+  fi
+  echo "The window's leg under Wine took $(($(date +%s) - leg_started)) s"
+  exit "$failed"
 fi

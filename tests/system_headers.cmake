@@ -2,8 +2,7 @@
 #
 # Only the platform layer (src/platform) talks to the system: no other
 # source of src/ or tools/ includes a POSIX or Win32 header, so that the
-# rest builds unchanged for either. The session-end code of the window is
-# the one exception. Fails naming every such line.
+# rest builds unchanged for either. Fails naming every such line.
 
 cmake_minimum_required(VERSION 3.20)
 
@@ -11,7 +10,7 @@ if(NOT SOURCE_DIR)
   message(FATAL_ERROR "SOURCE_DIR (the project's root) is not set")
 endif()
 
-set(exceptions "src/ui/session_end.cpp")
+set(exceptions "")
 
 # <unistd.h>, <sys/stat.h>, <linux/fs.h>, <pthread.h>, <windows.h> ...
 set(system_include

@@ -19,7 +19,9 @@
 extern "C" const char* __lsan_default_options() { return "use_unaligned=1"; }
 #endif
 
-int main() {
+// Qt for Windows starts the program through its own WinMain, which calls
+// main with the command line; it is not read.
+int main(int /*argc*/, char** /*argv*/) {
     // Blocks of a quarter megabyte and more are mapped on their own and go
     // back to the system when freed, so that what a Sort, an Exit's save or
     // a reload held for a moment does not stay in the resident set.

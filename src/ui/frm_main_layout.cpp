@@ -18,15 +18,13 @@
 #include "ui/frm_main.h"
 #include "ui/list_selection.h"
 #include "ui/pick_list_item_delegate.h"
+#include "ui/window_font.h"
 
 namespace tomewise::ui {
 
 namespace {
 
-// Every text of the window is drawn in one font family that holds Cyrillic
-// and is narrow enough for the fixed geometry; sizes are in pixels so the
-// window looks the same at any screen resolution.
-constexpr const char* kFontFamily = "DejaVu Sans Condensed";
+// Sizes are in pixels so the window looks the same at any screen resolution.
 constexpr int kFontPixels = 11;       // the window's 8-point text
 constexpr int kLargeFontPixels = 13;  // the 10-point status line and credits
 
@@ -36,13 +34,6 @@ const QColor kYellow(0xFF, 0xFF, 0x00);
 
 // Editors and the text field limit: a longer text would be cut by the next load.
 constexpr int kEditorMaxLength = static_cast<int>(kFieldLimit);
-
-QFont WindowFont(int pixels) {
-    QFont font(QString::fromUtf8(kFontFamily));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(pixels);
-    return font;
-}
 
 template <typename Control, typename... Args>
 Control* Place(QWidget* parent, const char* name, int left, int top, int width, int height, Args&&... args) {

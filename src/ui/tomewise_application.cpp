@@ -8,6 +8,7 @@
 #include <exception>
 
 #include "ui/error_box.h"
+#include "ui/window_font.h"
 
 namespace tomewise::ui {
 
@@ -19,10 +20,18 @@ int qtArgc = 1;
 char qtProgramName[] = "tomewise";
 char* qtArgv[] = {qtProgramName, nullptr};
 
+// The command line for Qt, once what must precede the application object is
+// done: the choice of the font engine.
+int& QtArgcWithFontEngineChosen() {
+    ChooseFontEngine();
+    return qtArgc;
+}
+
 }  // namespace
 
-TomewiseApplication::TomewiseApplication() : QApplication(qtArgc, qtArgv) {
+TomewiseApplication::TomewiseApplication() : QApplication(QtArgcWithFontEngineChosen(), qtArgv) {
     setApplicationName(QStringLiteral("Tomewise"));
+    RegisterFontsBesideProgram();
     // The interface is Russian by design, so Qt's own texts are too.
     if (qtTexts_.load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"),
                       QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {

@@ -7,10 +7,12 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QPlainTextEdit>
+#include <QRawFont>
 #include <QTest>
 #include <QToolTip>
 #include <string>
@@ -106,7 +108,26 @@ TEST_F(LayoutTest, ControlsHaveTheirParentsPlacesAndCaptions) {
 // package depends on fonts-dejavu-extra for it): when that font is missing,
 // Qt quietly draws a wider one and the captions are cut.
 TEST_F(LayoutTest, EveryControlIsDrawnInTheFamilyItAsksFor) {
+#if defined(Q_OS_WIN)
+    // Qt's FreeType database on Windows names the deployed condensed face
+    // "DejaVu Sans", as it names a regular DejaVu Sans the user may have,
+    // and it would draw that one narrowed to the asked stretch: the face's
+    // own style tells them apart, and the laid-out width must be the one the
+    // file beside the program gives (each glyph's advance rounded to the
+    // pixel adds a few pixels to the exact sum).
+    EXPECT_EQ(window->font().family(), U("DejaVu Sans"));
+    EXPECT_EQ(QFontInfo(window->font()).styleName(), U("Condensed"));
+    const QString caption = U("Каталог домашней библиотеки: «Война и мир»");
+    const QRawFont deployed(QCoreApplication::applicationDirPath() + U("/fonts/DejaVuSansCondensed.ttf"), 11);
+    ASSERT_TRUE(deployed.isValid());
+    qreal fileWidth = 0;
+    for (const QPointF& advance : deployed.advancesForGlyphIndexes(deployed.glyphIndexesForString(caption))) {
+        fileWidth += advance.x();
+    }
+    EXPECT_NEAR(QFontMetrics(window->font()).horizontalAdvance(caption), fileWidth, caption.size() / 4.0);
+#else
     EXPECT_EQ(window->font().family(), U("DejaVu Sans Condensed"));
+#endif
     QList<QWidget*> widgets = window->findChildren<QWidget*>();
     widgets.prepend(window.get());
     std::vector<std::string> fallbacks;  // "widget: asked for -> drawn in"

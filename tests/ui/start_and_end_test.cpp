@@ -1,21 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
-// How the window starts on its folder and how it ends without Exit: one
-// window per folder, data files that are not regular files, damaged book
-// files, errors while the window is made, and the end of the session.
+// How the window starts on its folder: one window per folder, data files
+// that are not regular files, damaged book files, errors while the window is
+// made. How it ends without Exit is in session_end_test.cpp.
 
+#if !defined(_WIN32)
 #include <sys/stat.h>
+#endif
 
 #include <QDir>
-#include <QTest>
-#include <csignal>
 #include <filesystem>
 #include <new>
 #include <stdexcept>
 
 #include "store/data_files.h"
 #include "ui/first_start_box.h"
-#include "ui/session_end.h"
 #include "ui/window_run.h"
 #include "window_fixture.h"
 
@@ -41,6 +40,7 @@ TEST_F(StartAndEndTest, ASecondWindowOnTheSameFolderReadsNothing) {
     EXPECT_EQ(third.bookCount, 5);
 }
 
+#if !defined(_WIN32)  // Windows has no FIFOs in a folder
 TEST_F(StartAndEndTest, AFifoForTheBookFileNeitherBlocksTheStartNorIsReplaced) {
     WriteStandardCatalogue();
     std::filesystem::remove(DataPath("bBook.tmw"));
@@ -59,6 +59,7 @@ TEST_F(StartAndEndTest, AFifoForTheBookFileNeitherBlocksTheStartNorIsReplaced) {
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(std::filesystem::is_fifo(DataPath("bBook.tmw")));
 }
+#endif
 
 TEST_F(StartAndEndTest, TheStartUpBoxNamesWhereADamagedBookFileIsKept) {
     WriteStandardCatalogue();
@@ -76,21 +77,6 @@ TEST_F(StartAndEndTest, TheStartUpBoxNamesWhereADamagedBookFileIsKept) {
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(ReadFile(copy.c_str()), damaged);
     EXPECT_EQ(ReadFile("bBook.tmw"), "0\r\n");
-}
-
-TEST_F(StartAndEndTest, TheEndOfTheSessionSavesAnEditInNumberOrder) {
-    WriteStandardCatalogue();
-    Open();
-    const SessionEnd sessionEnd([this] { SaveAndCloseAtSessionEnd(*window); });
-    ASSERT_NO_FATAL_FAILURE(EditBookOneThenSortByTitle());
-
-    ASSERT_EQ(::raise(SIGTERM), 0);
-    ASSERT_TRUE(QTest::qWaitFor([&sessionEnd] { return sessionEnd.Ended(); }, 5000));
-    EXPECT_FALSE(window->isVisible());
-    std::vector<const char*> expected = kBookLines;
-    expected[2] = "2$Азимов А.$Я, робот (сборник)$1950$2$1";
-    EXPECT_EQ(ReadFile("bBook.tmw"), DataFile(expected));
-    EXPECT_TRUE(errorBoxes.empty());
 }
 
 // A catalogue the launcher has just made is named once, by its full path;

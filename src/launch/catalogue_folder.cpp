@@ -1,0 +1,64 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tomewise developers
+#include "launch/catalogue_folder.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QStringList>
+
+namespace tomewise::launch {
+
+namespace {
+
+// How long a new catalogue may take to be made: three small files.
+constexpr int kInitMilliseconds = 60 * 1000;
+
+}  // namespace
+
+QString DefaultCatalogueFolder() {
+    const QString home = QDir::homePath();
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const bool haveDocuments =
+        !documents.isEmpty() && QDir(documents) != QDir(home) && QFileInfo(documents).isDir();
+    return QDir::cleanPath((haveDocuments ? documents : home) + QStringLiteral("/Tomewise"));
+}
+
+PreparedFolder PrepareCatalogueFolder(const QString& folder, const QString& tablesProgram) {
+    PreparedFolder prepared;
+    const QString shown = QDir::toNativeSeparators(folder);
+    if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir()) {
+        prepared.error = QStringLiteral("не удалось создать папку каталога %1").arg(shown);
+        return prepared;
+    }
+    const QDir dir(folder);
+    for (const char* name : {"bBook.tmw", "bJanr.tmw", "bPolka.tmw"}) {
+        const QFileInfo file(dir.filePath(QString::fromUtf8(name)));
+        if (file.exists() || file.isSymLink()) {
+            return prepared;
+        }
+    }
+    if (!QFileInfo(tablesProgram).isExecutable()) {
+        prepared.error = QStringLiteral("не найдена программа tomewise-tables");
+        return prepared;
+    }
+    QProcess tables;
+    tables.setProcessChannelMode(QProcess::SeparateChannels);
+    tables.setStandardOutputFile(QProcess::nullDevice());
+    tables.start(tablesProgram, {QStringLiteral("--dir"), folder, QStringLiteral("init")});
+    const bool finished = tables.waitForFinished(kInitMilliseconds);
+    if (!finished || tables.exitStatus() != QProcess::NormalExit || tables.exitCode() != 0) {
+        if (!finished) {
+            tables.kill();
+            tables.waitForFinished();
+        }
+        const QString problems = QString::fromUtf8(tables.readAllStandardError()).trimmed();
+        prepared.error = QStringLiteral("не удалось создать каталог в папке %1: %2").arg(shown, problems);
+        return prepared;
+    }
+    prepared.created = true;
+    return prepared;
+}
+
+}  // namespace tomewise::launch

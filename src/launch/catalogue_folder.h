@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tomewise developers
+#pragma once
+
+#include <QString>
+
+namespace tomewise::launch {
+
+// The folder the program opens when it is started from the Start menu (or
+// the desktop's menu): "Tomewise" in the user's documents folder (on
+// Windows the Documents known folder, wherever the user has moved it; on
+// Linux xdg-user-dir DOCUMENTS), or "Tomewise" in the home folder when there
+// is no documents folder.
+QString DefaultCatalogueFolder();
+
+struct PreparedFolder {
+    bool created = false;  // a new catalogue was made in it
+    QString error;         // what went wrong, in Russian; empty when it is ready
+};
+
+// Readies `folder` for the window: makes it (and the folders above it) when
+// missing, and when none of the three catalogue files is there, makes a new
+// catalogue in it with `tablesProgram` ("tomewise-tables --dir FOLDER
+// init"). A folder with only some of the files is left as it is: the window
+// tells what is missing.
+PreparedFolder PrepareCatalogueFolder(const QString& folder, const QString& tablesProgram);
+
+}  // namespace tomewise::launch

@@ -1,0 +1,81 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tomewise developers
+// tomewise-launch: starts Tomewise on the user's own catalogue folder, as the
+// Start menu's shortcut does on Windows (Linux has the script of the same
+// name). The folder is "Tomewise" in the documents folder; it is made when
+// missing, a folder
+// without any of the three catalogue files gets a new catalogue from
+// tomewise-tables init beside this program, and the window then opens in it
+// and says once where the catalogue lives. What goes wrong is shown in a box.
+// It takes no arguments. Exit status: 0 when the window was started, 1 when
+// the folder could not be prepared or the window not started, 2 for any
+// argument.
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <cstdio>
+
+#include "launch/catalogue_folder.h"
+#include "ui/error_box.h"
+#include "ui/first_start_box.h"
+#include "ui/window_system_start.h"
+
+namespace {
+
+// Beside this program, with the system's ending for programs.
+QString ProgramBeside(const char* name) {
+    QString path = QCoreApplication::applicationDirPath() + QLatin1Char('/') + QString::fromUtf8(name);
+#if defined(Q_OS_WIN)
+    path += QStringLiteral(".exe");
+#endif
+    return path;
+}
+
+// Says what went wrong: after the program's name on the standard error
+// stream, as the Linux launcher does, and as a sentence in the error box.
+int Fail(const QString& message) {
+    std::fprintf(stderr, "tomewise-launch: %s\n", message.toUtf8().constData());
+    std::fflush(stderr);
+    QString sentence = message;
+    if (!sentence.isEmpty()) {
+        sentence[0] = sentence[0].toUpper();
+    }
+    if (!sentence.endsWith(QLatin1Char('.'))) {
+        sentence += QLatin1Char('.');
+    }
+    tomewise::ui::ShowErrorBox(sentence);
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** /*argv*/) {
+    if (argc > 1) {
+        std::fputs("Использование: tomewise-launch   (Usage: tomewise-launch, with no arguments)\n", stderr);
+        return 2;
+    }
+    const auto application = tomewise::ui::StartApplication();
+    const QString folder = tomewise::launch::DefaultCatalogueFolder();
+
+    const tomewise::launch::PreparedFolder prepared =
+        tomewise::launch::PrepareCatalogueFolder(folder, ProgramBeside("tomewise-tables"));
+    if (!prepared.error.isEmpty()) {
+        return Fail(prepared.error);
+    }
+
+    QProcess window;
+    window.setProgram(ProgramBeside("tomewise"));
+    window.setWorkingDirectory(folder);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QString::fromUtf8(tomewise::ui::kNewCatalogueVariable));
+    if (prepared.created) {
+        // The window says where the new catalogue is, once, in its start-up box.
+        environment.insert(QString::fromUtf8(tomewise::ui::kNewCatalogueVariable), QStringLiteral("1"));
+    }
+    window.setProcessEnvironment(environment);
+    if (!window.startDetached()) {
+        return Fail(QStringLiteral("не удалось запустить программу tomewise"));
+    }
+    return 0;
+}
