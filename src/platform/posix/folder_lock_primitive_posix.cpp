@@ -57,20 +57,6 @@ FolderLockResult LockFile(const std::filesystem::path& name, File& held) {
 
 }  // namespace
 
-FolderLockHold::FolderLockHold(FolderLockHold&& other) noexcept { *this = std::move(other); }
-
-FolderLockHold& FolderLockHold::operator=(FolderLockHold&& other) noexcept {
-    if (this != &other) {
-        Release();
-        folder_ = std::move(other.folder_);
-        lockFile_ = std::move(other.lockFile_);
-        lockName_ = std::exchange(other.lockName_, {});
-    }
-    return *this;
-}
-
-FolderLockHold::~FolderLockHold() { Release(); }
-
 void FolderLockHold::Release() {
     if (lockFile_.IsOpen()) {
         RemoveFile(lockName_);

@@ -18,20 +18,6 @@ constexpr DWORD kPendingPauses[] = {10, 30, 60};
 
 }  // namespace
 
-FolderLockHold::FolderLockHold(FolderLockHold&& other) noexcept { *this = std::move(other); }
-
-FolderLockHold& FolderLockHold::operator=(FolderLockHold&& other) noexcept {
-    if (this != &other) {
-        Release();
-        folder_ = std::move(other.folder_);
-        lockFile_ = std::move(other.lockFile_);
-        lockName_ = std::exchange(other.lockName_, {});
-    }
-    return *this;
-}
-
-FolderLockHold::~FolderLockHold() { Release(); }
-
 // The lock file was opened to be deleted on close: closing it removes it,
 // while it is still held, in one step.
 void FolderLockHold::Release() {
