@@ -7,6 +7,7 @@
 #include "platform/folder_lock_primitive.h"
 #include "platform/system_error.h"
 #include "platform/win32/native_file_win32.h"
+#include "platform/win32/retry_win32.h"
 
 namespace tomewise::platform {
 
@@ -40,38 +41,35 @@ int LockFolder(const std::filesystem::path& folder, const char* lockFileName, Fo
         return kNotDirectory;
     }
     const std::filesystem::path name = folder / lockFileName;
-    DWORD error = ERROR_SUCCESS;
-    for (std::size_t attempt = 0; attempt <= std::size(kPendingPauses); ++attempt) {
-        if (attempt > 0) {
-            ::Sleep(kPendingPauses[attempt - 1]);
-        }
-        // Never through a link: a reparse point under the name is opened
-        // itself, and then refused.
-        const HANDLE handle = ::CreateFileW(
-            name.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr, OPEN_ALWAYS,
-            FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-        if (handle != INVALID_HANDLE_VALUE) {
-            FILE_ATTRIBUTE_TAG_INFO tag{};
-            if (::GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &tag, sizeof tag) != 0 &&
-                (tag.FileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) != 0) {
-                // Not ours to delete: the delete on close is taken back.
-                FILE_DISPOSITION_INFO keep{};
-                keep.DeleteFile = FALSE;
-                ::SetFileInformationByHandle(handle, FileDispositionInfo, &keep, sizeof keep);
-                ::CloseHandle(handle);
-                result = FolderLockResult::NoLockHere;
-                return kNoError;
-            }
-            hold.Release();
-            hold.lockFile_ = NativeFile::Adopt(handle);
-            hold.lockName_ = name;
-            result = FolderLockResult::Held;
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    const DWORD error = win32::RetryAfterPauses(
+        kPendingPauses,
+        [&] {
+            // Never through a link: a reparse point under the name is opened
+            // itself, and then refused.
+            handle = ::CreateFileW(
+                name.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr, OPEN_ALWAYS,
+                FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+            return handle != INVALID_HANDLE_VALUE ? ERROR_SUCCESS : ::GetLastError();
+        },
+        [](DWORD failed) { return failed == ERROR_ACCESS_DENIED; });
+    if (handle != INVALID_HANDLE_VALUE) {
+        FILE_ATTRIBUTE_TAG_INFO tag{};
+        if (::GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &tag, sizeof tag) != 0 &&
+            (tag.FileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) != 0) {
+            // Not ours to delete: the delete on close is taken back.
+            FILE_DISPOSITION_INFO keep{};
+            keep.DeleteFile = FALSE;
+            ::SetFileInformationByHandle(handle, FileDispositionInfo, &keep, sizeof keep);
+            ::CloseHandle(handle);
+            result = FolderLockResult::NoLockHere;
             return kNoError;
         }
-        error = ::GetLastError();
-        if (error != ERROR_ACCESS_DENIED) {
-            break;
-        }
+        hold.Release();
+        hold.lockFile_ = NativeFile::Adopt(handle);
+        hold.lockName_ = name;
+        result = FolderLockResult::Held;
+        return kNoError;
     }
     if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION) {
         result = FolderLockResult::HeldElsewhere;

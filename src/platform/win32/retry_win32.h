@@ -18,11 +18,11 @@ inline bool HeldByAnother(DWORD error) {
 }
 
 // `call` returns ERROR_SUCCESS or its Win32 error; `again` says which errors
-// are worth another try.
-template <typename Call, typename Again>
-DWORD RetryWhileHeld(Call call, Again again) {
+// are worth another try, after each of `pauses` (milliseconds) in turn.
+template <typename Call, typename Again, typename Pauses>
+DWORD RetryAfterPauses(const Pauses& pauses, Call call, Again again) {
     DWORD error = call();
-    for (const DWORD pause : kRetryPauses) {
+    for (const DWORD pause : pauses) {
         if (error == ERROR_SUCCESS || !again(error)) {
             break;
         }
@@ -30,6 +30,12 @@ DWORD RetryWhileHeld(Call call, Again again) {
         error = call();
     }
     return error;
+}
+
+// RetryAfterPauses at kRetryPauses: about a second in all.
+template <typename Call, typename Again>
+DWORD RetryWhileHeld(Call call, Again again) {
+    return RetryAfterPauses(kRetryPauses, call, again);
 }
 
 }  // namespace tomewise::platform::win32
