@@ -18,10 +18,11 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 build="${BUILD_DIR:-$root/build/bench}"
 
-scripts/deps.sh build encodings
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOMEWISE_BUILD_TESTS=OFF \
-  -DTOMEWISE_BUILD_UI=OFF -DTOMEWISE_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build" -j "${JOBS:-4}" --target tomewise-export tomewise-import tomewise-generate >/dev/null
+scripts/deps.sh build
+. "$root/scripts/quietly.sh"
+quietly "$build/configure.log" cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DTOMEWISE_BUILD_TESTS=OFF -DTOMEWISE_BUILD_UI=OFF -DTOMEWISE_BUILD_BENCH=OFF
+quietly "$build/build.log" cmake --build "$build" -j "${JOBS:-4}" --target tomewise-export tomewise-import tomewise-generate
 
 scratch="$(mktemp -d "${TOMEWISE_BENCH_DIR:-${TMPDIR:-/tmp}}/tomewise-csv-XXXXXX")"
 trap 'rm -rf "$scratch"' EXIT

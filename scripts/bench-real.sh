@@ -21,9 +21,10 @@ build="${BUILD_DIR:-$root/build/bench}"
 
 if [ -z "${TOMEWISE_BENCH_REAL_XVFB:-}" ]; then
   scripts/deps.sh build test
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOMEWISE_BUILD_TESTS=OFF \
-    -DTOMEWISE_BUILD_BENCH=ON >/dev/null
-  cmake --build "$build" -j "${JOBS:-6}" >/dev/null
+  . "$root/scripts/quietly.sh"
+  quietly "$build/configure.log" cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DTOMEWISE_BUILD_TESTS=OFF -DTOMEWISE_BUILD_BENCH=ON
+  quietly "$build/build.log" cmake --build "$build" -j "${JOBS:-6}"
   export TOMEWISE_BENCH_REAL_XVFB=1
   exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
 fi

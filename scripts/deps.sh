@@ -5,18 +5,38 @@
 # Says first whether it can, then one line per step; apt's and dpkg's own
 # progress goes to build/deps.log.
 # Usage: scripts/deps.sh [list ...]   (names without .txt; default: every list)
+# A list may name another as @name; it is installed with it.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 root="$(cd "$here/.." && pwd)"
 
-lists=()
+names=()
 if [ "$#" -gt 0 ]; then
-  for name in "$@"; do lists+=("$here/deps/$name.txt"); done
+  names=("$@")
 else
-  lists=("$here"/deps/*.txt)
+  for list in "$here"/deps/*.txt; do names+=("$(basename "$list" .txt)"); done
 fi
 
-wanted=$(sed -e 's/#.*//' "${lists[@]}" | tr -s ' \t' '\n\n' | sed '/^$/d' | sort -u)
+# A word "@name" in a list brings in the list name.txt too: build.txt says
+# which lists every build needs, so that a script asks for "build" alone.
+seen=" "
+packages_of() {
+  local name="$1" word
+  case "$seen" in *" $name "*) return 0 ;; esac
+  seen="$seen$name "
+  if [ ! -f "$here/deps/$name.txt" ]; then
+    echo "deps.sh: there is no list scripts/deps/$name.txt" >&2
+    exit 2
+  fi
+  for word in $(sed -e 's/#.*//' "$here/deps/$name.txt"); do
+    case "$word" in
+      @*) packages_of "${word#@}" ;;
+      *) echo "$word" ;;
+    esac
+  done
+}
+wanted="$(for name in "${names[@]}"; do packages_of "$name"; done)" || exit 2
+wanted="$(echo "$wanted" | sed '/^$/d' | sort -u)"
 missing=()
 for pkg in $wanted; do
   if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then

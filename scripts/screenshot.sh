@@ -43,17 +43,18 @@ while [ "$#" -gt 0 ]; do
 done
 output="$(realpath -m "${1:-$default_output}")"
 build="$root/build/screenshot"
+. "$root/scripts/quietly.sh"
 
 if [ -n "$scene" ]; then
   # The scenes drive the real window with Qt's test library.
   scripts/deps.sh build test screenshot
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOMEWISE_BUILD_TESTS=ON -DTOMEWISE_BUILD_BENCH=OFF >/dev/null
-  cmake --build "$build" -j "$(nproc)" --target window_scene >/dev/null
+  quietly "$build/configure.log" cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOMEWISE_BUILD_TESTS=ON -DTOMEWISE_BUILD_BENCH=OFF
+  quietly "$build/build.log" cmake --build "$build" -j "$(nproc)" --target window_scene
   program="$build/tests/ui/window_scene"
 elif [ -z "$program" ]; then
   scripts/deps.sh build screenshot
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOMEWISE_BUILD_TESTS=OFF -DTOMEWISE_BUILD_BENCH=OFF >/dev/null
-  cmake --build "$build" -j "$(nproc)" --target tomewise >/dev/null
+  quietly "$build/configure.log" cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOMEWISE_BUILD_TESTS=OFF -DTOMEWISE_BUILD_BENCH=OFF
+  quietly "$build/build.log" cmake --build "$build" -j "$(nproc)" --target tomewise
   program="$build/src/app/tomewise"
 else
   scripts/deps.sh screenshot

@@ -28,7 +28,7 @@ done
 out="$root/build/windows"
 toolchain="$root/cmake/toolchains/mingw-w64.cmake"
 mkdir -p "$out"
-scripts/deps.sh build encodings windows
+scripts/deps.sh build windows
 
 # --- uchardet for Windows, from Debian's source of the installed version ---
 uchardet="$out/uchardet"

@@ -33,13 +33,22 @@ expect "run.sh without a display" 1 "xvfb-run scripts/run.sh" "$work/run.out" "$
 mkdir -p "$work/bin"
 printf '#!/bin/sh\necho 1000\n' >"$work/bin/id"
 printf '#!/bin/sh\nexit 1\n' >"$work/bin/dpkg-query"
-wanted="$(sed -e 's/#.*//' "$root/scripts/deps/build.txt" | tr -s ' \t' '\n\n' | sed '/^$/d' | sort -u | tr '\n' ' ')"
+# The build needs its own list and the lists it names (the import's uchardet).
+wanted="$(sed -e 's/#.*//' "$root/scripts/deps/build.txt" "$root/scripts/deps/encodings.txt" |
+  tr -s ' \t' '\n\n' | sed '/^$/d;/^@/d' | sort -u | tr '\n' ' ')"
+case " $wanted " in *" libuchardet-dev "*) ;; *) fail "the build's lists do not name libuchardet-dev: $wanted" ;; esac
+
+# deps.sh runs from a copy of the scripts, so that its log (build/deps.log
+# beside the scripts) is the copy's and never the user's own.
+mkdir -p "$work/tree/scripts"
+cp -r "$root/scripts/deps.sh" "$root/scripts/deps" "$work/tree/scripts/"
+deps="$work/tree/scripts/deps.sh"
 command_line="sudo apt-get update && sudo apt-get install --no-install-recommends ${wanted% }"
 
 # ... where sudo refuses.
 printf '#!/bin/sh\necho "user is not in the sudoers file." >&2\nexit 1\n' >"$work/bin/sudo"
 chmod +x "$work/bin/"*
-PATH="$work/bin:$PATH" bash "$root/scripts/deps.sh" build >"$work/deps.out" 2>&1 </dev/null
+PATH="$work/bin:$PATH" bash "$deps" build >"$work/deps.out" 2>&1 </dev/null
 status=$?
 expect "deps.sh where sudo refuses" 1 "missing Debian packages: ${wanted% }" "$work/deps.out" "$status"
 expect "deps.sh where sudo refuses" 1 "$command_line" "$work/deps.out" "$status"
@@ -51,7 +60,7 @@ printf '#!/bin/sh
 echo "sudo: a password is required" >&2
 exit 1
 ' >"$work/bin/sudo"
-PATH="$work/bin:$PATH" bash "$root/scripts/deps.sh" build >"$work/deps.out" 2>&1 </dev/null
+PATH="$work/bin:$PATH" bash "$deps" build >"$work/deps.out" 2>&1 </dev/null
 status=$?
 expect "deps.sh where sudo needs a password" 1 "no terminal" "$work/deps.out" "$status"
 grep -q "installing" "$work/deps.out" && fail "deps.sh without a terminal said it was installing: $(cat "$work/deps.out")"
@@ -60,7 +69,7 @@ grep -q "installing" "$work/deps.out" && fail "deps.sh without a terminal said i
 printf '#!/bin/sh\n[ "$1" = -n ] && shift\n"$@"\n' >"$work/bin/sudo"
 printf '#!/bin/sh\necho "E: Could not open lock file" >&2\nexit 100\n' >"$work/bin/apt-get"
 chmod +x "$work/bin/"*
-PATH="$work/bin:$PATH" bash "$root/scripts/deps.sh" build >"$work/deps.out" 2>&1 </dev/null
+PATH="$work/bin:$PATH" bash "$deps" build >"$work/deps.out" 2>&1 </dev/null
 status=$?
 expect "deps.sh where apt-get fails" 1 "$command_line" "$work/deps.out" "$status"
 
@@ -76,10 +85,13 @@ echo "$DEBIAN_FRONTEND $*" >>"%s"
 seq 500
 ' "$work/apt-calls" >"$work/bin/apt-get"
 chmod +x "$work/bin/"*
-PATH="$work/bin:$PATH" bash "$root/scripts/deps.sh" build >"$work/deps.out" 2>&1 </dev/null
+PATH="$work/bin:$PATH" bash "$deps" build >"$work/deps.out" 2>&1 </dev/null
 status=$?
 expect "deps.sh where apt-get works" 0 "installing the packages... done" "$work/deps.out" "$status"
 [ "$(wc -l <"$work/deps.out")" -le 4 ] || fail "deps.sh printed apt's progress: $(wc -l <"$work/deps.out") lines"
+grep -q "install -y --no-install-recommends ${wanted% }\$" "$work/apt-calls" ||
+  fail "apt-get install was not asked for the build's packages: $(cat "$work/apt-calls")"
+[ "$(wc -l <"$work/tree/build/deps.log")" -ge 500 ] || fail "apt's output did not go to the copy's build/deps.log"
 grep -q "^noninteractive .*DPkg::Lock::Timeout=300.* install " "$work/apt-calls" ||
   fail "apt-get install was not given DEBIAN_FRONTEND and the lock timeout: $(cat "$work/apt-calls")"
 
