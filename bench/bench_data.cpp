@@ -11,8 +11,8 @@
 #include <stdexcept>
 #include <utility>
 
-#include "store/data_files.h"
 #include "store/file_io.h"
+#include "store/load_base.h"
 #include "tools/synthetic_catalogue.h"
 
 namespace tomewise::bench {

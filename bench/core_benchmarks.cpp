@@ -31,8 +31,9 @@
 #include "ops/search.h"
 #include "store/code_paths.h"
 #include "store/cp1251.h"
-#include "store/data_files.h"
 #include "store/huge_pages.h"
+#include "store/load_base.h"
+#include "store/save_base.h"
 #include "tools/synthetic_catalogue.h"
 
 namespace tomewise::bench {

@@ -15,7 +15,7 @@
 #include "bench/registration.h"
 #include "cli/text_encoding.h"
 #include "import/catalogue_import.h"
-#include "store/data_files.h"
+#include "store/catalogue_file_names.h"
 
 namespace tomewise::bench {
 

@@ -18,7 +18,7 @@
 #include <string_view>
 
 #include "store/catalogue.h"
-#include "store/data_files.h"
+#include "store/load_base.h"
 
 #ifdef TOMEWISE_BENCH_WINDOW
 #include <QApplication>

@@ -24,7 +24,7 @@
 #include "bench/registration.h"
 #include "ops/search.h"
 #include "store/cp1251.h"
-#include "store/data_files.h"
+#include "store/load_base.h"
 #include "tools/synthetic_catalogue.h"
 #include "ui/frm_main.h"
 #include "ui/list_selection.h"

@@ -32,12 +32,14 @@
 
 #include "catalogue_comparison.h"
 #include "fuzz_support.h"
+#include "store/book_file_format.h"
 #include "store/catalogue.h"
 #include "store/code_paths.h"
-#include "store/data_files.h"
 #include "store/file_io.h"
+#include "store/load_base.h"
 #include "store/numbers.h"
 #include "store/record_reader.h"
+#include "store/save_base.h"
 #include "store/table_lines.h"
 #include "texts/load_problem_text.h"
 

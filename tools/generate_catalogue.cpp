@@ -26,7 +26,7 @@
 #include "platform/standard_streams.h"
 #include "platform/system_error.h"
 #include "platform/utf8_path.h"
-#include "store/data_files.h"
+#include "store/catalogue_file_names.h"
 #include "store/file_io.h"
 #include "store/folder_lock.h"
 #include "texts/error_text.h"

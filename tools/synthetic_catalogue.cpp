@@ -11,8 +11,9 @@
 #include <system_error>
 #include <vector>
 
+#include "store/book_file_format.h"
+#include "store/catalogue_file_names.h"
 #include "store/cp1251.h"
-#include "store/data_files.h"
 #include "store/numbers.h"
 
 namespace tomewise::synthetic {

@@ -13,7 +13,7 @@
 
 #include "catalogue_comparison.h"
 #include "ops/search.h"
-#include "store/data_files.h"
+#include "store/load_base.h"
 #include "texts/load_problem_text.h"
 
 namespace tomewise::synthetic {

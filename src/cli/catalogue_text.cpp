@@ -3,7 +3,7 @@
 #include "cli/catalogue_text.h"
 
 #include "cli/text_encoding.h"
-#include "store/data_files.h"
+#include "store/catalogue_file_names.h"
 
 namespace tomewise {
 

@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
 #include "cli/table_file.h"
 
-#include "store/data_files.h"
+#include "store/catalogue_file_names.h"
 
 namespace tomewise {
 

@@ -11,12 +11,13 @@
 #include "platform/file_names.h"
 #include "platform/file_status.h"
 #include "platform/system_error.h"
+#include "store/book_file_format.h"
 #include "store/catalogue.h"
 #include "store/cp1251.h"
-#include "store/data_files.h"
 #include "store/error.h"
 #include "store/file_io.h"
 #include "store/numbers.h"
+#include "store/save_base.h"
 #include "texts/error_text.h"
 #include "texts/system_reason.h"
 #include "texts/table_damage_text.h"
@@ -113,8 +114,12 @@ Outcome<std::vector<StagedFile>> StageTable(const std::filesystem::path& dir, co
 
 Expected<void> CommitAll(std::vector<StagedFile>& staged) {
     for (StagedFile& file : staged) {
-        if (Expected<void> done = file.Commit(); !done) {
-            return done;
+        const Expected<Replaced> done = file.Commit();
+        if (!done) {
+            return done.error();
+        }
+        if (Expected<void> durable = done.value().Durable(); !durable) {
+            return durable;
         }
     }
     return {};

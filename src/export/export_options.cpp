@@ -7,7 +7,7 @@
 #include <system_error>
 
 #include "platform/utf8_path.h"
-#include "store/data_files.h"
+#include "store/catalogue_file_names.h"
 
 namespace tomewise {
 

@@ -8,8 +8,8 @@
 #include "cli/table_folder.h"
 #include "cli/text_encoding.h"
 #include "import/csv_reader.h"
-#include "store/data_files.h"
 #include "store/folder_lock.h"
+#include "store/load_base.h"
 #include "texts/error_text.h"
 #include "texts/load_problem_text.h"
 

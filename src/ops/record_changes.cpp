@@ -6,6 +6,9 @@
 #include <string_view>
 #include <utility>
 
+#include "store/load_base.h"
+#include "store/save_base.h"
+
 namespace tomewise {
 
 namespace {

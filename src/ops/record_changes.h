@@ -7,8 +7,8 @@
 
 #include "store/catalogue.h"
 #include "store/catalogue_files.h"
-#include "store/data_files.h"
 #include "store/error.h"
+#include "store/load_report.h"
 
 namespace tomewise {
 

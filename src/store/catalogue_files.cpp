@@ -8,7 +8,7 @@
 #include "platform/file_status.h"
 #include "platform/local_time.h"
 #include "platform/system_error.h"
-#include "store/data_files.h"
+#include "store/catalogue_file_names.h"
 
 namespace tomewise {
 

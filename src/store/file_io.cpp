@@ -17,10 +17,6 @@ namespace tomewise {
 
 namespace {
 
-Error SystemError(const std::filesystem::path& path, int errnum) {
-    return Error{ErrorKind::System, errnum, path.filename().string()};
-}
-
 // A save writes to "<target>.saving-XXXXXX", six letters or digits in place
 // of the X: a name no one gives a file of their own, so that the leftovers of
 // killed saves can be told from the user's files.
@@ -76,79 +72,6 @@ int MoveInto(const std::filesystem::path& from, const std::filesystem::path& to,
     return replace ? platform::Rename(from, to) : platform::RenameNoReplace(from, to);
 }
 
-// A temporary file beside `file` with the bytes of `pieces`, synced and
-// closed; `inUseMark` keeps it marked, so that later saves see it in use.
-struct Temporary {
-    std::filesystem::path name;
-    platform::File inUseMark;
-    std::optional<FileIdentity> identity;
-};
-
-Expected<Temporary> WriteTemporary(const std::filesystem::path& file, const BytePieces& pieces,
-                                   platform::FileMode mode) {
-    RemoveAbandonedTemporaries(file);
-    platform::File temp;
-    std::filesystem::path tempName;
-    if (const int error =
-            platform::CreateUniqueFile(std::filesystem::path(file) += kTemporaryInfix, temp, tempName);
-        error != platform::kNoError) {
-        return SystemError(file, error);
-    }
-    // The mark tells later saves that this temporary file is in use, past
-    // its close until the rename is done.
-    platform::File inUseMark = platform::MarkInUse(temp);
-
-    auto fail = [&](int error) -> Expected<Temporary> {
-        platform::RemoveFile(tempName);
-        inUseMark.Close();
-        return SystemError(file, error);
-    };
-    if (const int error = temp.SetPermissions(mode); error != platform::kNoError) {
-        return fail(error);
-    }
-    // Writeback of what is written starts every few megabytes, so that the
-    // disk works while the rest is made and the sync at the end waits only
-    // for the last stretch. Only a hint: the sync below still decides.
-    constexpr std::int64_t kWritebackStretch = std::int64_t{8} << 20;
-    std::int64_t written = 0;
-    std::int64_t handedOver = 0;
-    // A producer stops only when a piece could not be written.
-    int writeError = platform::kInputOutput;
-    auto put = [&](std::string_view piece) {
-        if (const int error = temp.WriteAll(piece); error != platform::kNoError) {
-            writeError = error;
-            return false;
-        }
-        written += static_cast<std::int64_t>(piece.size());
-        if (written - handedOver >= kWritebackStretch) {
-            temp.StartWriteback(handedOver, written - handedOver);
-            handedOver = written;
-        }
-        return true;
-    };
-    if (!pieces(put)) {
-        return fail(writeError);
-    }
-    if (const int error = temp.Sync(); error != platform::kNoError) {
-        return fail(error);
-    }
-    std::optional<FileIdentity> identity;
-    if (platform::FileStatus status; temp.Status(status) == platform::kNoError) {
-        identity = status.identity;
-    }
-    if (const int error = temp.Close(); error != platform::kNoError) {
-        return fail(error);
-    }
-    return Temporary{tempName, std::move(inUseMark), identity};
-}
-
-void DropTemporary(Temporary& temporary) {
-    if (!temporary.name.empty()) {
-        platform::RemoveFile(temporary.name);
-    }
-    temporary.inUseMark.Close();
-}
-
 // Keeps the file now under `displaced` as `keepAs`, or `keepAs` with a
 // number behind it when that is taken; never replaces anything.
 std::string KeepDisplaced(const std::filesystem::path& displaced, const std::filesystem::path& keepAs) {
@@ -168,68 +91,6 @@ std::string KeepDisplaced(const std::filesystem::path& displaced, const std::fil
     return {};
 }
 
-// Moves the synced temporary file over `file` and syncs the folder.
-Expected<void> MoveTemporaryInto(Temporary& temporary, const std::filesystem::path& file, bool replace,
-                                 const ReplaceSteps& steps) {
-    if (steps.beforeRename) {
-        if (Expected<void> ready = steps.beforeRename(); !ready) {
-            DropTemporary(temporary);
-            return ready;
-        }
-    }
-    platform::Replacement replacement;
-    if (replace && steps.displaces) {
-        // Swapping the two names leaves the displaced file under the
-        // temporary name, where it can be looked at before it goes.
-        replacement = platform::ReplaceKeepingDisplaced(temporary.name, file);
-    } else {
-        replacement.error = MoveInto(temporary.name, file, replace);
-    }
-    if (replacement.exchanged) {
-        const bool same = IdentityOf(temporary.name) == steps.displaces;
-        if (!same && !steps.keepOtherAs.empty()) {
-            std::string kept = KeepDisplaced(temporary.name, steps.keepOtherAs);
-            if (kept.empty()) {
-                // The other program's version has no name of its own to go
-                // to: it goes back where it was, and this save is undone.
-                if (platform::ExchangeNames(temporary.name, file) == platform::kNoError) {
-                    DropTemporary(temporary);
-                    return Error{ErrorKind::ChangedOutside, 0, file.filename().string()};
-                }
-                // Not even that: it stays under the temporary name, which is
-                // reported as where it was kept, rather than being deleted.
-                kept = temporary.name.filename().string();
-                temporary.name.clear();
-            }
-            if (steps.keptOtherAs != nullptr) {
-                *steps.keptOtherAs = std::move(kept);
-            }
-        }
-        DropTemporary(temporary);
-    } else if (replacement.error != platform::kNoError) {
-        DropTemporary(temporary);
-        return SystemError(file, replacement.error);
-    } else {
-        temporary.inUseMark.Close();
-    }
-    if (steps.written != nullptr) {
-        *steps.written = temporary.identity;
-    }
-    // The new file is in place now. A failed sync of its directory means it
-    // may not survive a crash, so it is reported all the same.
-    return SyncDirectory(file.parent_path(), file.filename().string());
-}
-
-// Writes `bytes` to a temporary file beside `file` and moves it to `file`.
-Expected<void> WriteThroughTemporary(const std::filesystem::path& file, const BytePieces& pieces,
-                                     platform::FileMode mode, bool replace, const ReplaceSteps& steps = {}) {
-    Expected<Temporary> temporary = WriteTemporary(file, pieces, mode);
-    if (!temporary) {
-        return temporary.error();
-    }
-    return MoveTemporaryInto(temporary.value(), file, replace, steps);
-}
-
 // Refuses, as `name`, a side file's name that holds a directory; anything
 // else under it (a link, a FIFO) is replaced as a name.
 Expected<void> CheckSideName(const std::filesystem::path& path, const std::string& name) {
@@ -243,10 +104,6 @@ Expected<void> CheckSideName(const std::filesystem::path& path, const std::strin
         return Error{ErrorKind::System, platform::kIsDirectory, name};
     }
     return {};
-}
-
-BytePieces OnePiece(std::string_view bytes) {
-    return [bytes](const std::function<bool(std::string_view)>& put) { return put(bytes); };
 }
 
 }  // namespace
@@ -380,44 +237,19 @@ Expected<void> MakeFoldersDurably(const std::filesystem::path& dir) {
 
 Expected<void> WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes,
                                    platform::FileMode mode) {
-    return WriteFileAtomically(
-        target, [bytes](const std::function<bool(std::string_view)>& put) { return put(bytes); }, mode);
-}
-
-Expected<void> WriteFileAtomically(const std::filesystem::path& target, const BytePieces& pieces,
-                                   platform::FileMode mode) {
-    return WriteFileAtomically(target, pieces, mode, ReplaceSteps{});
-}
-
-Expected<void> WriteFileAtomically(const std::filesystem::path& target, const BytePieces& pieces,
-                                   platform::FileMode mode, const ReplaceSteps& steps) {
-    const std::filesystem::path file = FileBehindLinks(target);
-    if (Expected<void> replaceable = CheckReplaceable(file, target.filename().string()); !replaceable) {
-        return replaceable;
+    Expected<StagedFile> staged = StagedFile::Stage(target, bytes, mode, LinkTarget::CatalogueFile);
+    if (!staged) {
+        return staged.error();
     }
-    Expected<void> written = WriteThroughTemporary(file, pieces, mode, /*replace=*/true, steps);
-    if (!written) {
-        // The real file's errors name the target; those of the steps
-        // around the rename name their own files.
-        Error error = written.error();
-        if (error.file == file.filename().string()) {
-            error.file = target.filename().string();
-        }
-        return error;
+    Expected<Replaced> replaced = staged.value().Commit();
+    if (!replaced) {
+        return replaced.error();
     }
-    return {};
+    return replaced.value().Durable();
 }
 
-Expected<void> WriteSideFileAtomically(const std::filesystem::path& path, std::string_view bytes,
-                                       platform::FileMode mode) {
-    if (Expected<void> replaceable = CheckSideName(path, path.filename().string()); !replaceable) {
-        return replaceable;
-    }
-    return WriteThroughTemporary(path, OnePiece(bytes), mode, /*replace=*/true);
-}
-
-Expected<StagedFile> StagedFile::Stage(const std::filesystem::path& target, std::string_view bytes,
-                                       platform::FileMode mode, LinkTarget links) {
+Expected<StagedFile> StagedFile::Begin(const std::filesystem::path& target, platform::FileMode mode,
+                                       LinkTarget links) {
     const std::string name = target.filename().string();
     const std::filesystem::path file = links == LinkTarget::CatalogueFile ? FileBehindLinks(target) : target;
     Expected<void> replaceable =
@@ -425,53 +257,202 @@ Expected<StagedFile> StagedFile::Stage(const std::filesystem::path& target, std:
     if (!replaceable) {
         return replaceable.error();
     }
-    Expected<Temporary> temporary = WriteTemporary(file, OnePiece(bytes), mode);
-    if (!temporary) {
-        Error error = temporary.error();
-        error.file = name;
-        return error;
-    }
-    return StagedFile(file, temporary.value().name, name, std::move(temporary.value().inUseMark));
+    return Create(file, name, mode);
 }
 
-StagedFile::StagedFile(std::filesystem::path file, std::filesystem::path temporary, std::string name,
-                       platform::File inUseMark)
-    : file_(std::move(file)),
-      temporary_(std::move(temporary)),
-      name_(std::move(name)),
-      inUseMark_(std::move(inUseMark)) {}
+Expected<StagedFile> StagedFile::Create(const std::filesystem::path& file, const std::string& name,
+                                        platform::FileMode mode) {
+    RemoveAbandonedTemporaries(file);
+    StagedFile staged(file, name);
+    if (const int error = platform::CreateUniqueFile(std::filesystem::path(file) += kTemporaryInfix,
+                                                     staged.temporaryFile_, staged.temporary_);
+        error != platform::kNoError) {
+        return Error{ErrorKind::System, error, name};
+    }
+    // The mark tells later saves that this temporary file is in use, past
+    // its close until the rename is done.
+    staged.inUseMark_ = platform::MarkInUse(staged.temporaryFile_);
+    if (const int error = staged.temporaryFile_.SetPermissions(mode); error != platform::kNoError) {
+        return Error{ErrorKind::System, error, name};
+    }
+    return staged;
+}
+
+Expected<StagedFile> StagedFile::Stage(const std::filesystem::path& target, std::string_view bytes,
+                                       platform::FileMode mode, LinkTarget links) {
+    Expected<StagedFile> staged = Begin(target, mode, links);
+    if (!staged) {
+        return staged;
+    }
+    if (Expected<void> written = staged.value().Append(bytes); !written) {
+        return written.error();
+    }
+    if (Expected<void> sealed = staged.value().Seal(); !sealed) {
+        return sealed.error();
+    }
+    return staged;
+}
+
+StagedFile::StagedFile(std::filesystem::path file, std::string name)
+    : file_(std::move(file)), name_(std::move(name)) {}
 
 StagedFile::StagedFile(StagedFile&& other) noexcept
     : file_(std::move(other.file_)),
       temporary_(std::move(other.temporary_)),
       name_(std::move(other.name_)),
-      inUseMark_(std::move(other.inUseMark_)) {
+      temporaryFile_(std::move(other.temporaryFile_)),
+      inUseMark_(std::move(other.inUseMark_)),
+      written_(other.written_),
+      handedOver_(other.handedOver_),
+      sealed_(other.sealed_),
+      identity_(other.identity_) {
     other.temporary_.clear();
 }
 
 StagedFile::~StagedFile() { Discard(); }
 
 void StagedFile::Discard() {
+    temporaryFile_.Close();
     if (!temporary_.empty()) {
-        Temporary temporary{temporary_, std::move(inUseMark_), std::nullopt};
-        DropTemporary(temporary);
+        platform::RemoveFile(temporary_);
         temporary_.clear();
     }
+    inUseMark_.Close();
 }
 
-Expected<void> StagedFile::Commit() {
-    if (temporary_.empty()) {
-        return Error{ErrorKind::System, platform::kNoEntry, name_};
+Expected<void> StagedFile::Append(std::string_view piece) {
+    if (sealed_ || !temporaryFile_.IsOpen()) {
+        return Error{ErrorKind::System, platform::kBadHandle, name_};
     }
-    Temporary temporary{temporary_, std::move(inUseMark_), std::nullopt};
-    temporary_.clear();
-    Expected<void> moved = MoveTemporaryInto(temporary, file_, /*replace=*/true, ReplaceSteps{});
-    if (!moved) {
-        Error error = moved.error();
-        error.file = name_;
-        return error;
+    if (const int error = temporaryFile_.WriteAll(piece); error != platform::kNoError) {
+        Discard();
+        return Error{ErrorKind::System, error, name_};
+    }
+    // Writeback of what is written starts every few megabytes, so that the
+    // disk works while the rest is made and the sync at the end waits only
+    // for the last stretch. Only a hint: the sync still decides.
+    constexpr std::int64_t kWritebackStretch = std::int64_t{8} << 20;
+    written_ += static_cast<std::int64_t>(piece.size());
+    if (written_ - handedOver_ >= kWritebackStretch) {
+        temporaryFile_.StartWriteback(handedOver_, written_ - handedOver_);
+        handedOver_ = written_;
     }
     return {};
+}
+
+Expected<void> StagedFile::Seal() {
+    if (sealed_) {
+        return {};
+    }
+    if (!temporaryFile_.IsOpen()) {
+        return Error{ErrorKind::System, platform::kBadHandle, name_};
+    }
+    if (const int error = temporaryFile_.Sync(); error != platform::kNoError) {
+        Discard();
+        return Error{ErrorKind::System, error, name_};
+    }
+    if (platform::FileStatus status; temporaryFile_.Status(status) == platform::kNoError) {
+        identity_ = status.identity;
+    }
+    if (const int error = temporaryFile_.Close(); error != platform::kNoError) {
+        Discard();
+        return Error{ErrorKind::System, error, name_};
+    }
+    sealed_ = true;
+    return {};
+}
+
+Expected<Replaced> StagedFile::TakeName(bool replace, const std::optional<ExpectedOccupant>& occupant) {
+    if (temporary_.empty() || !sealed_) {
+        return Error{ErrorKind::System, platform::kNoEntry, name_};
+    }
+    Replaced replaced;
+    platform::Replacement replacement;
+    if (replace && occupant) {
+        // Swapping the two names leaves the displaced file under the
+        // temporary name, where it can be looked at before it goes.
+        replacement = platform::ReplaceKeepingDisplaced(temporary_, file_);
+    } else {
+        replacement.error = MoveInto(temporary_, file_, replace);
+    }
+    if (replacement.exchanged) {
+        const bool same = IdentityOf(temporary_) == occupant->identity;
+        if (!same && !occupant->keepOtherAs.empty()) {
+            std::string kept = KeepDisplaced(temporary_, occupant->keepOtherAs);
+            if (kept.empty()) {
+                // The other program's version has no name of its own to go
+                // to: it goes back where it was, and this save is undone.
+                if (platform::ExchangeNames(temporary_, file_) == platform::kNoError) {
+                    Discard();
+                    return Error{ErrorKind::ChangedOutside, 0, name_};
+                }
+                // Not even that: it stays under the temporary name, which is
+                // reported as where it was kept, rather than being deleted.
+                kept = temporary_.filename().string();
+                temporary_.clear();
+            }
+            replaced.otherVersionKeptAs = std::move(kept);
+        }
+        Discard();
+    } else if (replacement.error != platform::kNoError) {
+        // A name taken is no failure of the bytes: they stay staged for
+        // another name.
+        if (replace || replacement.error != platform::kExists) {
+            Discard();
+        }
+        return Error{ErrorKind::System, replacement.error, name_};
+    } else {
+        temporary_.clear();
+        inUseMark_.Close();
+    }
+    replaced.written = identity_;
+    // The new file is in place now. A failed sync of its directory means it
+    // may not survive a crash, so it is reported all the same.
+    if (Expected<void> synced = SyncDirectory(file_.parent_path(), name_); !synced) {
+        replaced.notDurable = synced.error();
+    }
+    return replaced;
+}
+
+Expected<Replaced> StagedFile::Commit(const std::optional<ExpectedOccupant>& occupant) {
+    return TakeName(/*replace=*/true, occupant);
+}
+
+Expected<Replaced> StagedFile::CommitAsNew() { return TakeName(/*replace=*/false, std::nullopt); }
+
+Expected<std::string> KeepUnderNewName(const std::filesystem::path& path, std::string_view bytes,
+                                       platform::FileMode mode) {
+    // Whatever stands under a name (a folder or a link planted there
+    // included) only makes the next name be tried.
+    Expected<StagedFile> staged = StagedFile::Create(path, path.filename().string(), mode);
+    if (!staged) {
+        return staged.error();
+    }
+    if (Expected<void> written = staged.value().Append(bytes); !written) {
+        return written.error();
+    }
+    if (Expected<void> sealed = staged.value().Seal(); !sealed) {
+        return sealed.error();
+    }
+    for (int attempt = 1;; ++attempt) {
+        std::filesystem::path name = path;
+        if (attempt > 1) {
+            name += "-" + std::to_string(attempt);
+        }
+        staged.value().file_ = name;
+        staged.value().name_ = name.filename().string();
+        Expected<Replaced> taken = staged.value().CommitAsNew();
+        if (taken) {
+            if (taken.value().notDurable) {
+                return *taken.value().notDurable;
+            }
+            return name.filename().string();
+        }
+        if (taken.error().kind != ErrorKind::System || taken.error().errnum != platform::kExists ||
+            attempt == 100) {
+            return taken.error();
+        }
+    }
 }
 
 Expected<void> RewriteInPlace(const std::filesystem::path& target, std::string_view bytes) {
@@ -544,14 +525,16 @@ Expected<void> KeepCopy(const std::filesystem::path& existing, const std::filesy
         platform::StatusOf(existing, platform::Links::Follow, status) == platform::kNoError
             ? status.permissions
             : 0644;
-    const std::string& whole = bytes.value();
-    Expected<void> written = WriteThroughTemporary(
-        copy, [&whole](const std::function<bool(std::string_view)>& put) { return put(whole); }, mode,
-        replace);
-    if (!written) {
-        Error error = written.error();
-        error.file = name;
-        return error;
+    Expected<StagedFile> staged = StagedFile::Stage(copy, bytes.value(), mode, LinkTarget::SideFile);
+    if (!staged) {
+        return staged.error();
+    }
+    Expected<Replaced> taken = replace ? staged.value().Commit() : staged.value().CommitAsNew();
+    if (!taken) {
+        return taken.error();
+    }
+    if (Expected<void> durable = taken.value().Durable(); !durable) {
+        return durable;
     }
     return {};
 }

@@ -65,53 +65,47 @@ Expected<void> MakeFoldersDurably(const std::filesystem::path& dir);
 Expected<void> WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes,
                                    platform::FileMode mode);
 
-// Bytes handed over piece by piece: the function gives `put` every piece in
-// order, and stops with false as soon as `put` returns false.
-using BytePieces = std::function<bool(const std::function<bool(std::string_view)>& put)>;
-
-// WriteFileAtomically for bytes that come in pieces, so that they need
-// never be held whole.
-Expected<void> WriteFileAtomically(const std::filesystem::path& target, const BytePieces& pieces,
-                                   platform::FileMode mode);
-
-// What a replacing save does around its rename, besides writing the bytes.
-struct ReplaceSteps {
-    // Runs once the new bytes are complete and synced, just before they take
-    // the target's name; an error stops the save, and the new bytes go.
-    std::function<Expected<void>()> beforeRename;
-    // When set, the file the rename displaces must be this one. Another
-    // file found there at the rename (a version another program put in at
-    // the last moment) is not dropped: it is kept under `keepOtherAs` (with
-    // "-2", "-3" ... behind when taken), a name no save replaces.
-    std::optional<FileIdentity> displaces;
-    std::filesystem::path keepOtherAs;
-    // Set to the name the other version was kept under, if any.
-    std::string* keptOtherAs = nullptr;
-    // Set to the identity of the new file, as it takes the name.
-    std::optional<FileIdentity>* written = nullptr;
+// What a staged file's taking its name did.
+struct Replaced {
+    // The new file's identity, as it took the name.
+    std::optional<FileIdentity> written;
+    // Where another program's version, found under the name at the very
+    // moment of the rename, was kept; empty when none was found.
+    std::string otherVersionKeptAs;
+    // The new file is in place, but its folder could not be synced, so it
+    // may not survive a crash (ErrorKind::FolderNotSynced).
+    std::optional<Error> notDurable;
+    [[nodiscard]] Expected<void> Durable() const {
+        return notDurable ? Expected<void>{*notDurable} : Expected<void>{};
+    }
 };
 
-// WriteFileAtomically with the steps around the rename.
-Expected<void> WriteFileAtomically(const std::filesystem::path& target, const BytePieces& pieces,
-                                   platform::FileMode mode, const ReplaceSteps& steps);
-
-// Replaces a file that Tomewise keeps beside a catalogue file (a backup, a
-// copy): atomically, as WriteFileAtomically, but never through a link. A
-// symbolic link, a FIFO or a socket under the name is replaced as a name,
-// never written through or opened; a directory there gives EISDIR.
-Expected<void> WriteSideFileAtomically(const std::filesystem::path& path, std::string_view bytes,
-                                       platform::FileMode mode);
+// The file a replacing rename means to displace. Another file found there
+// at the rename (a version another program put in at the last moment) is
+// not dropped: it is kept under `keepOtherAs` (with "-2", "-3" ... behind
+// when taken), a name nothing replaces.
+struct ExpectedOccupant {
+    FileIdentity identity;
+    std::filesystem::path keepOtherAs;
+};
 
 // Whether a staged file replaces a link under its name as a name
 // (SideFile) or the file the link points to (CatalogueFile).
 enum class LinkTarget { CatalogueFile, SideFile };
 
-// New bytes of one file, complete and synced in a temporary file beside it,
+// New bytes of one file, written and synced in a temporary file beside it,
 // that take the file's name only on Commit. Several files can so be made
 // ready before any of them changes; a staged file never committed is
-// removed when it goes, and the folder is as it was.
+// removed when it goes, and the folder is as it was. Temporary files of the
+// target that killed saves left behind are removed when one is begun.
+// Errors name the target by its file name.
 class StagedFile {
   public:
+    // A fresh temporary file for `target`, to Append the bytes to and Seal.
+    // A target that is not a regular file is refused.
+    static Expected<StagedFile> Begin(const std::filesystem::path& target, platform::FileMode mode,
+                                      LinkTarget links);
+    // Begin, Append(bytes) and Seal at once.
     static Expected<StagedFile> Stage(const std::filesystem::path& target, std::string_view bytes,
                                       platform::FileMode mode, LinkTarget links);
     StagedFile(StagedFile&& other) noexcept;
@@ -120,18 +114,45 @@ class StagedFile {
     StagedFile& operator=(const StagedFile&) = delete;
     ~StagedFile();
 
-    // Renames the new bytes over the target and syncs its folder.
-    Expected<void> Commit();
+    // Writes the next piece; a failure discards the staged file.
+    Expected<void> Append(std::string_view piece);
+    // Syncs and closes the bytes; a failure discards the staged file.
+    Expected<void> Seal();
+    // Renames the sealed bytes over the target and syncs its folder. With
+    // `occupant`, another file found under the name is kept, never
+    // dropped; when it has nowhere to go it is put back and the commit
+    // fails with ErrorKind::ChangedOutside.
+    Expected<Replaced> Commit(const std::optional<ExpectedOccupant>& occupant = std::nullopt);
+    // Takes the name only when nothing is under it (EEXIST otherwise,
+    // and the bytes stay staged).
+    Expected<Replaced> CommitAsNew();
 
   private:
-    StagedFile(std::filesystem::path file, std::filesystem::path temporary, std::string name,
-               platform::File inUseMark);
+    friend Expected<std::string> KeepUnderNewName(const std::filesystem::path& path, std::string_view bytes,
+                                                  platform::FileMode mode);
+    StagedFile(std::filesystem::path file, std::string name);
+    // The temporary file for `file`, without looking at what is there.
+    static Expected<StagedFile> Create(const std::filesystem::path& file, const std::string& name,
+                                       platform::FileMode mode);
+    Expected<Replaced> TakeName(bool replace, const std::optional<ExpectedOccupant>& occupant);
     void Discard();
     std::filesystem::path file_;       // the file the rename replaces
     std::filesystem::path temporary_;  // where the new bytes wait
     std::string name_;                 // the target's name, for errors
+    platform::File temporaryFile_;     // open until sealed
     platform::File inUseMark_;         // keeps the temporary marked as in use
+    std::int64_t written_ = 0;
+    std::int64_t handedOver_ = 0;  // bytes whose writeback has been started
+    bool sealed_ = false;
+    std::optional<FileIdentity> identity_;
 };
+
+// Keeps `bytes` beside a catalogue file under `path`, or under `path` with
+// "-2", "-3" ... behind when that name is taken by anything at all (a file,
+// a link, a folder): never replaces, follows or opens what is there. Gives
+// the file name the bytes went to, once they are synced there.
+Expected<std::string> KeepUnderNewName(const std::filesystem::path& path, std::string_view bytes,
+                                       platform::FileMode mode);
 
 // Rewrites the regular file `target` (links followed) in place, for a folder
 // where no new file can be made: the bytes, made in full before, go in with

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "platform/system_error.h"
-#include "store/data_files.h"
+#include "store/catalogue_file_names.h"
 #include "store/file_io.h"
 
 namespace tomewise {

@@ -7,6 +7,7 @@
 
 #include "platform/memory_file.h"
 #include "platform/system_error.h"
+#include "store/data_file_reading.h"
 #include "store/numbers.h"
 
 namespace tomewise {
@@ -55,6 +56,14 @@ TableDamage DamageOf(const LoadProblem& problem) {
 }
 
 }  // namespace
+
+bool ReadTableLines(platform::File table, const std::string& fileName, std::size_t keep, LoadReport& report,
+                    const TableLineVisitor& visit) {
+    ProblemSink problems(report, fileName);
+    DataFileReading file(std::move(table), problems, kTableFieldCount, keep);
+    return WalkTableLines(
+        file, problems, [](std::size_t) {}, visit);
+}
 
 Expected<ParsedTable> ParseTableFile(std::string_view bytes) {
     // The bytes are walked as a file, by the very walk of the load.

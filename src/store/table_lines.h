@@ -8,8 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "store/data_files.h"
+#include "platform/file.h"
 #include "store/error.h"
+#include "store/load_report.h"
 #include "store/record_reader.h"
 #include "store/table_damage.h"
 

@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "store/catalogue_file_names.h"
 #include "texts/system_reason.h"
 
 namespace tomewise {

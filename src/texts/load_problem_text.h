@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "store/data_files.h"
+#include "store/load_report.h"
 
 namespace tomewise {
 

@@ -18,6 +18,7 @@
 #include "ops/ordering.h"
 #include "ops/record_changes.h"
 #include "ops/search.h"
+#include "store/load_base.h"
 #include "texts/apply_result_text.h"
 #include "texts/error_text.h"
 #include "texts/load_problem_text.h"

@@ -11,8 +11,8 @@
 
 #include "store/catalogue.h"
 #include "store/catalogue_files.h"
-#include "store/data_files.h"
 #include "store/error.h"
+#include "store/save_base.h"
 #include "ui/load_problems_text.h"
 #include "ui/question_box.h"
 

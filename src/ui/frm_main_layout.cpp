@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "store/data_files.h"
+#include "store/catalogue_file_names.h"
 #include "ui/book_list_view.h"
 #include "ui/book_table_model.h"
 #include "ui/clickable_widgets.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "store/data_files.h"
+#include "store/load_report.h"
 #include "texts/load_problem_text.h"
 
 namespace tomewise::ui {

@@ -10,8 +10,9 @@
 #include <vector>
 
 #include "core_test_text.h"
+#include "store/book_file_format.h"
 #include "store/code_paths.h"
-#include "store/data_files.h"
+#include "store/load_base.h"
 #include "store/record_reader.h"
 #include "temp_catalogue_dir.h"
 #include "texts/load_problem_text.h"

@@ -1,7 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
-#include "store/data_files.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +9,8 @@
 #include <vector>
 
 #include "core_test_text.h"
+#include "store/book_file_format.h"
+#include "store/load_base.h"
 #include "temp_catalogue_dir.h"
 #include "texts/load_problem_text.h"
 

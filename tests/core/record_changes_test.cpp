@@ -9,6 +9,8 @@
 #include <string>
 
 #include "core_test_text.h"
+#include "store/book_file_format.h"
+#include "store/load_base.h"
 #include "temp_catalogue_dir.h"
 #include "texts/apply_result_text.h"
 

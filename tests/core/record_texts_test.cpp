@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core_test_text.h"
-#include "store/data_files.h"
+#include "store/load_base.h"
 #include "store/text.h"
 #include "temp_catalogue_dir.h"
 

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+#include "store/save_base.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,7 +9,8 @@
 #include <string>
 
 #include "core_test_text.h"
-#include "store/data_files.h"
+#include "store/book_file_format.h"
+#include "store/load_base.h"
 #include "temp_catalogue_dir.h"
 #include "texts/load_problem_text.h"
 

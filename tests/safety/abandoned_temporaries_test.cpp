@@ -13,7 +13,8 @@
 
 #include "core_test_text.h"
 #include "safety_support.h"
-#include "store/data_files.h"
+#include "store/book_file_format.h"
+#include "store/save_base.h"
 
 namespace tomewise::safety {
 namespace {

@@ -12,7 +12,8 @@
 
 #include "core_test_text.h"
 #include "safety_support.h"
-#include "store/data_files.h"
+#include "store/load_base.h"
+#include "store/save_base.h"
 #include "texts/load_problem_text.h"
 
 namespace tomewise::safety {

@@ -12,7 +12,7 @@
 #include "import/catalogue_import.h"
 #include "injected_faults.h"
 #include "safety_support.h"
-#include "store/data_files.h"
+#include "store/catalogue_file_names.h"
 #include "store/folder_lock.h"
 #include "texts/error_text.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "safety_support.h"
-#include "store/data_files.h"
+#include "store/load_base.h"
 
 namespace tomewise::safety {
 namespace {

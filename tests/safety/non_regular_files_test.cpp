@@ -14,8 +14,9 @@
 
 #include "core_test_text.h"
 #include "safety_support.h"
-#include "store/data_files.h"
 #include "store/file_io.h"
+#include "store/load_base.h"
+#include "store/save_base.h"
 
 namespace tomewise::safety {
 namespace {

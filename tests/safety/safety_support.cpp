@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "catalogue_comparison.h"
-#include "store/data_files.h"
+#include "store/catalogue_file_names.h"
 #include "store/file_io.h"
 
 namespace tomewise::safety {

@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "program_run.h"
-#include "store/data_files.h"
+#include "store/catalogue_file_names.h"
 #include "store/folder_lock.h"
 #include "temp_catalogue_dir.h"
 

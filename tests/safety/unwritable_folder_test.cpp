@@ -18,7 +18,9 @@
 #include "injected_faults.h"
 #include "ops/record_changes.h"
 #include "safety_support.h"
-#include "store/data_files.h"
+#include "store/book_file_format.h"
+#include "store/load_base.h"
+#include "store/save_base.h"
 #include "texts/apply_result_text.h"
 
 namespace tomewise::safety {

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <string>
 
-#include "store/data_files.h"
 #include "store/error.h"
+#include "store/load_report.h"
 #include "texts/load_problem_text.h"
 
 namespace tomewise::testing {

@@ -14,7 +14,7 @@
 
 #include "store/catalogue.h"
 #include "store/catalogue_files.h"
-#include "store/data_files.h"
+#include "store/load_base.h"
 #include "store/numbers.h"
 #include "temp_catalogue_dir.h"
 #include "texts/table_damage_text.h"

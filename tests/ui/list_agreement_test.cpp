@@ -8,7 +8,7 @@
 #include <functional>
 #include <ostream>
 
-#include "store/data_files.h"
+#include "store/book_file_format.h"
 #include "window_fixture.h"
 
 namespace tomewise::ui::testing {

@@ -15,7 +15,7 @@
 #include <string>
 
 #include "catalogue_comparison.h"
-#include "store/data_files.h"
+#include "store/load_base.h"
 #include "texts/apply_result_text.h"
 #include "texts/load_problem_text.h"
 #include "window_fixture.h"

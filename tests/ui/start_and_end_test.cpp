@@ -13,7 +13,7 @@
 #include <new>
 #include <stdexcept>
 
-#include "store/data_files.h"
+#include "store/catalogue_file_names.h"
 #include "ui/first_start_box.h"
 #include "ui/window_run.h"
 #include "window_fixture.h"

@@ -1,0 +1,238 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tomewise developers
+// Loading a catalogue: the genre and shelf tables, then the books, each file
+// once from start to end through the data-file reader.
+#include "store/load_base.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "store/builtins.h"
+#include "store/data_file_reading.h"
+#include "store/huge_pages.h"
+#include "store/numbers.h"
+#include "store/record_reader.h"
+#include "store/text.h"
+
+namespace tomewise {
+
+namespace {
+
+using Kind = LoadProblem::Kind;
+using Field = LoadProblem::Field;
+
+// The texts of one field of the books, placed through the field's table
+// of repeats in batches, so that the table's memory for a whole batch is
+// fetched at once. Books are named by slot, since `books` may grow between
+// the batch's start and its end.
+class RepeatedTextField {
+  public:
+    RepeatedTextField(Text cBook::*member, TextArena& arena, TextSharing sharing)
+        : member_(member), arena_(arena), repeats_(MakeRepeats(sharing)) {}
+
+    void Add(std::vector<cBook>& books, std::size_t book, std::string_view bytes) {
+        if (!repeats_.Sharing() || bytes.size() > kFieldLimit) {
+            books[book].*member_ = repeats_.Place(bytes, arena_);
+            return;
+        }
+        std::char_traits<char>::copy(bytes_ + count_ * kFieldLimit, bytes.data(), bytes.size());
+        books_[count_] = book;
+        sizes_[count_] = bytes.size();
+        if (++count_ == kBatch) {
+            Flush(books);
+        }
+    }
+    void Flush(std::vector<cBook>& books) {
+        TextRepeats::Wanted wanted[kBatch];
+        for (std::size_t i = 0; i < count_; ++i) {
+            wanted[i] = {std::string_view(bytes_ + i * kFieldLimit, sizes_[i]), &(books[books_[i]].*member_)};
+        }
+        repeats_.PlaceAll(wanted, count_, arena_);
+        count_ = 0;
+    }
+
+  private:
+    static constexpr std::size_t kBatch = 32;
+    static_assert(kBatch <= TextRepeats::kMostAtOnce);
+
+    static TextRepeats MakeRepeats(TextSharing sharing) {
+        return sharing == TextSharing::Never ? TextRepeats(TextRepeats::NeverShare{}) : TextRepeats();
+    }
+
+    Text cBook::*member_;
+    TextArena& arena_;
+    TextRepeats repeats_;
+    std::size_t count_ = 0;
+    std::size_t books_[kBatch] = {};
+    std::size_t sizes_[kBatch] = {};
+    char bytes_[kBatch * kFieldLimit] = {};
+};
+
+// A text field whose text may come again: told when too long, and placed
+// through `texts`.
+inline void RepeatableTextField(const RecordReader::FieldBytes& field, Field which, int line,
+                                ProblemSink& problems, std::vector<cBook>& books, RepeatedTextField& texts) {
+    if (field.length > kFieldLimit) [[unlikely]] {
+        ReportTextCut(field, which, line, problems);
+    }
+    texts.Add(books, books.size() - 1, field.kept);
+}
+
+template <typename Entry>
+std::vector<Entry> LoadTable(const CatalogueFiles& files, const char* fileName, LoadReport& report) {
+    ProblemSink problems(report, fileName);
+    TextArena arena;
+    std::vector<Entry> table;
+    DataFileReading file(files.PathOf(fileName), problems, kTableFieldCount);
+    const bool read = WalkTableLines(
+        file, problems, [&table](std::size_t entries) { table.reserve(entries); },
+        [&](int line, const RecordReader::FieldBytes& id, const RecordReader::FieldBytes* name) {
+            Entry& entry = table.emplace_back();
+            // The table's own number is kept and never used.
+            bool written = false;
+            entry.ID = NumberField(id, Field::Number, false, line, problems, written);
+            if (name != nullptr) {
+                entry.NAME = arena.Place(name->kept);
+            }
+        });
+    if (!read) {
+        return {};
+    }
+    if (table.capacity() > 2 * table.size() + 16) {
+        table.shrink_to_fit();
+    }
+    return table;
+}
+
+template <typename Entry>
+void ResolveName(Entry& reference, const std::vector<Entry>& table, Kind outOfRange, int line,
+                 ProblemSink& problems) {
+    if (reference.ID >= 0 && static_cast<std::size_t>(reference.ID) < table.size()) {
+        reference.NAME = table[static_cast<std::size_t>(reference.ID)].NAME;
+        return;
+    }
+    LoadProblem& problem = problems.Add(outOfRange, line);
+    problem.found = reference.ID;
+    problem.expected = static_cast<std::int64_t>(table.size());
+}
+
+// What the book file's load found, for the save's care of its original.
+struct BookFileLoad {
+    bool clean = true;     // no problem in the book file
+    bool damaged = false;  // a save of what was loaded would not give back its bytes
+};
+
+std::vector<cBook> LoadBooks(const CatalogueFiles& files, const std::vector<cJanr>& janrs,
+                             const std::vector<cPolka>& polkas, LoadReport& report, BookFileLoad& outcome,
+                             TextSharing sharing) {
+    ProblemSink problems(report, kBookFileName);
+    TextArena arena;
+    // Authors and titles come back in a real library; each field has a
+    // table of its own, since an author is seldom a title.
+    RepeatedTextField authors(&cBook::AVTOR, arena, sharing);
+    RepeatedTextField titles(&cBook::NAME, arena, sharing);
+    // Slot 0 and the spare slot after the last book stay default.
+    std::vector<cBook> books;
+    DataFileReading file(files.PathOf(kBookFileName), problems, kBookFieldCount);
+    DataFileHeader header;
+    const bool started = file.Start(header);
+    if (!started) {
+        outcome.clean = !problems.Any();
+        // An unreadable file cannot be written back, nor can one that stopped
+        // half-way, nor a byte-order mark with nothing behind it: their bytes
+        // must be kept.
+        outcome.damaged = file.ReadFailed() || file.ByteOrderMark();
+        books.resize(2);
+        return books;
+    }
+    const std::int64_t promised = std::max<std::int64_t>(header.value, 0);
+    books.reserve(file.RecordsWorthReserving(promised) + 2);
+    arena.Expect(file.Size());
+    // A large catalogue's records fill tens of megabytes at once.
+    AdviseHugePages(books.data(), books.capacity() * sizeof(cBook));
+    books.emplace_back();
+    bool writtenForm = header.writtenForm && !file.ByteOrderMark();
+    while (file.NextRecord()) {
+        const RecordReader& reader = file.Reader();
+        const int line = file.Line();
+        const std::size_t count = reader.FieldCount();
+        const bool tooMany = count == kBookFieldCount && reader.SeparatorsInLastField() > 0;
+        if (count < kBookFieldCount || tooMany) {
+            LoadProblem& problem = problems.Add(tooMany ? Kind::TooManyFields : Kind::TooFewFields, line);
+            problem.found = static_cast<std::int64_t>(count + reader.SeparatorsInLastField());
+            problem.expected = kBookFieldCount;
+        }
+        static const RecordReader::FieldBytes kMissing;
+        auto field = [&](std::size_t i) -> const RecordReader::FieldBytes& {
+            return i < count ? reader.Field(i) : kMissing;
+        };
+        // A missing field is told once as too few fields; the last one of too
+        // many fields, as too many.
+        bool numbersWritten = true;
+        auto number = [&](std::size_t i, Field which) {
+            bool written = false;
+            const std::int32_t value = NumberField(field(i), which, i < count && !(tooMany && i + 1 == count),
+                                                   line, problems, written);
+            numbersWritten = numbersWritten && written;
+            return value;
+        };
+        cBook& book = books.emplace_back();
+        book.ID = number(0, Field::Number);
+        RepeatableTextField(field(1), Field::Author, line, problems, books, authors);
+        RepeatableTextField(field(2), Field::Title, line, problems, books, titles);
+        book.GOD = number(3, Field::Year);
+        book.JANR.ID = number(4, Field::Genre);
+        book.POLKA.ID = number(5, Field::Shelf);
+        ResolveName(book.JANR, janrs, Kind::GenreOutOfRange, line, problems);
+        ResolveName(book.POLKA, polkas, Kind::ShelfOutOfRange, line, problems);
+
+        writtenForm = writtenForm && count == kBookFieldCount && !tooMany &&
+                      reader.EndOfLine() == RecordReader::LineEnd::CrLf && field(1).length <= kFieldLimit &&
+                      field(2).length <= kFieldLimit && numbersWritten;
+    }
+    if (file.ReadFailed()) {
+        outcome.clean = false;
+        outcome.damaged = true;
+        books.resize(2);
+        return books;
+    }
+    authors.Flush(books);
+    titles.Flush(books);
+    const std::size_t records = books.size() - 1;
+    CheckCount(header, promised, records, problems);
+    // Empty lines and a header that is not the count are not written back.
+    writtenForm = writtenForm && header.value == static_cast<std::int64_t>(records) &&
+                  file.Line() == static_cast<int>(records) + 1;
+    file.Finish();
+    books.emplace_back();
+    if (books.capacity() > 2 * books.size() + 16) {
+        books.shrink_to_fit();
+    }
+    outcome.clean = !problems.Any();
+    outcome.damaged = !outcome.clean && !writtenForm;
+    return books;
+}
+
+}  // namespace
+
+LoadReport LoadBase(Catalogue& catalogue, CatalogueFiles& files, TextSharing sharing) {
+    LoadReport report;
+    std::vector<cJanr> janrs = LoadTable<cJanr>(files, kJanrFileName, report);
+    std::vector<cPolka> polkas = LoadTable<cPolka>(files, kPolkaFileName, report);
+    BookFileLoad bookFile;
+    std::vector<cBook> books = LoadBooks(files, janrs, polkas, report, bookFile, sharing);
+    files.NoteBookFileLoaded(bookFile.clean, bookFile.damaged);
+
+    catalogue.bookCount = static_cast<std::int32_t>(books.size() - 2);
+    catalogue.books = std::move(books);
+    catalogue.janrMax = static_cast<std::int32_t>(janrs.size()) - 1;
+    catalogue.janrs = std::move(janrs);
+    catalogue.polkaMax = static_cast<std::int32_t>(polkas.size()) - 1;
+    catalogue.polkas = std::move(polkas);
+    return report;
+}
+
+}  // namespace tomewise
