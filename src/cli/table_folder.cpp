@@ -166,7 +166,10 @@ Outcome<void> SaveBooksWithNewEntries(const Catalogue& catalogue, CatalogueFiles
     }
     // The tables take their names just before the books do: a crash between
     // the renames leaves new entries that no book uses yet, nothing worse.
-    const Expected<SaveOutcome> saved = SaveBase(catalogue, files, [&staged] { return CommitAll(staged); });
+    // A book file another program changed meanwhile is left as it is, and
+    // nothing is kept beside it: the import can simply be run again.
+    const Expected<SaveOutcome> saved = SaveBase(
+        catalogue, files, [&staged] { return CommitAll(staged); }, OutsideVersion::LeaveFolderAsItWas);
     if (!saved) {
         return RefuseWith("не удалось сохранить книги: " + DescribeError(saved.error()));
     }

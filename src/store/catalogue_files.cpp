@@ -28,8 +28,14 @@ Expected<void> CatalogueFiles::Lock() {
     if (lock_ || readOnly_) {
         return {};
     }
-    if (platform::CheckWriteAccess(dir_) == platform::kAccessDenied &&
-        platform::CheckWriteAccess(PathOf(kBookFileName)) == platform::kAccessDenied) {
+    // Any refusal to write counts: no permission, or a file system mounted
+    // read-only.
+    auto refused = [](int error) {
+        return error == platform::kAccessDenied || error == platform::kReadOnlyFileSystem ||
+               error == platform::kNotPermitted;
+    };
+    if (refused(platform::CheckWriteAccess(dir_)) &&
+        refused(platform::CheckWriteAccess(PathOf(kBookFileName)))) {
         readOnly_ = true;
         return {};
     }
@@ -60,6 +66,9 @@ Expected<void> CatalogueFiles::CheckBeforeSave() {
             }
         }
     }
+    if (!unreadFile_.empty()) {
+        return Error{ErrorKind::NotReadAtLoad, unreadFileError_, unreadFile_};
+    }
     if (BookFileChangedOutside()) {
         return Error{ErrorKind::ChangedOutside, 0, kBookFileName};
     }
@@ -80,18 +89,26 @@ bool CatalogueFiles::BookFileChangedOutside() const {
     return IdentityOf(PathOf(kBookFileName)) != knownBookFile_;
 }
 
-void CatalogueFiles::NoteBookFileLoaded(bool clean, bool damaged) {
-    NoteBookFileWritten(IdentityOf(PathOf(kBookFileName)));
+void CatalogueFiles::NoteBookFileLoaded(bool clean, bool damaged,
+                                        const std::optional<FileIdentity>& identity) {
+    NoteBookFileWritten(identity);
     bookFileLoadedClean_ = clean;
-    if (!damaged || originalKept_) {
+    // Every damaged version a run meets is kept once: a second one that
+    // another program puts in later gets a copy of its own.
+    const bool keptAlready = originalKeptOf_.has_value() && originalKeptOf_ == identity;
+    if (!damaged || keptAlready) {
         pendingOriginalCopy_.clear();
-    } else if (pendingOriginalCopy_.empty()) {
-        pendingOriginalCopy_ = OriginalCopyName(std::time(nullptr));
+        damagedVersion_.reset();
+    } else {
+        damagedVersion_ = identity;
+        if (pendingOriginalCopy_.empty()) {
+            pendingOriginalCopy_ = OriginalCopyName(std::time(nullptr));
+        }
     }
 }
 
 void CatalogueFiles::NoteOriginalKept() {
-    originalKept_ = true;
+    originalKeptOf_ = damagedVersion_ ? damagedVersion_ : std::optional<FileIdentity>(FileIdentity{});
     pendingOriginalCopy_.clear();
 }
 

@@ -29,9 +29,23 @@ class CatalogueFiles {
     // A folder this user can write neither into nor the book file of is
     // opened read-only instead: no lock is taken, so that the programs of
     // those who can write are not kept out.
+    // A folder on a file system mounted read-only is opened so as well.
     Expected<void> Lock();
     [[nodiscard]] bool Locked() const { return lock_.has_value(); }
-    [[nodiscard]] bool ReadOnly() const { return readOnly_; }
+    // Nothing of this catalogue is to be saved: the folder may not be
+    // written (ReadOnlyFolder), or a file of it that is there could not be
+    // read (UnreadFile()), which a save would replace by the less that was
+    // read of it.
+    [[nodiscard]] bool ReadOnly() const { return readOnly_ || !unreadFile_.empty(); }
+    [[nodiscard]] bool ReadOnlyFolder() const { return readOnly_; }
+    // The file the last load could not read (empty when it read them all),
+    // and why (platform/system_error.h).
+    [[nodiscard]] const std::string& UnreadFile() const { return unreadFile_; }
+    [[nodiscard]] int UnreadFileError() const { return unreadFileError_; }
+    void NoteUnreadFile(std::string file, int errnum) {
+        unreadFile_ = std::move(file);
+        unreadFileError_ = errnum;
+    }
     // The lock was taken, but the file system has no lock that works there.
     [[nodiscard]] bool LockUnavailable() const { return lock_ && !lock_->Held(); }
 
@@ -39,7 +53,8 @@ class CatalogueFiles {
     // since the lock was taken gets the lock anew, and a book file that
     // another program has put in or changed since this run loaded or last
     // saved it gives ErrorKind::ChangedOutside. A book file that is gone
-    // is no other version and may be written again.
+    // is no other version and may be written again. A catalogue whose last
+    // load could not read one of its files gives ErrorKind::NotReadAtLoad.
     Expected<void> CheckBeforeSave();
     // Whether the book file is still the one this run loaded or last saved.
     [[nodiscard]] bool BookFileChangedOutside() const;
@@ -74,9 +89,10 @@ class CatalogueFiles {
 
     // What a load found in the book file: `clean` when no problem, and
     // `damaged` when a save of what was loaded would not give back its
-    // bytes. A damaged file gets a name for its original, unless this run
-    // has kept one already.
-    void NoteBookFileLoaded(bool clean, bool damaged);
+    // bytes; `identity` is the file that was read (none when none could be
+    // opened). A damaged file gets a name for its original, unless this run
+    // has kept this very version already.
+    void NoteBookFileLoaded(bool clean, bool damaged, const std::optional<FileIdentity>& identity);
     // The original has been kept under PendingOriginalCopy().
     void NoteOriginalKept();
 
@@ -91,7 +107,11 @@ class CatalogueFiles {
     bool readOnly_ = false;
     bool backupTaken_ = false;
     bool bookFileLoadedClean_ = true;
-    bool originalKept_ = false;
+    // The damaged version whose original this run has kept, if any.
+    std::optional<FileIdentity> originalKeptOf_;
+    std::optional<FileIdentity> damagedVersion_;
+    std::string unreadFile_;
+    int unreadFileError_ = 0;
     std::string pendingOriginalCopy_;
 };
 

@@ -33,6 +33,7 @@ bool DataFileReading::Start(DataFileHeader& header) {
     }
     if (platform::FileStatus status; file_.Status(status) == platform::kNoError) {
         size_ = static_cast<std::size_t>(status.identity.size);
+        identity_ = status.identity;
     }
     reader_.emplace(file_, keep_);
     RecordReader& reader = *reader_;

@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "platform/file.h"
+#include "platform/file_status.h"
 #include "store/builtins.h"
 #include "store/catalogue_file_names.h"
 #include "store/load_report.h"
@@ -94,6 +95,9 @@ class DataFileReading {
 
     // The file's size when it was opened.
     [[nodiscard]] std::size_t Size() const { return size_; }
+    // Which file was read: taken from the open file itself, so that another
+    // file renamed in under the name meanwhile is never mistaken for it.
+    [[nodiscard]] const std::optional<platform::FileIdentity>& Identity() const { return identity_; }
 
     // The largest number of records worth reserving room for.
     [[nodiscard]] std::size_t RecordsWorthReserving(std::int64_t promised) const {
@@ -157,6 +161,7 @@ class DataFileReading {
     std::size_t keep_;
     platform::File file_;
     std::size_t size_ = 0;
+    std::optional<platform::FileIdentity> identity_;
     std::optional<RecordReader> reader_;  // reads file_
     int line_ = 1;
     int pendingBlankLine_ = 0;

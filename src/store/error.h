@@ -18,6 +18,8 @@ enum class ErrorKind {
                       // (`errnum`): it may not survive a crash
     ChangedOutside,   // another program has replaced or changed the file since
                       // it was read, so it is not written over
+    NotReadAtLoad,    // the file could not be read when the catalogue was
+                      // loaded (`errnum`), so nothing of it is saved
     // A tool's command line; `file` holds the option or argument concerned.
     MissingOptionValue,     // an option that takes a value came last
     RepeatedOption,         // an option given twice

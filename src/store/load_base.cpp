@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -121,8 +123,9 @@ void ResolveName(Entry& reference, const std::vector<Entry>& table, Kind outOfRa
 
 // What the book file's load found, for the save's care of its original.
 struct BookFileLoad {
-    bool clean = true;     // no problem in the book file
-    bool damaged = false;  // a save of what was loaded would not give back its bytes
+    bool clean = true;                     // no problem in the book file
+    bool damaged = false;                  // a save of what was loaded would not give back its bytes
+    std::optional<FileIdentity> identity;  // the file read, if one was opened
 };
 
 std::vector<cBook> LoadBooks(const CatalogueFiles& files, const std::vector<cJanr>& janrs,
@@ -139,6 +142,11 @@ std::vector<cBook> LoadBooks(const CatalogueFiles& files, const std::vector<cJan
     DataFileReading file(files.PathOf(kBookFileName), problems, kBookFieldCount);
     DataFileHeader header;
     const bool started = file.Start(header);
+    // The identity of the open file, not of whatever has the name by now: a
+    // version renamed in, or bytes written in place, while the file is read
+    // then differ from it, and the next save takes them for another
+    // program's change instead of saving over them.
+    outcome.identity = file.Identity();
     if (!started) {
         outcome.clean = !problems.Any();
         // An unreadable file cannot be written back, nor can one that stopped
@@ -224,7 +232,14 @@ LoadReport LoadBase(Catalogue& catalogue, CatalogueFiles& files, TextSharing sha
     std::vector<cPolka> polkas = LoadTable<cPolka>(files, kPolkaFileName, report);
     BookFileLoad bookFile;
     std::vector<cBook> books = LoadBooks(files, janrs, polkas, report, bookFile, sharing);
-    files.NoteBookFileLoaded(bookFile.clean, bookFile.damaged);
+    files.NoteBookFileLoaded(bookFile.clean, bookFile.damaged, bookFile.identity);
+    // A file that is there but could not be read is never replaced by the
+    // less that was read of it: the catalogue is kept from saving.
+    const auto unread =
+        std::find_if(report.problems.begin(), report.problems.end(),
+                     [](const LoadProblem& p) { return p.kind == LoadProblem::Kind::UnreadableFile; });
+    files.NoteUnreadFile(unread == report.problems.end() ? std::string() : unread->file,
+                         unread == report.problems.end() ? 0 : unread->errnum);
 
     catalogue.bookCount = static_cast<std::int32_t>(books.size() - 2);
     catalogue.books = std::move(books);

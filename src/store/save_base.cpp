@@ -61,7 +61,10 @@ Expected<void> KeepOriginal(const std::filesystem::path& bookFile, CatalogueFile
 // Another program's version of the book file is never written over: the
 // books given are kept beside it, under a name of their own that nothing
 // replaces, and the save says the file changed outside.
-Error KeepBesideOutsideVersion(const Catalogue& catalogue, CatalogueFiles& files) {
+Error KeepBesideOutsideVersion(const Catalogue& catalogue, CatalogueFiles& files, OutsideVersion outside) {
+    if (outside == OutsideVersion::LeaveFolderAsItWas) {
+        return Error{ErrorKind::ChangedOutside, 0, kBookFileName};
+    }
     const Expected<std::string> kept = KeepUnderNewName(
         files.PathOf(WindowVersionName(std::time(nullptr)).c_str()), FormatBookFile(catalogue), 0644);
     if (kept) {
@@ -144,13 +147,13 @@ Expected<SaveOutcome> SaveBase(const Catalogue& catalogue, CatalogueFiles& files
 }
 
 Expected<SaveOutcome> SaveBase(const Catalogue& catalogue, CatalogueFiles& files,
-                               const std::function<Expected<void>()>& beforeRename) {
+                               const std::function<Expected<void>()>& beforeRename, OutsideVersion outside) {
     files.NoteVersionKept({});
     files.NoteOtherVersionKept({});
     // 1. Another program's version in place.
     if (Expected<void> ready = files.CheckBeforeSave(); !ready) {
         if (ready.error().kind == ErrorKind::ChangedOutside) {
-            return KeepBesideOutsideVersion(catalogue, files);
+            return KeepBesideOutsideVersion(catalogue, files, outside);
         }
         return ready.error();
     }
@@ -190,7 +193,7 @@ Expected<SaveOutcome> SaveBase(const Catalogue& catalogue, CatalogueFiles& files
         // 5. Just before the name changes hands: another program may have
         // come meanwhile; the backup; the files saved alongside.
         if (files.BookFileChangedOutside()) {
-            return KeepBesideOutsideVersion(catalogue, files);
+            return KeepBesideOutsideVersion(catalogue, files, outside);
         }
         Expected<void> ready = exists ? TakeBackupOnce(bookFile, files) : Expected<void>{};
         if (ready && beforeRename) {
@@ -219,7 +222,7 @@ Expected<SaveOutcome> SaveBase(const Catalogue& catalogue, CatalogueFiles& files
     if (error.kind == ErrorKind::ChangedOutside) {
         // Another program's version came at the last moment and could not
         // be kept under a name of its own, so it is back in place.
-        return KeepBesideOutsideVersion(catalogue, files);
+        return KeepBesideOutsideVersion(catalogue, files, outside);
     }
     // 7. In place, for a folder where no new file can be made.
     if (!exists || !CannotCreateFiles(error) || beforeRename) {

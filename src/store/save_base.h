@@ -44,10 +44,17 @@ struct SaveOutcome {
 // (files.KeptVersion()).
 Expected<SaveOutcome> SaveBase(const Catalogue& catalogue, CatalogueFiles& files);
 
+// What a save does with the books it was given when another program's
+// version of the book file stands in the way: keeps them beside it (the
+// window's books, which are nowhere else), or leaves the folder as it was
+// (a tool's, which the user can make again by running it again).
+enum class OutsideVersion { KeepBooksBeside, LeaveFolderAsItWas };
+
 // SaveBase that runs `beforeRename` once the new book file is complete and
-// synced, just before it takes the name: an error there leaves the book
-// file and its backup as they were. Never rewrites in place.
+// synced and its backup taken, just before it takes the name: an error
+// there leaves the book file as it was. Never rewrites in place.
 Expected<SaveOutcome> SaveBase(const Catalogue& catalogue, CatalogueFiles& files,
-                               const std::function<Expected<void>()>& beforeRename);
+                               const std::function<Expected<void>()>& beforeRename,
+                               OutsideVersion outside = OutsideVersion::KeepBooksBeside);
 
 }  // namespace tomewise

@@ -20,6 +20,9 @@ std::string Reason(const Error& error) {
             return "файл записан, но папку не удалось синхронизировать (" + SystemReason(error.errnum) + ")";
         case ErrorKind::ChangedOutside:
             return "файл изменён другой программой, он не перезаписан";
+        case ErrorKind::NotReadAtLoad:
+            return "файл не удалось прочитать (" + SystemReason(error.errnum) +
+                   "), поэтому каталог не сохраняется";
         case ErrorKind::MissingOptionValue:
             return "после этого параметра нужно указать значение";
         case ErrorKind::RepeatedOption:

@@ -16,7 +16,7 @@ namespace {
 using platform::posix::SystemCalls;
 using platform::posix::SystemCallTable;
 
-constexpr int kCallCount = static_cast<int>(FaultyCall::Munmap) + 1;
+constexpr int kCallCount = static_cast<int>(FaultyCall::Read) + 1;
 
 struct ArmedFault {
     bool armed = false;
@@ -89,6 +89,7 @@ void Exchange(FaultyCall call, bool install) {
     Swap<FaultyCall::Link, &SystemCallTable::link>(call, install);
     Swap<FaultyCall::Flock, &SystemCallTable::flock>(call, install);
     Swap<FaultyCall::Munmap, &SystemCallTable::munmap>(call, install);
+    Swap<FaultyCall::Read, &SystemCallTable::read>(call, install);
 }
 
 void Arm(FaultyCall call, int nth, int error, std::function<void()> action) {
