@@ -490,12 +490,19 @@ Expected<void> KeepCopy(const std::filesystem::path& existing, const std::filesy
     if (Expected<void> replaceable = CheckSideName(copy, name); !replaceable) {
         return replaceable;
     }
-    // A second name for the same bytes: nothing is read or written.
+    // A second name for the same bytes: nothing is read or written. Never
+    // for a file made read-only: a second name shares its mode, and
+    // whatever later changes the mode of one name (a removal on Windows
+    // clears the read-only mark) would change the other's too.
+    platform::FileStatus original;
+    const bool readOnly =
+        platform::StatusOf(existing, platform::Links::Follow, original) == platform::kNoError &&
+        (original.permissions & 0222) == 0;
     if (replace) {
         RemoveAbandonedTemporaries(copy);
     }
     const std::filesystem::path linkName = replace ? TemporaryName(copy) : copy;
-    const int linkError = platform::MakeHardLink(existing, linkName);
+    const int linkError = readOnly ? platform::kNotSupported : platform::MakeHardLink(existing, linkName);
     if (linkError == platform::kNoError) {
         if (replace) {
             const int renamed = platform::Rename(linkName, copy);
@@ -511,7 +518,7 @@ Expected<void> KeepCopy(const std::filesystem::path& existing, const std::filesy
         }
         return SyncDirectory(copy.parent_path(), name);
     }
-    if (!platform::HardLinksUnsupported(linkError)) {
+    if (!readOnly && !platform::HardLinksUnsupported(linkError)) {
         return Error{ErrorKind::System, linkError, name};
     }
 

@@ -161,8 +161,9 @@ Expected<std::string> KeepUnderNewName(const std::filesystem::path& path, std::s
 Expected<void> RewriteInPlace(const std::filesystem::path& target, std::string_view bytes);
 
 // Gives the file `existing` a second name `copy` in the same folder, or, where
-// the file system has no hard links, writes a copy of its bytes there; the
-// copy keeps the file's permissions. With `replace` an earlier `copy` is
+// the file system has no hard links or the file is read-only (a second name
+// would share its mode), writes a copy of its bytes there; the copy keeps
+// the file's permissions. With `replace` an earlier `copy` is
 // replaced atomically; without it an existing `copy` is never touched and
 // gives EEXIST. Errors name `copy` by its file name.
 //

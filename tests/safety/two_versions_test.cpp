@@ -237,6 +237,27 @@ TEST_F(TwoVersionsTest, AToolsSaveThatMeetsAnotherVersionLeavesNoSideFile) {
     EXPECT_EQ(dir.Read(kBookFileName), kOutside);
 }
 
+// The backup of a file made read-only is a copy of its own, never a second
+// name that shares (and may lose) the mark; a writable file's backup stays
+// a second name.
+TEST(BackupOfAReadOnlyFileTest, IsACopyThatKeepsTheMark) {
+    for (const fs::perms mode : {fs::perms(0444), fs::perms(0644)}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        ScratchDir dir;
+        dir.Write(kBookFileName, kLoaded);
+        fs::permissions(dir.path() / kBookFileName, mode);
+        ASSERT_TRUE(KeepCopy(dir.path() / kBookFileName, dir.path() / kBookBackupFileName, true).ok());
+        struct stat original {};
+        struct stat backup {};
+        ASSERT_EQ(stat((dir.path() / kBookFileName).c_str(), &original), 0);
+        ASSERT_EQ(stat((dir.path() / kBookBackupFileName).c_str(), &backup), 0);
+        EXPECT_EQ(dir.Read(kBookBackupFileName), kLoaded);
+        EXPECT_EQ(backup.st_mode & 0777, static_cast<unsigned>(mode));
+        EXPECT_EQ(original.st_ino == backup.st_ino, mode == fs::perms(0644));
+        EXPECT_EQ(original.st_nlink, mode == fs::perms(0644) ? 2U : 1U);
+    }
+}
+
 // A catalogue on a file system mounted read-only opens read-only, as one in
 // a folder without write permission does, instead of taking edits that no
 // save can keep.
