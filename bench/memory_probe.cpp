@@ -5,9 +5,11 @@
 // chosen) and prints, as one JSON line, the book file's size and the peak and
 // present resident memory of the process.
 //
-//   tomewise_memory [--core-only] DIR
+//   tomewise_memory [--core-only [--add]] DIR
 //
-// --core-only loads the catalogue without any window, for the core's share.
+// --core-only loads the catalogue without any window, for the core's share;
+// --add then adds a book as Apply does (a save and a reload), on a copy of
+// the folder's book file that the caller may throw away.
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -17,6 +19,7 @@
 #include <fstream>
 #include <string_view>
 
+#include "ops/record_changes.h"
 #include "store/catalogue.h"
 #include "store/load_base.h"
 
@@ -55,16 +58,19 @@ void Print(const char* what, const tomewise::Catalogue& catalogue, const std::fi
 
 int main(int argc, char** argv) {
     bool coreOnly = false;
+    bool add = false;
     const char* dir = nullptr;
     for (int i = 1; i < argc; ++i) {
         if (std::string_view(argv[i]) == "--core-only") {
             coreOnly = true;
+        } else if (std::string_view(argv[i]) == "--add") {
+            add = true;
         } else {
             dir = argv[i];
         }
     }
     if (!dir) {
-        std::fputs("usage: tomewise_memory [--core-only] DIR\n", stderr);
+        std::fputs("usage: tomewise_memory [--core-only [--add]] DIR\n", stderr);
         return 2;
     }
 #ifndef TOMEWISE_BENCH_WINDOW
@@ -74,7 +80,22 @@ int main(int argc, char** argv) {
     if (coreOnly) {
         tomewise::CatalogueFiles files(dir);
         tomewise::LoadBase(catalogue, files);
-        Print("core: LoadBase", catalogue, dir);
+        if (!add) {
+            Print("core: LoadBase", catalogue, dir);
+            return 0;
+        }
+        catalogue.mode = tomewise::kModeAdd;
+        tomewise::PanelValues panel;
+        panel.author = "Probe";
+        panel.title = "Added";
+        panel.genrePosition = 0;
+        panel.shelfPosition = 0;
+        const tomewise::ApplyResult added = tomewise::ApplyChange(catalogue, panel, files);
+        if (added.kind != tomewise::ApplyKind::Added || added.saveError) {
+            std::fputs("tomewise_memory: the Add failed\n", stderr);
+            return 1;
+        }
+        Print("core: LoadBase and an Add", catalogue, dir);
         return 0;
     }
 #ifdef TOMEWISE_BENCH_WINDOW

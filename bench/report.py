@@ -175,9 +175,14 @@ def main(argv):
         print()
         header = ["program", "books", "book file", "peak RSS", "RSS shown", "above empty", "x file", "target"]
         lines = []
-        empty = {e["what"]: e for e in entries if e.get("books") == 0}
+        # The empty catalogue's line of each kind is the base; an Add into it
+        # leaves one book.
+        def is_empty(e):
+            return e.get("books") == 0 or (e.get("books") == 1 and e["what"].endswith("an Add"))
+        empty = {e["what"]: e for e in entries if is_empty(e)}
+        missed = []
         for e in entries:
-            if e.get("books", 0) == 0:
+            if is_empty(e):
                 continue
             base = empty.get(e["what"])
             line = [e["what"], str(e["books"]), f"{e['file_bytes'] / 1e6:.2f} MB", f"{e['peak_kb'] / 1024:.1f} MiB",
@@ -186,14 +191,19 @@ def main(argv):
                 above = (e["peak_kb"] - base["peak_kb"]) * 1024
                 ratio = above / e["file_bytes"]
                 mark = "ok" if ratio <= 3 else "MISSED"
+                if ratio > 3:
+                    missed.append(e["what"])
                 line += [f"{above / 1048576:.1f} MiB", f"{ratio:.2f}", f"<= 3x {mark}"]
             else:
                 line += ["-", "-", ""]
             lines.append(line)
         for what, e in sorted(empty.items()):
-            lines.append([what, "0", "-", f"{e['peak_kb'] / 1024:.1f} MiB",
+            lines.append([what, str(e["books"]), "-", f"{e['peak_kb'] / 1024:.1f} MiB",
                           f"{e['rss_kb'] / 1024:.1f} MiB" if e.get("rss_kb") else "-", "", "", ""])
         print_table(header, lines, markdown)
+        if missed:
+            print("memory above its bound: " + ", ".join(missed), file=sys.stderr)
+            return 1
     return 0
 
 

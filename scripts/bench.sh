@@ -42,6 +42,10 @@ if [ -x "$build/bench/tomewise_memory" ]; then
   for catalogue in empty books; do
     "$build/bench/tomewise_memory" "$scratch/$catalogue" >>"$memory"
     "$build/bench/tomewise_memory" --core-only "$scratch/$catalogue" >>"$memory"
+    # An Add saves and reloads: it must not hold two catalogues at once.
+    cp -r "$scratch/$catalogue" "$scratch/$catalogue-add"
+    "$build/bench/tomewise_memory" --core-only --add "$scratch/$catalogue-add" >>"$memory"
+    rm -rf "$scratch/$catalogue-add"
   done
 fi
 # The real program, stopped after a few seconds, when GNU time is there.

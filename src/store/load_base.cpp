@@ -157,7 +157,10 @@ std::vector<cBook> LoadBooks(const CatalogueFiles& files, const std::vector<cJan
         return books;
     }
     const std::int64_t promised = std::max<std::int64_t>(header.value, 0);
-    books.reserve(file.RecordsWorthReserving(promised) + 2);
+    // A few slots to spare, so that the window's next Adds do not move the
+    // whole array (and hold it twice while it moves).
+    constexpr std::size_t kSpareSlots = 64;
+    books.reserve(file.RecordsWorthReserving(promised) + 2 + kSpareSlots);
     arena.Expect(file.Size());
     // A large catalogue's records fill tens of megabytes at once.
     AdviseHugePages(books.data(), books.capacity() * sizeof(cBook));
@@ -227,6 +230,12 @@ std::vector<cBook> LoadBooks(const CatalogueFiles& files, const std::vector<cJan
 }  // namespace
 
 LoadReport LoadBase(Catalogue& catalogue, CatalogueFiles& files, TextSharing sharing) {
+    // What was loaded before goes first, so that a reload (after an Add, a
+    // Delete or another program's change) never holds two catalogues at once.
+    // (Assigning an empty vector, not `{}`, which would keep the capacity.)
+    catalogue.books = std::vector<cBook>();
+    catalogue.janrs = std::vector<cJanr>();
+    catalogue.polkas = std::vector<cPolka>();
     LoadReport report;
     std::vector<cJanr> janrs = LoadTable<cJanr>(files, kJanrFileName, report);
     std::vector<cPolka> polkas = LoadTable<cPolka>(files, kPolkaFileName, report);
