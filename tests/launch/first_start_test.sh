@@ -42,7 +42,7 @@ main_window() {
     done
 }
 # Starts the launcher in the background and waits until the main window is
-# shown, and for a box over it as long as a first start would take.
+# shown.
 start_shown() {
     "${desktop[@]}" "$@" sh "$launcher" 2> "$scratch/err" &
     program=$!
@@ -51,7 +51,6 @@ start_shown() {
         sleep 0.1
     done
     [ -n "$(main_window)" ] || fail "the window did not appear: $(cat "$scratch/err")"
-    sleep 1.5
 }
 stop() {
     kill "$program" 2> /dev/null || true
@@ -69,6 +68,10 @@ env -u DISPLAY "${desktop[@]}" sh "$launcher" 2> "$scratch/err" || status=$?
 
 # With the display: the box, once, and the mark taken away when it closes.
 start_shown
+for _ in $(seq 100); do
+    [ "$(windows | wc -l)" -lt 2 ] || break
+    sleep 0.1
+done
 count="$(windows | wc -l)"
 [ "$count" -eq 2 ] || fail "the start with a display shows $count windows, not the window and its box"
 main="$(main_window)"
@@ -89,6 +92,7 @@ stop
 # Later starts show the window alone, whatever the session passes on.
 for inherited in "" 1; do
     start_shown ${inherited:+TOMEWISE_NEW_CATALOGUE=$inherited}
+    sleep 1.5  # as long as a box takes to follow the window, and more
     count="$(windows | wc -l)"
     [ "$count" -eq 1 ] || fail "a later start (inherited '$inherited') shows $count windows"
     stop
