@@ -12,7 +12,9 @@
 #                      delete-question (the question of Delete), failed-save
 #                      (the error box of an Exit whose save fails), search-markup
 #                      (the message of a search for text that looks like markup),
-#                      high-contrast (an inverse high-contrast palette)
+#                      high-contrast (an inverse high-contrast palette),
+#                      first-start (the box of a first start from the menu, on a
+#                      new catalogue, naming ~/Документы/Tomewise of an example user)
 # Usage: scripts/screenshot.sh [--hidpi] [--program PROGRAM | --scene NAME] [output.png]
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -35,7 +37,7 @@ while [ "$#" -gt 0 ]; do
       program="$(realpath -s "$2")"
       shift 2 ;;
     --scene)
-      scene="${2:?--scene needs a name: delete-question, failed-save, search-markup or high-contrast}"
+      scene="${2:?--scene needs a name: delete-question, failed-save, search-markup, high-contrast or first-start}"
       default_output="$root/docs/images/$scene.png"
       shift 2 ;;
     *) break ;;
@@ -49,7 +51,7 @@ if [ -n "$scene" ]; then
   # The scenes drive the real window with Qt's test library.
   scripts/deps.sh build test screenshot
   quietly "$build/configure.log" cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOMEWISE_BUILD_TESTS=ON -DTOMEWISE_BUILD_BENCH=OFF
-  quietly "$build/build.log" cmake --build "$build" -j "$(nproc)" --target window_scene
+  quietly "$build/build.log" cmake --build "$build" -j "$(nproc)" --target window_scene tomewise-tables
   program="$build/tests/ui/window_scene"
 elif [ -z "$program" ]; then
   scripts/deps.sh build screenshot
@@ -62,7 +64,13 @@ fi
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-cp data/sample/bBook.tmw data/sample/bJanr.tmw data/sample/bPolka.tmw "$work/"
+if [ "$scene" = first-start ]; then
+  # What the launcher makes on the first start, in the folder the README names.
+  "$build/src/tables/tomewise-tables" --dir "$work" init > /dev/null
+  export TOMEWISE_SCENE_FOLDER="/home/anna/Документы/Tomewise"
+else
+  cp data/sample/bBook.tmw data/sample/bJanr.tmw data/sample/bPolka.tmw "$work/"
+fi
 mkdir -p "$(dirname "$output")"
 
 # Runs inside the virtual display: start the program, wait for its window,
@@ -76,15 +84,15 @@ xvfb-run -a -s "-screen 0 $screen" bash -c '
   program=$!
   geometry=""
   for _ in $(seq 100); do
-    # The shown window in the tree (Qt also makes a hidden 1x1 one of the same name):
+    # The shown window in the tree (Qt also makes a hidden 1x1 one of the same
+    # name, and a box over the window has it too: the main window is the largest):
     #   0x... "Tomewise": ("tomewise" "Tomewise")  714x351+152+194  +152+194
-    line="$(xwininfo -root -tree 2>/dev/null | grep "\"Tomewise\": (\"" | grep -v " 1x1+" | head -n 1 || true)"
-    if [ -n "$line" ]; then
-      size=$(awk "{for (i = 1; i <= NF; i++) if (\$i ~ /^[0-9]+x[0-9]+\\+/) {print \$i; exit}}" <<<"$line")
-      corner=$(awk "{print \$NF}" <<<"$line")
-      geometry="${size%%+*}${corner}"
-      break
-    fi
+    geometry="$(xwininfo -root -tree 2>/dev/null | grep "\"Tomewise\": (\"" | grep -v " 1x1+" | awk "
+      {for (i = 1; i <= NF; i++) if (\$i ~ /^[0-9]+x[0-9]+\\+/) {size = \$i; break}
+       split(size, wh, /[x+]/); area = wh[1] * wh[2]
+       if (area > best) {best = area; sub(/\\+.*/, \"\", size); geometry = size \$NF}}
+      END {print geometry}" || true)"
+    [ -n "$geometry" ] && break
     sleep 0.1
   done
   if [ -z "$geometry" ]; then

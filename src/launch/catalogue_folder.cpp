@@ -8,6 +8,8 @@
 #include <QStandardPaths>
 #include <QStringList>
 
+#include "ui/first_start_box.h"
+
 namespace tomewise::launch {
 
 namespace {
@@ -33,9 +35,13 @@ PreparedFolder PrepareCatalogueFolder(const QString& folder, const QString& tabl
         return prepared;
     }
     const QDir dir(folder);
+    const QString mark = QString::fromUtf8(ui::kNewCatalogueMark);
     for (const char* name : {"bBook.tmw", "bJanr.tmw", "bPolka.tmw"}) {
         const QFileInfo file(dir.filePath(QString::fromUtf8(name)));
         if (file.exists() || file.isSymLink()) {
+            // A link at the mark's name is no mark.
+            const QFileInfo marked(dir.filePath(mark));
+            prepared.isNew = marked.isDir() && !marked.isSymLink() && !marked.isJunction();
             return prepared;
         }
     }
@@ -57,7 +63,11 @@ PreparedFolder PrepareCatalogueFolder(const QString& folder, const QString& tabl
         prepared.error = QStringLiteral("не удалось создать каталог в папке %1: %2").arg(shown, problems);
         return prepared;
     }
+    // mkdir makes the mark or fails: it never follows a link at its name.
+    // Without it this start still says that the catalogue is new.
+    dir.mkdir(mark);
     prepared.created = true;
+    prepared.isNew = true;
     return prepared;
 }
 

@@ -14,7 +14,8 @@ namespace tomewise::launch {
 QString DefaultCatalogueFolder();
 
 struct PreparedFolder {
-    bool created = false;  // a new catalogue was made in it
+    bool created = false;  // a new catalogue was made in it now
+    bool isNew = false;    // its catalogue is new and no window has said so yet
     QString error;         // what went wrong, in Russian; empty when it is ready
 };
 
@@ -22,7 +23,9 @@ struct PreparedFolder {
 // missing, and when none of the three catalogue files is there, makes a new
 // catalogue in it with `tablesProgram` ("tomewise-tables --dir FOLDER
 // init"). A folder with only some of the files is left as it is: the window
-// tells what is missing.
+// tells what is missing. A catalogue made here gets the new-catalogue mark
+// beside it, and stays new until a window has shown it and taken the mark
+// away (a window that could not start has told nobody).
 PreparedFolder PrepareCatalogueFolder(const QString& folder, const QString& tablesProgram);
 
 }  // namespace tomewise::launch

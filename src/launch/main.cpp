@@ -6,7 +6,8 @@
 // missing, a folder
 // without any of the three catalogue files gets a new catalogue from
 // tomewise-tables init beside this program, and the window then opens in it
-// and says once where the catalogue lives. What goes wrong is shown in a box.
+// and says once where the catalogue lives (at the next start, when this
+// window never showed it). What goes wrong is shown in a box.
 // It takes no arguments. Exit status: 0 when the window was started, 1 when
 // the folder could not be prepared or the window not started, 2 for any
 // argument.
@@ -69,7 +70,7 @@ int main(int argc, char** /*argv*/) {
     window.setWorkingDirectory(folder);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QString::fromUtf8(tomewise::ui::kNewCatalogueVariable));
-    if (prepared.created) {
+    if (prepared.isNew) {
         // The window says where the new catalogue is, once, in its start-up box.
         environment.insert(QString::fromUtf8(tomewise::ui::kNewCatalogueVariable), QStringLiteral("1"));
     }

@@ -26,4 +26,10 @@ void ShowFirstStartBox(QWidget* parent, const QString& notice) {
     box.exec();
 }
 
+void ForgetNewCatalogue() {
+    // rmdir removes only an empty folder of that very name, never a link's
+    // target; nothing to do when there is no mark.
+    QDir().rmdir(QString::fromUtf8(kNewCatalogueMark));
+}
+
 }  // namespace tomewise::ui

@@ -97,9 +97,13 @@ int RunMainWindow(const WindowFactory& createWindow) {
     const QString firstStart = TakeFirstStartNotice();
     KeepInsideScreen(*window);
     window->show();
-    if (!firstStart.isEmpty()) {
-        QTimer::singleShot(0, window.get(),
-                           [&window, firstStart] { ShowFirstStartBox(window.get(), firstStart); });
+    if (firstStart.isEmpty()) {
+        ForgetNewCatalogue();
+    } else {
+        QTimer::singleShot(0, window.get(), [&window, firstStart] {
+            ShowFirstStartBox(window.get(), firstStart);
+            ForgetNewCatalogue();
+        });
     }
     // What the load found wrong is told once, over the shown window.
     if (const QString problems = window->LoadProblems(); !problems.isEmpty()) {

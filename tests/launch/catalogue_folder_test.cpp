@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "ui/first_start_box.h"
+
 namespace tomewise::launch {
 namespace {
 
@@ -39,22 +41,48 @@ class CatalogueFolderTest : public ::testing::Test {
     const QString tables = U(TOMEWISE_TABLES_PATH);
 };
 
+// The catalogue stays new until a window has taken the mark away.
 TEST_F(CatalogueFolderTest, AMissingFolderIsMadeWithANewCatalogueOnceAndThenLeftAlone) {
     const QString folder = scratch.filePath(U("Документы/Tomewise"));
+    const QString mark = QDir(folder).filePath(U(ui::kNewCatalogueMark));
     const PreparedFolder first = PrepareCatalogueFolder(folder, tables);
     EXPECT_EQ(first.error, QString());
     EXPECT_TRUE(first.created);
+    EXPECT_TRUE(first.isNew);
     for (const char* name : {"bBook.tmw", "bJanr.tmw", "bPolka.tmw"}) {
         EXPECT_TRUE(QFileInfo(QDir(folder).filePath(U(name))).isFile()) << name;
     }
     EXPECT_EQ(Read(QDir(folder).filePath(U("bBook.tmw"))), QByteArray("0\r\n"));
+    EXPECT_TRUE(QFileInfo(mark).isDir());
 
     Write(QDir(folder).filePath(U("bBook.tmw")), "1\r\n1$A$T$1950$0$0\r\n");
+    const PreparedFolder unseen = PrepareCatalogueFolder(folder, tables);
+    EXPECT_EQ(unseen.error, QString());
+    EXPECT_FALSE(unseen.created);
+    EXPECT_TRUE(unseen.isNew);
+
+    ASSERT_TRUE(QDir().rmdir(mark));
     const PreparedFolder again = PrepareCatalogueFolder(folder, tables);
     EXPECT_EQ(again.error, QString());
     EXPECT_FALSE(again.created);
+    EXPECT_FALSE(again.isNew);
     EXPECT_EQ(Read(QDir(folder).filePath(U("bBook.tmw"))), QByteArray("1\r\n1$A$T$1950$0$0\r\n"));
 }
+
+#if !defined(_WIN32)
+// A link at the mark's name is no mark, and the mark is never made through it.
+TEST_F(CatalogueFolderTest, ALinkAtTheMarksNameIsNoMark) {
+    const QString elsewhere = scratch.filePath(U("elsewhere"));
+    const QString folder = scratch.filePath(U("Tomewise"));
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QFile::link(elsewhere, QDir(folder).filePath(U(ui::kNewCatalogueMark))));
+    EXPECT_TRUE(PrepareCatalogueFolder(folder, tables).isNew);  // made now
+    EXPECT_FALSE(PrepareCatalogueFolder(folder, tables).isNew);
+    EXPECT_TRUE(
+        QDir(elsewhere).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
+}
+#endif
 
 // A damaged catalogue is never completed: the window tells what is missing.
 TEST_F(CatalogueFolderTest, AFolderWithSomeOfTheFilesIsLeftAsItIs) {
@@ -98,7 +126,12 @@ TEST_F(CatalogueFolderTest, TheLauncherStartsTheWindowInDocumentsTomewiseAndSays
     environment.insert(U("STARTED_IN"), startedIn);
     environment.insert(U("TOMEWISE_NEW_CATALOGUE"), U("1"));  // from someone else: not passed on
     const QString folder = home + U("/Мои документы/Tomewise");
-    for (const char* expected : {"1", ""}) {
+    // The stand-in never takes the mark away: the second start says it
+    // again; once a window has, nothing is said.
+    for (const char* expected : {"1", "1", ""}) {
+        if (*expected == '\0') {
+            ASSERT_TRUE(QDir(folder).rmdir(U(ui::kNewCatalogueMark)));
+        }
         QFile::remove(startedIn);
         QProcess launcher;
         launcher.setProcessEnvironment(environment);

@@ -3,9 +3,11 @@
 # SPDX-FileCopyrightText: 2026 The Tomewise developers
 # Runs tomewise-launch as the desktop entry does, with a fresh home folder:
 # the catalogue folder and a new catalogue appear on the first start only, a
-# damaged folder is never completed, and the program always starts in the
-# catalogue folder. The window is a stand-in script that writes down its
-# current folder; tomewise-tables is the real one.
+# damaged folder is never completed, the program always starts in the
+# catalogue folder, and it is told that the catalogue is new until a window
+# has shown that (taken the mark away), never because of a value inherited.
+# The window is a stand-in script that writes down its current folder and
+# what it was told; tomewise-tables is the real one.
 # Usage: launcher_test.sh LAUNCHER TOMEWISE-TABLES
 set -euo pipefail
 launcher="$1"
@@ -19,6 +21,7 @@ ln -s "$tables" "$bin/tomewise-tables"
 cat > "$bin/tomewise" <<'STUB'
 #!/bin/sh
 pwd > "$STARTED_IN"
+echo "told: ${TOMEWISE_NEW_CATALOGUE-nothing}" >> "$STARTED_IN"
 STUB
 chmod +x "$bin/tomewise"
 # xdg-user-dir answers from DOCUMENTS_DIR, or with the home folder as the real one does when none is set.
@@ -39,12 +42,17 @@ launch() {
     rm -f "$STARTED_IN"
     status=0
     env -u DOCUMENTS_DIR HOME="$home" PATH="$bin:/usr/bin:/bin" ${DOCS:+DOCUMENTS_DIR="$DOCS"} \
-        sh "$launcher" "$@" 2> "$scratch/err" || status=$?
+        ${INHERITED:+TOMEWISE_NEW_CATALOGUE="$INHERITED"} sh "$launcher" "$@" 2> "$scratch/err" || status=$?
 }
 expect_started_in() {
     [ "$status" -eq 0 ] || fail "$1: exit status $status: $(cat "$scratch/err")"
-    [ -f "$STARTED_IN" ] && [ "$(cat "$STARTED_IN")" = "$(cd "$2" && pwd)" ] ||
+    [ -f "$STARTED_IN" ] && [ "$(sed -n 1p "$STARTED_IN")" = "$(cd "$2" && pwd)" ] ||
         fail "$1: the program did not start in $2"
+}
+# What the window was told: "1" for a new catalogue, "nothing" otherwise.
+expect_told() {
+    [ "$(sed -n 2p "$STARTED_IN" 2> /dev/null)" = "told: $2" ] ||
+        fail "$1: the window was $(sed -n 2p "$STARTED_IN" 2> /dev/null), not told: $2"
 }
 
 # First start without a documents folder: ~/Tomewise with a new catalogue.
@@ -57,14 +65,45 @@ for name in bBook.tmw bJanr.tmw bPolka.tmw; do
 done
 printf '0\r\n' | cmp -s - "$home/Tomewise/bBook.tmw" || fail "first start: bBook.tmw is not an empty catalogue"
 grep -q "$home/Tomewise" "$scratch/err" || fail "first start does not say where the catalogue lives"
+expect_told "first start" 1
+mark="$home/Tomewise/.tomewise-new-catalogue"
+[ -d "$mark" ] || fail "first start: the catalogue is not marked new"
 
-# A later start changes nothing and says nothing.
+# The stand-in never takes the mark away, as a window without a display
+# cannot: the next start says it again, and changes nothing.
 "$tables" --dir "$home/Tomewise" add genre "Путешествия" > /dev/null
 sums="$(cd "$home/Tomewise" && sha256sum ./*)"
 DOCS="" launch "$home"
-expect_started_in "second start" "$home/Tomewise"
-[ "$(cd "$home/Tomewise" && sha256sum ./*)" = "$sums" ] || fail "second start changed the catalogue"
-[ ! -s "$scratch/err" ] || fail "second start said: $(cat "$scratch/err")"
+expect_started_in "start after a window that showed nothing" "$home/Tomewise"
+expect_told "start after a window that showed nothing" 1
+grep -q "$home/Tomewise" "$scratch/err" || fail "start after a window that showed nothing: the folder is not named"
+
+# Once a window has shown it, later starts change nothing and say nothing,
+# whatever the shell or the desktop session passes on.
+[ ! -d "$mark" ] || rmdir "$mark"
+for inherited in "" 1; do
+    INHERITED="$inherited" DOCS="" launch "$home"
+    expect_started_in "later start (inherited '$inherited')" "$home/Tomewise"
+    expect_told "later start (inherited '$inherited')" nothing
+    [ ! -s "$scratch/err" ] || fail "later start (inherited '$inherited') said: $(cat "$scratch/err")"
+done
+[ "$(cd "$home/Tomewise" && sha256sum ./*)" = "$sums" ] || fail "a later start changed the catalogue"
+
+# A link planted at the mark's name is no mark, and nothing is made through it.
+mkdir -p "$scratch/elsewhere"
+ln -s "$scratch/elsewhere" "$mark"
+DOCS="" launch "$home"
+expect_told "a link at the mark" nothing
+home="$scratch/home5"
+mkdir -p "$home/Tomewise"
+ln -s "$scratch/elsewhere" "$home/Tomewise/.tomewise-new-catalogue"
+for told in 1 nothing; do
+    DOCS="" launch "$home"
+    expect_started_in "a new catalogue beside a link at the mark" "$home/Tomewise"
+    expect_told "a new catalogue beside a link at the mark" "$told"
+done
+[ -L "$home/Tomewise/.tomewise-new-catalogue" ] && [ -z "$(ls -A "$scratch/elsewhere")" ] ||
+    fail "the mark was made through a link"
 
 # A documents folder of the user's own.
 home="$scratch/home2"
@@ -94,19 +133,26 @@ DOCS="" launch "$scratch/not-a-folder"
 [ ! -f "$STARTED_IN" ] || fail "unusable home: the program started"
 grep -q "not-a-folder/Tomewise" "$scratch/err" || fail "unusable home: the reason does not name the folder"
 
-# Started by its bare name from its own folder, the launcher never runs a
-# program planted in the catalogue folder (nor in the current one).
+# Started as "sh tomewise-launch" from its own folder, the launcher runs the
+# programs beside it (none are on PATH), never ones planted in the catalogue
+# folder.
 home="$scratch/home4"
-mkdir -p "$home/Tomewise" "$scratch/own"
+mkdir -p "$home/Tomewise" "$scratch/own" "$scratch/xdg"
 cp "$launcher" "$scratch/own/tomewise-launch"
-printf '#!/bin/sh\ntouch "$STARTED_IN.planted"\n' > "$home/Tomewise/tomewise"
+ln -s "$tables" "$scratch/own/tomewise-tables"
+cp "$bin/tomewise" "$scratch/own/tomewise"
+cp "$bin/xdg-user-dir" "$scratch/xdg/"
+printf '#!/bin/sh\ntouch "$STARTED_IN.planted"\nexit 1\n' > "$home/Tomewise/tomewise"
 chmod +x "$home/Tomewise/tomewise"
-cp "$home/Tomewise/tomewise" "$scratch/own/tomewise"
+cp "$home/Tomewise/tomewise" "$home/Tomewise/tomewise-tables"
 rm -f "$STARTED_IN" "$STARTED_IN.planted"
-status=0
-(cd "$scratch/own" && env -u DOCUMENTS_DIR HOME="$home" PATH="$bin:/usr/bin:/bin" sh tomewise-launch 2> "$scratch/err") ||
-    status=$?
-expect_started_in "bare name" "$home/Tomewise"
+for start in first later; do
+    status=0
+    (cd "$scratch/own" && env -u DOCUMENTS_DIR HOME="$home" PATH="$scratch/xdg:/usr/bin:/bin" \
+        sh tomewise-launch 2> "$scratch/err") || status=$?
+    expect_started_in "bare name, $start start" "$home/Tomewise"
+done
+[ -f "$home/Tomewise/bBook.tmw" ] || fail "bare name: the tables program beside it did not make the catalogue"
 [ ! -e "$STARTED_IN.planted" ] || fail "bare name: a planted program ran"
 
 # Backslashes in a folder's name are printed as they are.

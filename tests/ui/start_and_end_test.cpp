@@ -97,6 +97,29 @@ TEST_F(StartAndEndTest, TheFirstStartNoticeNamesTheNewFolderOnce) {
     EXPECT_TRUE(TakeFirstStartNotice().isEmpty());
 }
 
+#if !defined(_WIN32)
+// The launcher's mark goes once a window has been shown; a link planted at
+// its name stays, and so does all behind it.
+TEST_F(StartAndEndTest, TheNewCatalogueMarkIsTakenAwayButNeverThroughALink) {
+    namespace fs = std::filesystem;
+    const fs::path folder = dir.path().toStdString();
+    const fs::path mark = folder / kNewCatalogueMark;
+    const fs::path before = fs::current_path();
+    fs::current_path(folder);
+    fs::create_directory(mark);
+    ForgetNewCatalogue();
+    const bool markGone = !fs::exists(fs::symlink_status(mark));
+    fs::create_directories(folder / "elsewhere" / "inside");
+    fs::create_directory_symlink(folder / "elsewhere", mark);
+    ForgetNewCatalogue();
+    ForgetNewCatalogue();  // and nothing to do is no fault
+    fs::current_path(before);
+    EXPECT_TRUE(markGone);
+    EXPECT_TRUE(fs::is_symlink(mark));
+    EXPECT_TRUE(fs::is_directory(folder / "elsewhere" / "inside"));
+}
+#endif
+
 TEST(WindowRunTest, AnErrorWhileTheWindowIsMadeIsShownAndTheProgramEndsWithStatus1) {
     std::vector<QString> boxes;
     const ErrorBox previous = SetErrorBox([&boxes](const QString& message) { boxes.push_back(message); });

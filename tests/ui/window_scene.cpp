@@ -9,10 +9,15 @@
 //   window_scene search-markup     the message of a search for markup
 //   window_scene high-contrast     an inverse high-contrast palette, the list
 //                                  focused on a search's second hit
+//   window_scene first-start       the box of the first start in a catalogue
+//                                  the launcher has just made; the folder it
+//                                  names is TOMEWISE_SCENE_FOLDER when set (the
+//                                  picture's own example), else the current one
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
@@ -23,6 +28,7 @@
 #include <fstream>
 #include <string>
 
+#include "ui/first_start_box.h"
 #include "ui/frm_main.h"
 #include "ui/window_system_start.h"
 
@@ -85,14 +91,28 @@ QPalette InverseHighContrast() {
 int main(int argc, char** argv) {
     const std::string scene = argc > 1 ? argv[1] : "";
     if (scene != "delete-question" && scene != "failed-save" && scene != "search-markup" &&
-        scene != "high-contrast") {
-        std::fprintf(stderr, "usage: window_scene delete-question|failed-save|search-markup|high-contrast\n");
+        scene != "high-contrast" && scene != "first-start") {
+        std::fprintf(
+            stderr,
+            "usage: window_scene delete-question|failed-save|search-markup|high-contrast|first-start\n");
         return 2;
     }
     const auto app = tomewise::ui::StartApplication();
     if (scene == "high-contrast") QApplication::setPalette(InverseHighContrast());
     tomewise::ui::TfrmMain window;
     window.show();
+    if (scene == "first-start") {
+        // The window's own notice, as the launcher's word makes it.
+        qputenv(tomewise::ui::kNewCatalogueVariable, "1");
+        QString notice = tomewise::ui::TakeFirstStartNotice();
+        if (const QString shown = qEnvironmentVariable("TOMEWISE_SCENE_FOLDER"); !shown.isEmpty()) {
+            notice.replace(QDir::toNativeSeparators(QDir::currentPath()), shown);
+        }
+        QTimer::singleShot(300, &window,
+                           [&window, notice] { tomewise::ui::ShowFirstStartBox(&window, notice); });
+        app->exec();
+        return 0;
+    }
     QTimer::singleShot(300, &window, [&window, scene] {
         if (scene == "delete-question") {
             ClickRow(window, 1);
