@@ -2,6 +2,10 @@
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
 #include "merge/catalogue_merge.h"
 
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -38,9 +42,64 @@ bool NotRead(const LoadProblem& problem) {
 
 std::string YearText(std::int32_t year) { return std::to_string(year); }
 
-std::string BookLine(const cBook& book) {
-    return std::to_string(book.ID) + '\t' + Cp1251ToUtf8(book.AVTOR) + '\t' + Cp1251ToUtf8(book.NAME) + '\t' +
-           YearText(book.GOD) + '\t' + Cp1251ToUtf8(book.JANR.NAME) + '\t' + Cp1251ToUtf8(book.POLKA.NAME);
+// Appends Windows-1251 text as UTF-8 (as Cp1251ToUtf8 gives it), byte by
+// byte from a table: a report may list two million books.
+void AppendUtf8Of(std::string& out, std::string_view cp1251) {
+    struct Sequence {
+        std::array<char, 3> bytes{};
+        std::uint8_t size = 0;
+    };
+    static const std::array<Sequence, 256> kTable = [] {
+        std::array<Sequence, 256> table{};
+        for (std::size_t byte = 0; byte < table.size(); ++byte) {
+            const std::string utf8 = Cp1251ToUtf8(std::string(1, static_cast<char>(byte)));
+            std::copy(utf8.begin(), utf8.end(), table[byte].bytes.begin());
+            table[byte].size = static_cast<std::uint8_t>(utf8.size());
+        }
+        return table;
+    }();
+    const std::size_t start = out.size();
+    out.resize(start + 3 * cp1251.size());
+    char* at = out.data() + start;
+    for (const char c : cp1251) {
+        const Sequence& sequence = kTable[static_cast<unsigned char>(c)];
+        std::memcpy(at, sequence.bytes.data(), sequence.bytes.size());
+        at += sequence.size;
+    }
+    out.resize(static_cast<std::size_t>(at - out.data()));
+}
+
+void AppendNumber(std::string& out, std::int32_t number) {
+    char digits[16];
+    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, number);
+    out.append(digits, end);
+}
+
+void AppendBookLine(std::string& out, const cBook& book) {
+    out += "  ";
+    AppendNumber(out, book.ID);
+    out += '\t';
+    AppendUtf8Of(out, book.AVTOR.view());
+    out += '\t';
+    AppendUtf8Of(out, book.NAME.view());
+    out += '\t';
+    AppendNumber(out, book.GOD);
+    out += '\t';
+    AppendUtf8Of(out, book.JANR.NAME.view());
+    out += '\t';
+    AppendUtf8Of(out, book.POLKA.NAME.view());
+}
+
+// Room for the lines of the listed books, so that a long report is made
+// without copying it as it grows.
+template <typename Listed, typename SlotOf>
+std::size_t ReportSize(const Catalogue& catalogue, const std::vector<Listed>& listed, SlotOf slotOf) {
+    std::size_t size = 0;
+    for (const Listed& book : listed) {
+        const cBook& b = catalogue.books[static_cast<std::size_t>(slotOf(book))];
+        size += 2 * (b.AVTOR.size() + b.NAME.size() + b.JANR.NAME.size() + b.POLKA.NAME.size()) + 48;
+    }
+    return size;
 }
 
 // Said of a book that is one of several with its author and title.
@@ -72,19 +131,24 @@ MergeReport Refused(MergeReport report, std::vector<std::string> lines, int stat
 std::string DescribeDifference(const Catalogue& here, const Catalogue& there,
                                const CatalogueDifference& difference) {
     std::string out;
+    out.reserve(ReportSize(here, difference.onlyHere, [](const UnpairedBook& b) { return b.slot; }) +
+                ReportSize(there, difference.onlyThere, [](const UnpairedBook& b) { return b.slot; }) +
+                2 * ReportSize(here, difference.changed, [](const ChangedBook& b) { return b.here; }) + 256);
     auto book = [](const Catalogue& catalogue, std::int32_t slot) -> const cBook& {
         return catalogue.books[static_cast<std::size_t>(slot)];
     };
     if (!difference.onlyHere.empty()) {
         out += "Только в каталоге (книг: " + std::to_string(difference.onlyHere.size()) + "):\n";
         for (const UnpairedBook& only : difference.onlyHere) {
-            out += "  " + BookLine(book(here, only.slot)) + Copies(only.copiesHere, only.copiesThere) + '\n';
+            AppendBookLine(out, book(here, only.slot));
+            out += Copies(only.copiesHere, only.copiesThere) + '\n';
         }
     }
     if (!difference.onlyThere.empty()) {
         out += "Только в другом файле (книг: " + std::to_string(difference.onlyThere.size()) + "):\n";
         for (const UnpairedBook& only : difference.onlyThere) {
-            out += "  " + BookLine(book(there, only.slot)) + Copies(only.copiesHere, only.copiesThere) + '\n';
+            AppendBookLine(out, book(there, only.slot));
+            out += Copies(only.copiesHere, only.copiesThere) + '\n';
         }
     }
     if (!difference.changed.empty()) {
