@@ -80,6 +80,9 @@ bool FoldedEqual(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) {
         return false;
     }
+    if (a == b) {
+        return true;
+    }
     for (std::size_t i = 0; i < a.size(); ++i) {
         if (a[i] != b[i] &&
             UpperCp1251(static_cast<unsigned char>(a[i])) != UpperCp1251(static_cast<unsigned char>(b[i]))) {
@@ -141,6 +144,9 @@ class Comparison {
     CatalogueDifference Run() {
         const std::vector<KeyedSlot> a = KeyedSlots(here_);
         const std::vector<KeyedSlot> b = KeyedSlots(there_);
+        // The pairs of books alone with their hash on each side: nearly all
+        // of them when the two catalogues are versions of one.
+        std::vector<std::pair<std::int32_t, std::int32_t>> oneToOne;
         std::size_t i = 0;
         std::size_t j = 0;
         while (i < a.size() || j < b.size()) {
@@ -150,15 +156,27 @@ class Comparison {
             const std::size_t jFrom = j;
             while (i < a.size() && a[i].hash == hash) ++i;
             while (j < b.size() && b[j].hash == hash) ++j;
-            if (i - iFrom == 1 && j - jFrom == 1 &&
-                SameAuthorAndTitle(Book(here_, a[iFrom].slot), Book(there_, b[jFrom].slot))) {
-                Pair(a[iFrom].slot, b[jFrom].slot, 1, 1);
+            if (i - iFrom == 1 && j - jFrom == 1) {
+                // Checked below, in the order of the books.
+                oneToOne.emplace_back(a[iFrom].slot, b[jFrom].slot);
             } else if (j == jFrom && i - iFrom == 1) {
                 difference_.onlyHere.push_back({a[iFrom].slot, 1, 0});
             } else if (i == iFrom && j - jFrom == 1) {
                 difference_.onlyThere.push_back({b[jFrom].slot, 0, 1});
             } else {
                 SplitByKey(a, iFrom, i, b, jFrom, j);
+            }
+        }
+        // Walked in the first catalogue's order, which is nearly the
+        // second's too, so that the books are read from memory in order.
+        InSlotOrder(oneToOne, here_.books.size(), [](const auto& pair) { return pair.first; });
+        for (const auto& [here, there] : oneToOne) {
+            if (SameAuthorAndTitle(Book(here_, here), Book(there_, there))) {
+                Pair(here, there, 1, 1);
+            } else {
+                // Equal hashes of different books: each is alone.
+                difference_.onlyHere.push_back({here, 1, 0});
+                difference_.onlyThere.push_back({there, 0, 1});
             }
         }
         InSlotOrder(difference_.onlyHere, here_.books.size(),
