@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 
@@ -133,7 +134,10 @@ struct Fields {
     std::int32_t year = 0;
     std::int64_t genre = 0;
     std::int64_t shelf = 0;
-    auto operator<=>(const Fields&) const = default;
+    bool operator==(const Fields&) const = default;
+    bool operator<(const Fields& other) const {
+        return std::tie(year, genre, shelf) < std::tie(other.year, other.genre, other.shelf);
+    }
 };
 
 class Comparison {
@@ -209,11 +213,11 @@ class Comparison {
         return catalogue.books[static_cast<std::size_t>(slot)];
     }
 
-    Fields HereFields(std::int32_t slot) const {
+    [[nodiscard]] Fields HereFields(std::int32_t slot) const {
         const cBook& book = Book(here_, slot);
         return {book.GOD, genres_.Here(book.JANR.ID), shelves_.Here(book.POLKA.ID)};
     }
-    Fields ThereFields(std::int32_t slot) const {
+    [[nodiscard]] Fields ThereFields(std::int32_t slot) const {
         const cBook& book = Book(there_, slot);
         return {book.GOD, genres_.There(book.JANR.ID), shelves_.There(book.POLKA.ID)};
     }
@@ -263,6 +267,8 @@ class Comparison {
         const auto copiesThere = static_cast<std::int32_t>(there.size());
         std::vector<std::pair<Fields, std::int32_t>> a;
         std::vector<std::pair<Fields, std::int32_t>> b;
+        a.reserve(here.size());
+        b.reserve(there.size());
         for (const std::int32_t slot : here) a.emplace_back(HereFields(slot), slot);
         for (const std::int32_t slot : there) b.emplace_back(ThereFields(slot), slot);
         std::sort(a.begin(), a.end());
@@ -336,7 +342,7 @@ class NameMapping {
             return mapped;
         }
         mapped = -1;
-        missing_.push_back({std::move(trimmed), position});
+        missing_.emplace_back(std::move(trimmed), position);
         return std::nullopt;
     }
 

@@ -304,12 +304,12 @@ MergeReport MergeCatalogues(const MergeRequest& request) {
     }
     Outcome<TakenBooks> taken = TakeDifference(here.catalogue, there.catalogue, difference, request.rules);
     if (!taken.ok()) {
-        return Refused(std::move(report), std::move(taken.error().lines));
+        return Refused(std::move(report), taken.error().lines);
     }
     if (Outcome<void> saved = SaveBooksWithNewEntries(here.catalogue, here.files, taken.value().newGenres,
                                                       taken.value().newShelves);
         !saved.ok()) {
-        std::vector<std::string> lines = std::move(saved.error().lines);
+        std::vector<std::string> lines = saved.error().lines;
         lines.emplace_back("ничего не взято; каталог не изменён");
         return Refused(std::move(report), std::move(lines));
     }
