@@ -19,8 +19,6 @@ namespace tomewise {
 
 namespace {
 
-constexpr std::string_view kNoBreakSpace = "\xC2\xA0";
-
 bool IsBlank(std::string_view text) {
     for (char c : text) {
         if (c != ' ' && c != '\t') {
@@ -28,32 +26,6 @@ bool IsBlank(std::string_view text) {
         }
     }
     return true;
-}
-
-// A name with the spaces around it dropped and every run of spaces inside
-// it (tabs and no-break spaces too) made one plain space (UTF-8).
-std::string FoldSpaces(std::string_view utf8) {
-    std::string folded;
-    bool space = false;
-    for (std::size_t at = 0; at < utf8.size();) {
-        std::size_t length = 0;
-        if (utf8[at] == ' ' || utf8[at] == '\t') {
-            length = 1;
-        } else if (utf8.substr(at).starts_with(kNoBreakSpace)) {
-            length = kNoBreakSpace.size();
-        }
-        if (length > 0) {
-            space = true;
-            at += length;
-            continue;
-        }
-        if (space && !folded.empty()) {
-            folded += ' ';
-        }
-        space = false;
-        folded += utf8[at++];
-    }
-    return folded;
 }
 
 std::string Upper(std::string_view cp1251) {
@@ -106,28 +78,6 @@ std::uint64_t BookKey(std::string_view author, std::string_view title, std::int3
 std::string FieldPosition(std::size_t field) { return "№" + std::to_string(field + 1); }
 
 }  // namespace
-
-template <typename Entry>
-BookRowReader::NameIndex::NameIndex(const std::vector<Entry>& table) {
-    for (std::size_t position = 0; position < table.size(); ++position) {
-        // The first of equal names wins.
-        positions_.emplace(Upper(Utf8ToCp1251(FoldSpaces(Cp1251ToUtf8(table[position].NAME))).bytes),
-                           static_cast<std::int32_t>(position));
-        names_.push_back(table[position].NAME);
-    }
-}
-
-std::optional<std::int32_t> BookRowReader::NameIndex::Find(const std::string& key) const {
-    const auto found = positions_.find(key);
-    return found == positions_.end() ? std::nullopt : std::optional(found->second);
-}
-
-std::int32_t BookRowReader::NameIndex::Append(std::string key, Text name) {
-    const auto position = static_cast<std::int32_t>(names_.size());
-    positions_.emplace(std::move(key), position);
-    names_.push_back(std::move(name));
-    return position;
-}
 
 BookRowReader::BookRowReader(const Catalogue& catalogue, RowRules rules)
     : catalogue_(catalogue), rules_(rules), genres_(catalogue.janrs), shelves_(catalogue.polkas) {

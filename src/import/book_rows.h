@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "cli/table_names.h"
 #include "import/csv_reader.h"
 #include "store/book_columns.h"
 #include "store/catalogue.h"
@@ -78,18 +79,7 @@ class BookRowReader {
     RowTally& Tally() { return tally_; }
 
   private:
-    class NameIndex {
-      public:
-        template <typename Entry>
-        explicit NameIndex(const std::vector<Entry>& table);
-        std::optional<std::int32_t> Find(const std::string& key) const;
-        std::int32_t Append(std::string key, Text name);
-        const Text& NameAt(std::int32_t position) const { return names_[static_cast<std::size_t>(position)]; }
-
-      private:
-        std::unordered_map<std::string, std::int32_t> positions_;
-        std::vector<Text> names_;
-    };
+    using NameIndex = TableNameIndex;
 
     // Counts a fault, keeping the first kKeptFaults.
     void Count(RowFault fault);

@@ -3,6 +3,7 @@
 #include "store/catalogue_files.h"
 
 #include <ctime>
+#include <string_view>
 #include <utility>
 
 #include "platform/file_status.h"
@@ -22,6 +23,25 @@ CatalogueFiles::CatalogueFiles(std::filesystem::path dir) : dir_(std::move(dir))
     if (std::filesystem::path absolute = std::filesystem::absolute(dir_, error); !error) {
         dir_ = absolute.lexically_normal();
     }
+}
+
+CatalogueFiles CatalogueFiles::WithOtherBookFile(std::filesystem::path dir,
+                                                 const std::filesystem::path& bookFile) {
+    CatalogueFiles files(std::move(dir));
+    std::error_code error;
+    files.otherBookFile_ = std::filesystem::absolute(bookFile, error).lexically_normal();
+    if (error) {
+        files.otherBookFile_ = bookFile;
+    }
+    files.readOnly_ = true;
+    return files;
+}
+
+std::filesystem::path CatalogueFiles::PathOf(const char* fileName) const {
+    if (!otherBookFile_.empty() && std::string_view(fileName) == kBookFileName) {
+        return otherBookFile_;
+    }
+    return dir_ / fileName;
 }
 
 Expected<void> CatalogueFiles::Lock() {

@@ -21,8 +21,13 @@ class CatalogueFiles {
   public:
     explicit CatalogueFiles(std::filesystem::path dir = ".");
 
+    // The tables of `dir` with the books of another file in place of its
+    // "bBook.tmw" (a kept version, a copy from elsewhere): for reading only,
+    // never to be saved through.
+    static CatalogueFiles WithOtherBookFile(std::filesystem::path dir, const std::filesystem::path& bookFile);
+
     [[nodiscard]] const std::filesystem::path& Dir() const { return dir_; }
-    [[nodiscard]] std::filesystem::path PathOf(const char* fileName) const { return dir_ / fileName; }
+    [[nodiscard]] std::filesystem::path PathOf(const char* fileName) const;
 
     // Takes the folder's lock without waiting and holds it while this
     // object lives: ErrorKind::FolderLocked when another program holds it.
@@ -98,6 +103,7 @@ class CatalogueFiles {
 
   private:
     std::filesystem::path dir_;
+    std::filesystem::path otherBookFile_;  // read in place of the folder's book file when set
     std::optional<FolderLock> lock_;
     std::optional<FileIdentity> lockedFolder_;
     std::optional<FileIdentity> knownBookFile_;

@@ -18,7 +18,7 @@ case "$exec_line" in
   tomewise-launch | tomewise-launch\ *) ;;
   *) echo "FAIL: the desktop entry starts '$exec_line', not tomewise-launch"; exit 1 ;;
 esac
-for program in tomewise-launch tomewise-tables tomewise-import; do
+for program in tomewise-launch tomewise-tables tomewise-import tomewise-merge; do
   "$prefix/bin/$program" --help > /dev/null || { echo "FAIL: $prefix/bin/$program --help"; exit 1; }
 done
 for tool in xvfb-run xdotool xwininfo import convert xdg-user-dir; do

@@ -1,0 +1,87 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tomewise developers
+// tomewise-merge: compares the catalogue with another book file and takes
+// its new and changed books.
+
+#include <exception>
+#include <new>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "cli/command_line.h"
+#include "cli/help_language.h"
+#include "merge/catalogue_merge.h"
+#include "merge/merge_help.h"
+#include "platform/program_arguments.h"
+#include "platform/standard_streams.h"
+#include "platform/utf8_path.h"
+#include "texts/program_argument_text.h"
+
+namespace {
+
+using namespace tomewise;
+
+void PrintError(const std::string& message) { WriteStandardError("tomewise-merge: " + message + "\n"); }
+
+int UsageError(const std::string& message) {
+    PrintError(message);
+    WriteStandardError(HelpIsRussian() ? kMergeUsageRussian : kMergeUsageEnglish);
+    return kExitUsage;
+}
+
+int Run(const std::vector<std::string>& args) {
+    const CommandLine line = ParseCommandLine(args, {"--take-new", "--take-changed", "--add-missing"});
+    if (!line.error.empty()) {
+        return UsageError(line.error);
+    }
+    if (line.help) {
+        WriteStandardOutput(HelpIsRussian() ? kMergeHelpRussian : kMergeHelpEnglish);
+        return kExitOk;
+    }
+    if (line.operands.size() != 1) {
+        return UsageError(line.operands.empty() ? "не указан файл, с которым сравнить каталог"
+                                                : "нужен ровно один файл для сравнения");
+    }
+    MergeRequest request;
+    request.dir = line.dir;
+    request.other = PathFromUtf8(line.operands.front());
+    request.rules.takeNew = line.flags.contains("--take-new");
+    request.rules.takeChanged = line.flags.contains("--take-changed");
+    request.rules.addMissing = line.flags.contains("--add-missing");
+    if (request.rules.addMissing && !request.rules.takeNew && !request.rules.takeChanged) {
+        return UsageError("--add-missing действует только вместе с --take-new или --take-changed");
+    }
+
+    const MergeReport report = MergeCatalogues(request);
+    const bool written = WriteStandardOutput(report.out);
+    for (const std::string& line : report.err) {
+        PrintError(line);
+    }
+    if (!written) {
+        PrintError("не удалось записать на стандартный вывод");
+        return kExitProblems;
+    }
+    if (report.status == kExitUsage) {
+        WriteStandardError(HelpIsRussian() ? kMergeUsageRussian : kMergeUsageEnglish);
+    }
+    return report.status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        PrepareStandardStreams();
+        ProgramArguments args = ReadProgramArguments(argc, argv);
+        if (args.unreadable != 0) {
+            return UsageError(DescribeUnreadableArgument(args.unreadable));
+        }
+        return Run(args.values);
+    } catch (const std::bad_alloc&) {
+        PrintError("недостаточно памяти; каталог не изменён");
+    } catch (const std::exception&) {
+        PrintError("непредвиденная ошибка; каталог не изменён");
+    }
+    return tomewise::kExitProblems;
+}
