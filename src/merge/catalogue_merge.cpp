@@ -14,9 +14,9 @@
 #include "cli/text_encoding.h"
 #include "platform/file_status.h"
 #include "platform/system_error.h"
-#include "store/data_files.h"
 #include "store/file_io.h"
 #include "store/folder_lock.h"
+#include "store/load_base.h"
 #include "texts/error_text.h"
 #include "texts/load_problem_text.h"
 

@@ -14,7 +14,7 @@
 #include "merge/catalogue_compare.h"
 #include "merge/catalogue_merge.h"
 #include "store/catalogue_files.h"
-#include "store/data_files.h"
+#include "store/load_base.h"
 #include "temp_catalogue_dir.h"
 
 namespace tomewise {

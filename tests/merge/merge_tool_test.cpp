@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "program_run.h"
-#include "store/data_files.h"
+#include "store/catalogue_file_names.h"
 #include "temp_catalogue_dir.h"
 
 namespace tomewise {
