@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
 #include "export/catalogue_csv.h"
 
+#include <functional>
 #include <string_view>
 
 #include "store/book_columns.h"
@@ -47,18 +48,14 @@ CsvStyle StyleOf(const CatalogueCsvOptions& options) {
     return style;
 }
 
-std::string FormatCatalogueCsv(const Catalogue& catalogue, const CatalogueCsvOptions& options) {
+bool PutCatalogueCsv(const Catalogue& catalogue, const CatalogueCsvOptions& options,
+                     const std::function<bool(std::string_view)>& put) {
     const CsvStyle style = StyleOf(options);
+    // Pieces of about a megabyte, each ending with a whole record, so that
+    // no piece ends inside a UTF-8 sequence; the buffer is reused.
+    constexpr std::size_t kPieceSize = std::size_t{1} << 20;
     std::string out;
-    // Most of the text is Cyrillic, two bytes in UTF-8 for one in the file.
-    std::size_t estimate = 64;
-    for (std::int32_t slot = 1; catalogue.IsBookSlot(slot); ++slot) {
-        const cBook& book = catalogue.books[static_cast<std::size_t>(slot)];
-        estimate +=
-            40 + 2 * (book.AVTOR.size() + book.NAME.size() + book.JANR.NAME.size() + book.POLKA.NAME.size());
-    }
-    out.reserve(estimate);
-
+    out.reserve(kPieceSize + 4096);
     if (options.flavour == CsvFlavour::Excel) {
         out += "\xEF\xBB\xBF";
     }
@@ -74,8 +71,23 @@ std::string FormatCatalogueCsv(const Catalogue& catalogue, const CatalogueCsvOpt
             AppendBookField(out, book, column, style);
         }
         EndCsvRecord(out);
+        if (out.size() >= kPieceSize) {
+            if (!put(out)) {
+                return false;
+            }
+            out.clear();
+        }
     }
-    return out;
+    return put(out);
+}
+
+std::string FormatCatalogueCsv(const Catalogue& catalogue, const CatalogueCsvOptions& options) {
+    std::string whole;
+    PutCatalogueCsv(catalogue, options, [&whole](std::string_view piece) {
+        whole.append(piece);
+        return true;
+    });
+    return whole;
 }
 
 }  // namespace tomewise

@@ -2,7 +2,9 @@
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "export/csv.h"
 #include "store/catalogue.h"
@@ -33,5 +35,11 @@ CsvStyle StyleOf(const CatalogueCsvOptions& options);
 // text, so the file never starts with the letters "ID" that make Excel take
 // it for SYLK.
 std::string FormatCatalogueCsv(const Catalogue& catalogue, const CatalogueCsvOptions& options = {});
+
+// The same bytes in pieces of about a megabyte, each ending with a whole
+// record, handed to `put` in order, so that they need never be held whole;
+// stops with false as soon as `put` returns false.
+bool PutCatalogueCsv(const Catalogue& catalogue, const CatalogueCsvOptions& options,
+                     const std::function<bool(std::string_view)>& put);
 
 }  // namespace tomewise

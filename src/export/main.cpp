@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,35 @@ platform::FileMode OutputMode(const std::filesystem::path& output) {
     return 0666 & ~platform::CreationMask();
 }
 
+// The CSV into `output`, atomically: staged piece by piece beside it, then
+// renamed over it.
+Expected<void> WriteCsvFile(const std::filesystem::path& output, const Catalogue& catalogue,
+                            const CatalogueCsvOptions& format) {
+    Expected<StagedFile> staged = StagedFile::Begin(output, OutputMode(output), LinkTarget::CatalogueFile);
+    if (!staged) {
+        return staged.error();
+    }
+    std::optional<Error> failed;
+    PutCatalogueCsv(catalogue, format, [&](std::string_view piece) {
+        Expected<void> appended = staged.value().Append(piece);
+        if (!appended) {
+            failed = appended.error();
+        }
+        return appended.ok();
+    });
+    if (failed) {
+        return *failed;
+    }
+    if (Expected<void> sealed = staged.value().Seal(); !sealed) {
+        return sealed;
+    }
+    const Expected<Replaced> replaced = staged.value().Commit();
+    if (!replaced) {
+        return replaced.error();
+    }
+    return replaced.value().Durable();
+}
+
 int Run(const std::vector<std::string>& args) {
     const Expected<ExportOptions> parsed = ParseExportOptions(args);
     if (!parsed) {
@@ -91,14 +121,15 @@ int Run(const std::vector<std::string>& args) {
     CatalogueCsvOptions format;
     format.flavour = options.excel ? CsvFlavour::Excel : CsvFlavour::Standard;
     format.raw = options.raw;
-    const std::string csv = FormatCatalogueCsv(catalogue, format);
+    // The CSV goes out as it is made, never held whole.
     if (options.output) {
-        const Expected<void> written = WriteFileAtomically(*options.output, csv, OutputMode(*options.output));
+        const Expected<void> written = WriteCsvFile(*options.output, catalogue, format);
         if (!written) {
             PrintError("не удалось записать " + DescribeError(written.error()));
             return kExitProblems;
         }
-    } else if (!WriteStandardOutput(csv)) {
+    } else if (!PutCatalogueCsv(catalogue, format,
+                                [](std::string_view piece) { return WriteStandardOutput(piece); })) {
         PrintError("не удалось записать на стандартный вывод");
         return kExitProblems;
     }

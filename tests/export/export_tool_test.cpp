@@ -112,6 +112,31 @@ TEST_F(ExportToolTest, WritesHeaderQuotedFieldsAndUtf8ForEveryBook) {
 
 // Every byte of the upper half of Windows-1251, the unassigned 0x98 included
 // (kept as U+0098), comes out as its character in UTF-8.
+// A catalogue of several megabytes goes out in pieces: to a file and to the
+// standard output alike, every record whole and in order.
+TEST_F(ExportToolTest, ALargeCatalogueComesOutWholeInItsPieces) {
+    constexpr int kBooks = 60000;
+    std::string books = std::to_string(kBooks) + "\r\n";
+    std::string expected = kHeader;
+    for (int i = 1; i <= kBooks; ++i) {
+        const std::string n = std::to_string(i);
+        books +=
+            n + "$" + kTolstoy + " " + n + "$Title, " + n + "$" + std::to_string(1900 + i % 100) + "$0$0\r\n";
+        expected += n + ",\"Толстой " + n + "\",\"Title, " + n + "\"," + std::to_string(1900 + i % 100) +
+                    ",\"Роман\",\"Top\"\r\n";
+    }
+    WriteFile(dir_ / "bBook.tmw", books);
+    WriteFile(dir_ / "bJanr.tmw", "0\r\n0$" + kRoman + "\r\n");
+    WriteFile(dir_ / "bPolka.tmw", "0\r\n0$Top\r\n");
+    ASSERT_GT(expected.size(), std::size_t{3} << 20);
+    const RunResult toOutput = RunExport(dir_, {});
+    EXPECT_EQ(toOutput.status, 0) << toOutput.err;
+    EXPECT_TRUE(toOutput.out == expected) << "standard output differs, " << toOutput.out.size() << " bytes";
+    const RunResult toFile = RunExport(dir_, {"-o", "out.csv"});
+    EXPECT_EQ(toFile.status, 0) << toFile.err;
+    EXPECT_TRUE(ReadFile(dir_ / "out.csv") == expected) << "the file differs";
+}
+
 TEST_F(ExportToolTest, EveryUpperByteBecomesItsCharacter) {
     std::string every;
     for (int byte = 0x80; byte <= 0xFF; ++byte) every += static_cast<char>(byte);
