@@ -3,7 +3,7 @@
 # SPDX-FileCopyrightText: 2026 The Tomewise developers
 # The CSV tools against their limits, measured beside them in one run:
 #  - tomewise-export in each mode beside iconv of the same book file, both
-#    writing a file without syncing it (limit: 2 x iconv), best of three;
+#    writing a file without syncing it (limit: 1.5 x iconv), best of three;
 #  - tomewise-import of the export of 100 000 books into an empty catalogue
 #    (limit: 1 s), best of three;
 #  - the import's peak resident set (limit: 4 x the CSV + 64 MiB) for the
@@ -82,7 +82,7 @@ for count in (100000, 1000000):
             seconds = min(seconds, run([export_tool, "--dir", books, *mode], output=f"{books}.csv")[0])
         name = " ".join(mode) or "default"
         print(f"| export {count} books, {name} | {seconds * 1000:.0f} ms | iconv {iconv * 1000:.0f} ms "
-              f"| {seconds / iconv:.2f} | ≤ 2 |")
+              f"| {seconds / iconv:.2f} | ≤ 1.5 |")
     csv = f"{books}.csv"
     subprocess.run([export_tool, "--dir", books, "--output", csv], check=True)
     seconds, peak = best([import_tool, "--dir", f"{scratch}/target", csv],
