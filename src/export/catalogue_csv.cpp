@@ -36,6 +36,8 @@ void AppendBookField(std::string& out, const cBook& book, BookColumn column, con
         case BookColumn::Shelf:
             AppendCp1251CsvField(out, book.POLKA.NAME, style);
             return;
+        case BookColumn::Count:
+            break;
     }
 }
 

@@ -25,6 +25,8 @@ std::vector<std::string_view> OtherNames(BookColumn column) {
             return {"Genre", "Жанр"};
         case BookColumn::Shelf:
             return {"Shelf"};
+        case BookColumn::Count:
+            break;
     }
     return {};
 }

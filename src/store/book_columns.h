@@ -9,8 +9,9 @@ namespace tomewise {
 
 // The six columns a book is shown and exchanged in, in their order: the
 // window's list, the CSV export and the CSV import all go by this one list.
-// A new column is added here first; the switch statements over it then fail
-// to compile (-Wswitch) wherever the column still has to be handled.
+// A new column is added here first, before Count; every switch over the
+// columns then fails to build (the build makes -Wswitch an error) wherever
+// the column still has to be handled, and the count and the list follow.
 enum class BookColumn : int {
     Id,      // cBook::ID
     Author,  // cBook::AVTOR
@@ -18,15 +19,24 @@ enum class BookColumn : int {
     Year,    // cBook::GOD
     Genre,   // cBook::JANR, shown by its name
     Shelf,   // cBook::POLKA, shown by its name
-};
-
-inline constexpr std::size_t kBookColumnCount = 6;
-
-inline constexpr std::array<BookColumn, kBookColumnCount> kBookColumns = {
-    BookColumn::Id,   BookColumn::Author, BookColumn::Title,
-    BookColumn::Year, BookColumn::Genre,  BookColumn::Shelf,
+    Count,   // not a column: how many there are
 };
 
 constexpr std::size_t IndexOf(BookColumn column) { return static_cast<std::size_t>(column); }
+
+inline constexpr std::size_t kBookColumnCount = IndexOf(BookColumn::Count);
+
+namespace book_columns_detail {
+constexpr std::array<BookColumn, kBookColumnCount> InOrder() {
+    std::array<BookColumn, kBookColumnCount> columns{};
+    for (std::size_t i = 0; i < kBookColumnCount; ++i) {
+        columns[i] = static_cast<BookColumn>(i);
+    }
+    return columns;
+}
+}  // namespace book_columns_detail
+
+// Every column, in order.
+inline constexpr std::array<BookColumn, kBookColumnCount> kBookColumns = book_columns_detail::InOrder();
 
 }  // namespace tomewise

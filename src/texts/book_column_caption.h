@@ -24,6 +24,8 @@ constexpr std::string_view BookColumnCaption(BookColumn column) {
             return "Жанр/Область";
         case BookColumn::Shelf:
             return "Полка";
+        case BookColumn::Count:
+            break;
     }
     return {};
 }

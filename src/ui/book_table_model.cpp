@@ -11,8 +11,23 @@ namespace tomewise::ui {
 
 namespace {
 
-// The width of each column in pixels, in the order of kBookColumns.
-constexpr std::array<int, kBookColumnCount> kColumnWidths = {30, 100, 100, 90, 90, 90};
+// The width of a column in pixels.
+constexpr int WidthOf(BookColumn column) {
+    switch (column) {
+        case BookColumn::Id:
+            return 30;
+        case BookColumn::Author:
+        case BookColumn::Title:
+            return 100;
+        case BookColumn::Year:
+        case BookColumn::Genre:
+        case BookColumn::Shelf:
+            return 90;
+        case BookColumn::Count:
+            break;
+    }
+    return 0;
+}
 
 BookColumn ColumnAt(int column) { return kBookColumns.at(static_cast<std::size_t>(column)); }
 
@@ -26,7 +41,7 @@ QString BookTableModel::ColumnCaption(int column) {
     return QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size()));
 }
 
-int BookTableModel::ColumnWidth(int column) { return kColumnWidths.at(static_cast<std::size_t>(column)); }
+int BookTableModel::ColumnWidth(int column) { return WidthOf(ColumnAt(column)); }
 
 int BookTableModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : std::max(catalogue_.bookCount, 0);
@@ -55,6 +70,8 @@ QVariant BookTableModel::data(const QModelIndex& index, int role) const {
             return FromCp1251(book.JANR.NAME);
         case BookColumn::Shelf:
             return FromCp1251(book.POLKA.NAME);
+        case BookColumn::Count:
+            break;
     }
     return {};
 }
