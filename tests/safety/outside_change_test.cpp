@@ -173,9 +173,9 @@ TEST(LinkedCatalogueLockTest, ABookFileLinkedIntoAHeldFolderIsRefused) {
     EXPECT_EQ(tool.error().kind, ErrorKind::FolderLocked);
 }
 
-// Where flock does not work on a folder (an NFS home answers ENOLCK or
-// EBADF), the lock is an fcntl lock on a lock file, which keeps a second
-// program out just the same and goes when the lock does.
+// Where flock is refused for a folder (ENOLCK, EBADF and the like), the
+// lock file's fcntl lock keeps a second program out just the same and goes
+// when the lock does.
 TEST(FolderLockFallbackTest, ALockFileServesWhereFlockIsNotSupported) {
     for (const int unsupported : {ENOLCK, EBADF, EOPNOTSUPP, EINVAL}) {
         ScratchDir dir;
