@@ -76,9 +76,9 @@ int OpenLockFile(const std::filesystem::path& name, bool& made) {
 // process closes that file anywhere else, since fcntl locks belong to the
 // process and the file, and anything else (a folder, a device, a pipe) is
 // not taken as a lock at all. A file made here that cannot be locked is
-// removed again. The file may be removed by the holder that ends while this
-// one waits for it, so the lock counts only when the name still leads to
-// the locked file.
+// removed again. A holder that lets go removes the file while this one is
+// opening or locking it, so the lock counts only when the name still leads
+// to the locked file.
 LockFileOutcome LockFile(const std::filesystem::path& name, File& held) {
     for (int attempt = 0; attempt < 10; ++attempt) {
         bool made = false;
