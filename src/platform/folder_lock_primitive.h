@@ -15,10 +15,10 @@ enum class FolderLockResult {
     NoLockHere,     // no kind of lock works in this folder
 };
 
-// What holds a folder's lock: the open folder itself, or a lock file in it.
-// The lock goes with it; a lock file is removed while still locked, so
-// that no one takes the name's lock meanwhile and holds a file without a
-// name.
+// What holds a folder's lock: the open folder itself, a lock file in it, or
+// both. The lock goes with it; a lock file of its own making is removed
+// while still locked, so that no one takes the name's lock meanwhile and
+// holds a file without a name.
 class FolderLockHold {
   public:
     FolderLockHold() = default;
@@ -33,16 +33,19 @@ class FolderLockHold {
   private:
     friend int LockFolder(const std::filesystem::path&, const char*, FolderLockHold&, FolderLockResult&);
     File folder_;                     // the folder, when it is locked itself
-    File lockFile_;                   // the lock file, when it is the lock
-    std::filesystem::path lockName_;  // its name, to remove it
+    File lockFile_;                   // the lock file, when it is locked
+    std::filesystem::path lockName_;  // its name, to remove it; empty to leave it
 };
 
 // Locks the folder `folder` without waiting, and says how that went in
-// `result`; `hold` keeps a lock taken. POSIX: a flock on the folder, or,
-// where the file system has none for a folder (NFS), an fcntl lock on the
-// file `lockFileName` in it, made when missing and never through a link.
-// Win32: the lock file, opened with no sharing and removed when closed.
-// kNoError, or the reason the folder cannot be opened or locked.
+// `result`; `hold` keeps a lock taken. POSIX: both a flock on the folder and
+// an fcntl lock on the file `lockFileName` in it, each where it works, so
+// that a program that has only one of the two still meets the other's; the
+// lock file is made when missing, never opened through a link, and only a
+// plain file with one name serves. Held when at least one of them is taken,
+// HeldElsewhere when either is another's. Win32: the lock file, opened with
+// no sharing and removed when closed. kNoError, or the reason the folder
+// cannot be opened or locked.
 int LockFolder(const std::filesystem::path& folder, const char* lockFileName, FolderLockHold& hold,
                FolderLockResult& result);
 

@@ -11,14 +11,18 @@ namespace tomewise {
 
 // An advisory lock on a catalogue folder: the window holds one for as long as
 // it runs, and the tools that change the folder's files take one while they
-// work. It is a flock on the folder itself, so no lock file is left behind and
-// the kernel releases it when the process ends, however it ends.
-//
-// Where the file system has no flock for a folder (an NFS home emulates
-// flock with byte-range locks, which need a file open for writing), the lock
-// is an fcntl lock on "bBook.tmw.lock" in the folder, made for it and removed
-// when the lock goes. Where neither can be had, the lock is taken without
-// holding anything (Held() is false): the program then works alone on trust.
+// work. It is two locks at once, each taken where the file system has it: a
+// flock on the folder itself, and an fcntl lock on "bBook.tmw.lock" in the
+// folder. A program whose flock is refused (a folder reached another way, a
+// file system without flock for a folder) still meets the lock file's lock
+// of one that has both, and one whose lock file cannot be had still meets
+// the flock, so two programs never hold different kinds of lock unseen by
+// each other. The kernel releases both when the process ends, however it
+// ends; the lock file is made when missing and removed when the lock goes
+// (on POSIX a program killed with the lock leaves it behind, empty, and the
+// next lock removes it). On Windows the lock is the lock file alone. Where neither kind can be had,
+// the lock is taken without holding anything (Held() is false): the program
+// then works alone on trust.
 class FolderLock {
   public:
     // Takes the lock without waiting. A folder that is locked already gives
@@ -49,7 +53,7 @@ class FolderLock {
     bool held_ = false;
 };
 
-// The name of the lock file where a folder cannot be flocked.
+// The name of the lock file beside the folder's flock.
 inline constexpr const char* kLockFileName = "bBook.tmw.lock";
 
 }  // namespace tomewise

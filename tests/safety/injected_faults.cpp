@@ -16,7 +16,7 @@ namespace {
 using platform::posix::SystemCalls;
 using platform::posix::SystemCallTable;
 
-constexpr int kCallCount = static_cast<int>(FaultyCall::Read) + 1;
+constexpr int kCallCount = static_cast<int>(FaultyCall::FcntlLock) + 1;
 
 struct ArmedFault {
     bool armed = false;
@@ -90,6 +90,7 @@ void Exchange(FaultyCall call, bool install) {
     Swap<FaultyCall::Flock, &SystemCallTable::flock>(call, install);
     Swap<FaultyCall::Munmap, &SystemCallTable::munmap>(call, install);
     Swap<FaultyCall::Read, &SystemCallTable::read>(call, install);
+    Swap<FaultyCall::FcntlLock, &SystemCallTable::fcntlLock>(call, install);
 }
 
 void Arm(FaultyCall call, int nth, int error, std::function<void()> action) {

@@ -11,7 +11,7 @@ namespace tomewise::safety {
 // function of the test in place of the call, which passes every call on to
 // the real one but the armed one. The table is the real one again when the
 // fault goes.
-enum class FaultyCall { Open, Write, Pwrite, Fsync, Rename, Renameat2, Link, Flock, Munmap, Read };
+enum class FaultyCall { Open, Write, Pwrite, Fsync, Rename, Renameat2, Link, Flock, Munmap, Read, FcntlLock };
 
 // Makes the `nth` call (1 = the next one) to `call` fail with `error`; calls
 // before and after it go through. Armed until it fires or is disarmed. Faults

@@ -15,6 +15,8 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core_test_text.h"
 #include "injected_faults.h"
@@ -171,9 +173,9 @@ TEST(LinkedCatalogueLockTest, ABookFileLinkedIntoAHeldFolderIsRefused) {
     EXPECT_EQ(tool.error().kind, ErrorKind::FolderLocked);
 }
 
-// Where flock does not work on a folder (an NFS home answers ENOLCK or
-// EBADF), the lock is an fcntl lock on a lock file, which keeps a second
-// program out just the same and goes when the lock does.
+// Where flock is refused for a folder (ENOLCK, EBADF and the like), the
+// lock file's fcntl lock keeps a second program out just the same and goes
+// when the lock does.
 TEST(FolderLockFallbackTest, ALockFileServesWhereFlockIsNotSupported) {
     for (const int unsupported : {ENOLCK, EBADF, EOPNOTSUPP, EINVAL}) {
         ScratchDir dir;
@@ -200,6 +202,176 @@ TEST(FolderLockFallbackTest, ALockFileServesWhereFlockIsNotSupported) {
         held.reset();
         EXPECT_FALSE(dir.Exists(kLockFileName));
     }
+}
+
+// What a lock try in another process comes to: "taken", "locked",
+// "not lockable" (taken, holding nothing) or "failed".
+std::string LockInChild(const fs::path& dir, std::optional<FaultyCall> refused) {
+    const ChildOutcome other = RunInChild([&]() -> std::string {
+        std::optional<InjectedFault> fault;
+        if (refused) fault.emplace(*refused, 1, ENOLCK);
+        const Expected<FolderLock> lock = FolderLock::AcquireForCatalogue(dir);
+        if (!lock.ok()) return lock.error().kind == ErrorKind::FolderLocked ? "locked" : "failed";
+        return lock.value().Held() ? "taken" : "not lockable";
+    });
+    EXPECT_TRUE(other.exitedNormally);
+    return other.output;
+}
+
+// Every program takes the folder's flock and the lock file's fcntl lock,
+// each where it works: one that has only one kind (its flock refused, as
+// through a path where the file system has none, or its lock file's lock)
+// is kept out by a holder of the other kind, and each kind goes with the
+// lock.
+TEST(FolderLockKindsTest, AHolderOfEitherKindKeepsOutAProgramThatHasOnlyTheOther) {
+    struct Case {
+        const char* name;
+        std::optional<FaultyCall> holderRefused;
+        std::optional<FaultyCall> contenderRefused;
+    };
+    const Case cases[] = {
+        {"holder with both, contender without flock", std::nullopt, FaultyCall::Flock},
+        {"holder without flock, contender with both", FaultyCall::Flock, std::nullopt},
+        {"holder without the lock file, contender with both", FaultyCall::FcntlLock, std::nullopt},
+        {"holder with both, contender without the lock file", std::nullopt, FaultyCall::FcntlLock},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir dir;
+        std::optional<FolderLock> held;
+        {
+            std::optional<InjectedFault> fault;
+            if (c.holderRefused) fault.emplace(*c.holderRefused, 1, ENOLCK);
+            Expected<FolderLock> lock = FolderLock::AcquireForCatalogue(dir.path());
+            ASSERT_TRUE(lock.ok()) << SystemText(lock.error());
+            ASSERT_TRUE(!fault || fault->Fired());
+            ASSERT_TRUE(lock.value().Held());
+            held.emplace(std::move(lock.value()));
+        }
+        // The lock file is there exactly while its lock is held.
+        EXPECT_EQ(dir.Exists(kLockFileName), c.holderRefused != FaultyCall::FcntlLock);
+        EXPECT_EQ(LockInChild(dir.path(), c.contenderRefused), "locked");
+        held.reset();
+        EXPECT_TRUE(dir.Listing().empty());
+        EXPECT_EQ(LockInChild(dir.path(), c.contenderRefused), "taken");
+        EXPECT_TRUE(dir.Listing().empty());
+    }
+}
+
+struct FileState {
+    std::string bytes;
+    struct stat status {};
+};
+
+FileState StateOf(const ScratchDir& dir, const char* name) {
+    FileState state{dir.Read(name), {}};
+    EXPECT_EQ(::lstat((dir.path() / name).c_str(), &state.status), 0) << name;
+    return state;
+}
+
+void ExpectUnchanged(const FileState& before, const FileState& after, const char* name) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(after.bytes, before.bytes);
+    EXPECT_EQ(after.status.st_ino, before.status.st_ino);
+    EXPECT_EQ(after.status.st_mode, before.status.st_mode);
+    EXPECT_EQ(after.status.st_nlink, before.status.st_nlink);
+    EXPECT_EQ(after.status.st_mtim.tv_sec, before.status.st_mtim.tv_sec);
+    EXPECT_EQ(after.status.st_mtim.tv_nsec, before.status.st_mtim.tv_nsec);
+}
+
+// Something planted under the lock file's name is never opened through,
+// written, locked or removed: the catalogue files stay as they were, the
+// folder's flock still keeps others out, and a program without flock finds
+// no lock at all and says so.
+TEST(FolderLockKindsTest, APlantedLinkAtTheLockFileIsNotFollowed) {
+    enum class Planted { LinkToBookFile, LinkToMissingFile, SecondNameOfBookFile, Folder };
+    const std::pair<const char*, Planted> cases[] = {
+        {"a link to the book file", Planted::LinkToBookFile},
+        {"a link to a file not there", Planted::LinkToMissingFile},
+        {"a second name of the book file", Planted::SecondNameOfBookFile},
+        {"a folder", Planted::Folder},
+    };
+    for (const auto& [name, planted] : cases) {
+        SCOPED_TRACE(name);
+        ScratchDir dir;
+        ScratchDir elsewhere;
+        WriteTestTables(dir);
+        dir.Write(kBookFileName, kLoaded);
+        const fs::path lockName = dir.path() / kLockFileName;
+        const fs::path missing = elsewhere.path() / "made-through-the-link";
+        switch (planted) {
+            case Planted::LinkToBookFile:
+                fs::create_symlink(kBookFileName, lockName);
+                break;
+            case Planted::LinkToMissingFile:
+                fs::create_symlink(missing, lockName);
+                break;
+            case Planted::SecondNameOfBookFile:
+                fs::create_hard_link(dir.path() / kBookFileName, lockName);
+                break;
+            case Planted::Folder:
+                fs::create_directory(lockName);
+                break;
+        }
+        const char* const catalogueFiles[] = {kBookFileName, kJanrFileName, kPolkaFileName};
+        std::vector<FileState> before;
+        for (const char* file : catalogueFiles) before.push_back(StateOf(dir, file));
+        struct stat plantedBefore {};
+        ASSERT_EQ(::lstat(lockName.c_str(), &plantedBefore), 0);
+        {
+            const Expected<FolderLock> lock = FolderLock::AcquireForCatalogue(dir.path());
+            ASSERT_TRUE(lock.ok()) << SystemText(lock.error());
+            EXPECT_TRUE(lock.value().Held());  // by the folder's flock
+            EXPECT_EQ(LockInChild(dir.path(), std::nullopt), "locked");
+            EXPECT_EQ(LockInChild(dir.path(), FaultyCall::Flock), "not lockable");
+        }
+        for (std::size_t i = 0; i < std::size(catalogueFiles); ++i) {
+            ExpectUnchanged(before[i], StateOf(dir, catalogueFiles[i]), catalogueFiles[i]);
+        }
+        EXPECT_FALSE(fs::exists(missing));
+        struct stat plantedAfter {};
+        ASSERT_EQ(::lstat(lockName.c_str(), &plantedAfter), 0);
+        EXPECT_EQ(plantedAfter.st_ino, plantedBefore.st_ino);
+        EXPECT_EQ(plantedAfter.st_mode, plantedBefore.st_mode);
+    }
+}
+
+// The lock file is made for the lock and goes with it. A program killed
+// with the lock leaves it behind (nothing can remove it then); the next
+// lock takes it over and removes it. A file under that name with bytes in
+// it is no lock file of ours: it serves as the lock but is left as it was.
+TEST(FolderLockKindsTest, TheLockFileLeavesNoLitterBehind) {
+    ScratchDir dir;
+    {
+        const Expected<FolderLock> lock = FolderLock::Acquire(dir.path());
+        ASSERT_TRUE(lock.ok());
+        EXPECT_EQ(dir.Listing(), std::set<std::string>{kLockFileName});
+    }
+    EXPECT_TRUE(dir.Listing().empty());
+
+    const ChildOutcome killed = RunInChild([&]() -> std::string {
+        Expected<FolderLock> lock = FolderLock::Acquire(dir.path());
+        if (!lock.ok()) return "failed";
+        // Never released: the process ends as a killed one does.
+        (void)new FolderLock(std::move(lock.value()));
+        return "held";
+    });
+    ASSERT_EQ(killed.output, "held");
+    ASSERT_EQ(dir.Listing(), std::set<std::string>{kLockFileName});
+    {
+        const Expected<FolderLock> lock = FolderLock::Acquire(dir.path());
+        ASSERT_TRUE(lock.ok()) << SystemText(lock.error());
+        EXPECT_EQ(LockInChild(dir.path(), FaultyCall::Flock), "locked");
+    }
+    EXPECT_TRUE(dir.Listing().empty());
+
+    dir.Write(kLockFileName, "someone's notes");
+    {
+        const Expected<FolderLock> lock = FolderLock::Acquire(dir.path());
+        ASSERT_TRUE(lock.ok());
+        EXPECT_EQ(LockInChild(dir.path(), FaultyCall::Flock), "locked");
+    }
+    EXPECT_EQ(dir.Read(kLockFileName), "someone's notes");
 }
 
 TEST(ReadOnlyFolderTest, AReaderTakesNoLockAndKeepsNoWriterOut) {

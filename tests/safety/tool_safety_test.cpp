@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -249,7 +250,44 @@ TEST(GenerateTest, AFifoOrALockedFolderIsRefusedWithoutWaiting) {
     run = RunProgram(TOMEWISE_GENERATE_PATH, {"3", "."}, locked.path());
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("уже открыт"), std::string::npos) << run.err;
-    EXPECT_TRUE(locked.Listing().empty());
+    // Only the held lock's own file: nothing of the tool's.
+    EXPECT_EQ(locked.Listing(), std::set<std::string>{kLockFileName});
+}
+
+// A program that holds only one kind of the folder's lock: only the lock
+// file's fcntl lock (its flock refused, as where a file system has none for
+// a folder), or only the folder's flock (its lock file not to be had). The
+// real tools take both kinds, so they meet either and change nothing.
+TEST(ToolLockTest, TheToolsMeetAHolderOfEitherKindAlone) {
+    for (const bool lockFileOnly : {true, false}) {
+        SCOPED_TRACE(lockFileOnly ? "only the lock file is held" : "only the folder is held");
+        TempCatalogueDir dir;
+        WriteCatalogue(dir);
+        TempCatalogueDir csv;
+        csv.Write("in.csv", kCsv);
+        // Read before the lock is taken: closing any descriptor of the lock
+        // file would let go of this process's fcntl lock on it.
+        auto before = Files(dir.path());
+        if (lockFileOnly) before[kLockFileName] = "";
+        const int held = lockFileOnly ? ::open((dir.path() / kLockFileName).c_str(),
+                                               O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644)
+                                      : ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ASSERT_GE(held, 0);
+        struct flock range {};
+        range.l_type = F_WRLCK;
+        range.l_whence = SEEK_SET;
+        ASSERT_EQ(lockFileOnly ? ::fcntl(held, F_SETLK, &range) : ::flock(held, LOCK_EX | LOCK_NB), 0);
+        const ProgramRun runs[] = {
+            RunProgram(TOMEWISE_TABLES_PATH, {"add", "genre", "Сказки"}, dir.path()),
+            RunProgram(TOMEWISE_IMPORT_PATH, {"--add-missing", (csv.path() / "in.csv").string()}, dir.path()),
+        };
+        for (const ProgramRun& run : runs) {
+            EXPECT_EQ(run.status, 1) << run.err;
+            EXPECT_NE(run.err.find("уже открыт"), std::string::npos) << run.err;
+        }
+        EXPECT_EQ(Files(dir.path()), before);
+        ::close(held);
+    }
 }
 
 }  // namespace
