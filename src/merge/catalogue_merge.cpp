@@ -201,6 +201,12 @@ MergeReport MergeCatalogues(const MergeRequest& request) {
         otherPath /= kBookFileName;
     }
     const std::string otherName = FullPath(otherPath);
+    // The lock file holds no books, and reading it would let go of the lock
+    // this program takes on it.
+    if (otherPath.filename() == kLockFileName) {
+        return Refused(std::move(report), {otherName + " — это файл блокировки каталога, а не файл книг"},
+                       kExitUsage);
+    }
     if (platform::FileStatus status;
         const int error = platform::StatusOf(otherPath, platform::Links::Follow, status)) {
         return Refused(std::move(report), {DescribeError(Error{ErrorKind::System, error, otherName})});

@@ -74,8 +74,12 @@ TEST(MergeToolTest, PrintsTheDifferencesInRussianAndTakesThem) {
 TEST(MergeToolTest, UsageErrorsExitTwoWithTheUsageLine) {
     TempCatalogueDir dir;
     WriteCatalogue(dir, "0\r\n");
-    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {}, {"a", "b"}, {"--take-all", "a"}, {"--add-missing", "a"}, {"bBook.tmw"}}) {
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{{},
+                                                                                      {"a", "b"},
+                                                                                      {"--take-all", "a"},
+                                                                                      {"--add-missing", "a"},
+                                                                                      {"bBook.tmw"},
+                                                                                      {"bBook.tmw.lock"}}) {
         const ProgramRun run = Merge(dir, args);
         EXPECT_EQ(run.status, 2) << run.err;
         EXPECT_NE(run.err.find("Использование: tomewise-merge"), std::string::npos) << run.err;
