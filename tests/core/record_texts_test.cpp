@@ -92,6 +92,37 @@ TEST(RecordTextTest, ArenaKeepsEveryTextAfterItIsGone) {
     }
 }
 
+// Blocks grow to their largest size, whose texts find their block's header
+// by the alignment: every text of several such blocks, filled to their end,
+// is copied (a count in the header) and read back, and the blocks outlive
+// the arena as long as a copy does.
+TEST(RecordTextTest, TextsOfFullBlocksOfTheLargestSizeFindTheirBlock) {
+    constexpr std::size_t kTextBytes = 120;
+    constexpr std::size_t kLargestBlock = std::size_t{2} << 20;       // the arena's alignment, a huge page
+    const std::size_t count = 4 * kLargestBlock / kTextBytes + 1000;  // past three of the largest blocks
+    std::vector<Text> placed;
+    std::vector<Text> copies;
+    placed.reserve(count);
+    copies.reserve(count);
+    {
+        TextArena arena;
+        for (std::size_t i = 0; i < count; ++i) {
+            std::string bytes = std::to_string(i);
+            bytes.resize(kTextBytes, static_cast<char>('a' + i % 26));
+            placed.push_back(arena.Place(bytes));
+        }
+        for (const Text& text : placed) copies.push_back(text);
+    }
+    // Half of the originals go first, then every copy is read back.
+    for (std::size_t i = 0; i < count; i += 2) placed[i] = Text();
+    for (std::size_t i = 0; i < count; ++i) {
+        std::string bytes = std::to_string(i);
+        bytes.resize(kTextBytes, static_cast<char>('a' + i % 26));
+        ASSERT_EQ(copies[i], bytes) << i;
+        if (i % 2 == 1) ASSERT_EQ(placed[i], bytes) << i;
+    }
+}
+
 // A text keeps its exact bytes and size whichever form holds it: the short
 // and the long ones of an arena, the block of its own, and the sizes where
 // one form gives way to the next. Bytes that look like a text's head (0 and
