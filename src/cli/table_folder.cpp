@@ -156,11 +156,11 @@ Outcome<void> SaveBooksWithNewEntries(const Catalogue& catalogue, CatalogueFiles
         for (const std::string& name : *names) {
             entries.push_back(NewEntry(entries.size(), name));
         }
-        Outcome<std::vector<StagedFile>> table2 = StageTable(files.Dir(), table.value(), entries);
-        if (!table2.ok()) {
-            return table2.error();
+        Outcome<std::vector<StagedFile>> stagedTable = StageTable(files.Dir(), table.value(), entries);
+        if (!stagedTable.ok()) {
+            return stagedTable.error();
         }
-        for (StagedFile& file : table2.value()) {
+        for (StagedFile& file : stagedTable.value()) {
             staged.push_back(std::move(file));
         }
     }

@@ -36,7 +36,6 @@ class CatalogueFiles {
     // those who can write are not kept out.
     // A folder on a file system mounted read-only is opened so as well.
     Expected<void> Lock();
-    [[nodiscard]] bool Locked() const { return lock_.has_value(); }
     // Nothing of this catalogue is to be saved: the folder may not be
     // written (ReadOnlyFolder), or a file of it that is there could not be
     // read (UnreadFile()), which a save would replace by the less that was

@@ -41,7 +41,6 @@ struct NativeFile {
     static HANDLE Handle(const File& file) {
         return file.state_ ? file.state_->handle : INVALID_HANDLE_VALUE;
     }
-    static File::State* StateOf(const File& file) { return file.state_.get(); }
 };
 
 // The portable number (platform/system_error.h) of a Win32 error code: the
