@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "store/builtins.h"
+#include "store/book_walk.h"
 #include "store/cp1251.h"
 #include "store/line_writer.h"
 
@@ -81,16 +81,7 @@ std::vector<std::int32_t> FindMatches(const Catalogue& catalogue, std::string_vi
         std::min<std::int32_t>(catalogue.bookCount, static_cast<std::int32_t>(catalogue.books.size()) - 1);
     // One buffer for every line: it grows to the longest line and is reused.
     std::string line(256, '\0');
-    // After a sort the books' texts lie scattered over the memory they were
-    // loaded into: those of a book some rows ahead are fetched meanwhile.
-    constexpr std::int32_t kAhead = 8;
-    for (std::int32_t i = 1; i <= last; ++i) {
-        if (i + kAhead <= last) {
-            const cBook& later = catalogue.books[static_cast<std::size_t>(i) + kAhead];
-            Prefetch(later.AVTOR.data());
-            Prefetch(later.NAME.data());
-        }
-        const cBook& book = catalogue.books[static_cast<std::size_t>(i)];
+    WalkBooksFetchingAhead(catalogue, last, [&](std::int32_t i, const cBook& book) {
         LineBound bound;
         DescribeSearchLine(bound, book, genres, shelves);
         if (bound.size > line.size()) {
@@ -102,7 +93,8 @@ std::vector<std::int32_t> FindMatches(const Catalogue& catalogue, std::string_vi
         if (searched.find(needle) != std::string_view::npos) {
             rows.push_back(i - 1);
         }
-    }
+        return true;
+    });
     return rows;
 }
 

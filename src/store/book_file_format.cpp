@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "store/book_line.h"
-#include "store/builtins.h"
+#include "store/book_walk.h"
 #include "store/numbers.h"
 
 namespace tomewise {
@@ -33,16 +33,7 @@ bool PutBookFile(const Catalogue& catalogue, const std::function<bool(std::strin
     std::size_t used = count.size() + 2;
     std::memcpy(piece.data(), count.view().data(), count.size());
     std::memcpy(piece.data() + count.size(), "\r\n", 2);
-    // After a sort the books' texts lie scattered over the memory they were
-    // loaded into: those of a book some lines ahead are fetched meanwhile.
-    constexpr std::int32_t kAhead = 8;
-    for (std::int32_t i = 1; i <= last; ++i) {
-        if (i + kAhead <= last) {
-            const cBook& later = catalogue.books[static_cast<std::size_t>(i) + kAhead];
-            Prefetch(later.AVTOR.data());
-            Prefetch(later.NAME.data());
-        }
-        const cBook& book = catalogue.books[static_cast<std::size_t>(i)];
+    const bool whole = WalkBooksFetchingAhead(catalogue, last, [&](std::int32_t, const cBook& book) {
         const std::size_t room = BookLineBound(book);
         if (used + room > piece.size()) {
             if (!put(std::string_view(piece.data(), used))) {
@@ -54,6 +45,10 @@ bool PutBookFile(const Catalogue& catalogue, const std::function<bool(std::strin
             }
         }
         used = static_cast<std::size_t>(PutBookLine(piece.data() + used, book) - piece.data());
+        return true;
+    });
+    if (!whole) {
+        return false;
     }
     return put(std::string_view(piece.data(), used));
 }
