@@ -304,5 +304,36 @@ TEST_F(HeldBookFileTest, OpensReadOnlyAndRetryEndsIt) {
     EXPECT_TRUE(errorBoxes.empty());
 }
 
+// On a file system mounted read-only the start says so, and the notice
+// stays in front of a reload's message.
+TEST_F(HeldBookFileTest, OnAReadOnlyMountTheNoticeStaysWithAReloadsMessage) {
+    WriteStandardCatalogue();
+    QTemporaryDir mountPoint;
+    const std::string at = mountPoint.path().toStdString();
+    if (mount(dir.path().toStdString().c_str(), at.c_str(), nullptr, MS_BIND, nullptr) != 0) {
+        GTEST_SKIP() << "cannot make a bind mount here (" << std::strerror(errno)
+                     << "): needs root or a user namespace";
+    }
+    struct Unmount {
+        std::string at;
+        ~Unmount() { umount2(at.c_str(), MNT_DETACH); }
+    } unmount{at};
+    ASSERT_EQ(mount(nullptr, at.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr), 0)
+        << std::strerror(errno);
+    window = std::make_unique<TfrmMain>(catalogue, at);
+    window->show();
+    EXPECT_TRUE(window->ReadOnly());
+    EXPECT_EQ(Status(),
+              U("База открыта только для чтения: в эту папку нельзя записывать, изменения не сохранятся."));
+
+    // Another program writes the catalogue where it can.
+    WriteFile("incoming", DataFile(kOutsideLines));
+    fs::rename(DataPath("incoming"), DataPath("bBook.tmw"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return RowCount() == 1; }, 5000));
+    EXPECT_EQ(Status(),
+              U("Только чтение. Файл bBook.tmw изменён другой программой. Показана его новая версия."));
+    window.reset();
+}
+
 }  // namespace
 }  // namespace tomewise::ui::testing
