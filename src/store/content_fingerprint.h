@@ -60,7 +60,7 @@ class ContentFingerprint {
         // The last bytes, padded with zeros; the length tells the padding
         // from bytes that are zero.
         char last[kStripe] = {};
-        std::memcpy(last, pending_, sizeof last);
+        std::memcpy(last, pending_, pendingSize_);
         Stripes(lanes, last, 1);
         std::uint64_t value = total_ * kPrime1;
         for (std::size_t i = 0; i < kLanes; ++i) {
