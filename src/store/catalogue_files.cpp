@@ -95,7 +95,7 @@ Expected<void> CatalogueFiles::CheckBeforeSave() {
     return {};
 }
 
-bool CatalogueFiles::BookFileChangedOutside() const {
+bool CatalogueFiles::BookFileChangedOutside() {
     if (!bookFileSeen_) {
         return false;
     }
@@ -106,12 +106,28 @@ bool CatalogueFiles::BookFileChangedOutside() const {
         status.kind != platform::FileKind::Regular) {
         return false;
     }
-    return IdentityOf(PathOf(kBookFileName)) != knownBookFile_;
+    const FileIdentity& now = status.identity;
+    if (knownBookFile_ == now) {
+        return false;
+    }
+    // Touched, perhaps: the same file and size with a new time. Only its
+    // bytes tell whether it is another version.
+    if (!knownBookFile_ || !knownFingerprint_ || now.device != knownBookFile_->device ||
+        now.inode != knownBookFile_->inode || now.size != knownBookFile_->size) {
+        return true;
+    }
+    const std::optional<FileFingerprint> read = FingerprintOf(PathOf(kBookFileName));
+    if (!read || read->fingerprint != *knownFingerprint_ || read->identity.device != now.device ||
+        read->identity.inode != now.inode || read->identity.size != now.size) {
+        return true;
+    }
+    knownBookFile_ = read->identity;
+    return false;
 }
 
-void CatalogueFiles::NoteBookFileLoaded(bool clean, bool damaged,
-                                        const std::optional<FileIdentity>& identity) {
-    NoteBookFileWritten(identity);
+void CatalogueFiles::NoteBookFileLoaded(bool clean, bool damaged, const std::optional<FileIdentity>& identity,
+                                        const std::optional<std::uint64_t>& fingerprint) {
+    NoteBookFileWritten(identity, fingerprint);
     bookFileLoadedClean_ = clean;
     // Every damaged version a run meets is kept once: a second one that
     // another program puts in later gets a copy of its own.

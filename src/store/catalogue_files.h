@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -60,8 +61,11 @@ class CatalogueFiles {
     // is no other version and may be written again. A catalogue whose last
     // load could not read one of its files gives ErrorKind::NotReadAtLoad.
     Expected<void> CheckBeforeSave();
-    // Whether the book file is still the one this run loaded or last saved.
-    [[nodiscard]] bool BookFileChangedOutside() const;
+    // Whether the book file is no longer the one this run loaded or last
+    // saved. A change of its time alone (the same file, the same size) is
+    // no change when its bytes are still the ones this run read or wrote:
+    // that file is the known one from then on.
+    [[nodiscard]] bool BookFileChangedOutside();
     // The identity this run knows the book file by: none when it has not
     // loaded or saved it yet, or when there was no book file.
     [[nodiscard]] const std::optional<FileIdentity>& KnownBookFile() const { return knownBookFile_; }
@@ -73,9 +77,12 @@ class CatalogueFiles {
     // program put in at the very moment of the save; empty when none came.
     [[nodiscard]] const std::string& OtherVersionKept() const { return otherVersionKept_; }
     void NoteOtherVersionKept(std::string name) { otherVersionKept_ = std::move(name); }
-    // The book file now is the one this run wrote.
-    void NoteBookFileWritten(const std::optional<FileIdentity>& identity) {
+    // The book file now is the one this run wrote, with the fingerprint
+    // of its bytes (store/content_fingerprint.h) when known.
+    void NoteBookFileWritten(const std::optional<FileIdentity>& identity,
+                             const std::optional<std::uint64_t>& fingerprint = std::nullopt) {
         knownBookFile_ = identity;
+        knownFingerprint_ = fingerprint;
         bookFileSeen_ = true;
     }
 
@@ -96,7 +103,9 @@ class CatalogueFiles {
     // bytes; `identity` is the file that was read (none when none could be
     // opened). A damaged file gets a name for its original, unless this run
     // has kept this very version already.
-    void NoteBookFileLoaded(bool clean, bool damaged, const std::optional<FileIdentity>& identity);
+    // `fingerprint` is that of its bytes, when it was read to its end.
+    void NoteBookFileLoaded(bool clean, bool damaged, const std::optional<FileIdentity>& identity,
+                            const std::optional<std::uint64_t>& fingerprint = std::nullopt);
     // The original has been kept under PendingOriginalCopy().
     void NoteOriginalKept();
 
@@ -106,6 +115,7 @@ class CatalogueFiles {
     std::optional<FolderLock> lock_;
     std::optional<FileIdentity> lockedFolder_;
     std::optional<FileIdentity> knownBookFile_;
+    std::optional<std::uint64_t> knownFingerprint_;
     bool bookFileSeen_ = false;
     std::string keptVersion_;
     std::string otherVersionKept_;

@@ -136,6 +136,10 @@ class DataFileReading {
     [[nodiscard]] int Line() const { return line_; }
     [[nodiscard]] const RecordReader& Reader() const { return *reader_; }
     [[nodiscard]] bool ReadFailed() const { return readFailed_; }
+    // The fingerprint of the bytes read, once the file was read to its end.
+    [[nodiscard]] std::optional<std::uint64_t> Fingerprint() const {
+        return reader_ ? reader_->Fingerprint() : std::nullopt;
+    }
     [[nodiscard]] bool ByteOrderMark() const { return byteOrderMark_; }
 
     // After the last record: what the bytes as a whole looked like, then the

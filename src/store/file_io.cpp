@@ -129,6 +129,36 @@ Expected<platform::File> OpenRegularFileForReading(const std::filesystem::path& 
     return file;
 }
 
+std::optional<FileFingerprint> FingerprintOf(const std::filesystem::path& path) {
+    Expected<platform::File> opened = OpenRegularFileForReading(path, path.filename().string());
+    if (!opened) {
+        return std::nullopt;
+    }
+    platform::File& file = opened.value();
+    platform::FileStatus before;
+    if (file.Status(before) != platform::kNoError) {
+        return std::nullopt;
+    }
+    file.AdviseSequentialReading();
+    ContentFingerprint fingerprint;
+    std::string block(std::size_t{1} << 16, '\0');
+    for (;;) {
+        const platform::ReadResult got = file.Read(block.data(), block.size());
+        if (got.error != platform::kNoError) {
+            return std::nullopt;
+        }
+        if (got.bytes == 0) {
+            break;
+        }
+        fingerprint.Feed(std::string_view(block.data(), got.bytes));
+    }
+    platform::FileStatus after;
+    if (file.Status(after) != platform::kNoError || after.identity != before.identity) {
+        return std::nullopt;
+    }
+    return FileFingerprint{before.identity, fingerprint.Value()};
+}
+
 Expected<std::string> ReadWholeFile(const std::filesystem::path& path) {
     const std::string name = path.filename().string();
     Expected<platform::File> opened = OpenRegularFileForReading(path, name);
@@ -305,7 +335,8 @@ StagedFile::StagedFile(StagedFile&& other) noexcept
       written_(other.written_),
       handedOver_(other.handedOver_),
       sealed_(other.sealed_),
-      identity_(other.identity_) {
+      identity_(other.identity_),
+      fingerprint_(other.fingerprint_) {
     other.temporary_.clear();
 }
 
@@ -332,6 +363,7 @@ Expected<void> StagedFile::Append(std::string_view piece) {
     // disk works while the rest is made and the sync at the end waits only
     // for the last stretch. Only a hint: the sync still decides.
     constexpr std::int64_t kWritebackStretch = std::int64_t{8} << 20;
+    fingerprint_.Feed(piece);
     written_ += static_cast<std::int64_t>(piece.size());
     if (written_ - handedOver_ >= kWritebackStretch) {
         temporaryFile_.StartWriteback(handedOver_, written_ - handedOver_);
@@ -406,6 +438,7 @@ Expected<Replaced> StagedFile::TakeName(bool replace, const std::optional<Expect
         inUseMark_.Close();
     }
     replaced.written = identity_;
+    replaced.fingerprint = fingerprint_.Value();
     // The new file is in place now. A failed sync of its directory means it
     // may not survive a crash, so it is reported all the same.
     if (Expected<void> synced = SyncDirectory(file_.parent_path(), name_); !synced) {

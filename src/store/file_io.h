@@ -11,6 +11,7 @@
 
 #include "platform/file.h"
 #include "platform/file_status.h"
+#include "store/content_fingerprint.h"
 #include "store/error.h"
 
 namespace tomewise {
@@ -43,6 +44,15 @@ using FileIdentity = platform::FileIdentity;
 // there.
 std::optional<FileIdentity> IdentityOf(const std::filesystem::path& path);
 
+// The identity and the fingerprint (store/content_fingerprint.h) of the
+// bytes of the regular file at `path`, read whole, both of the one open
+// file; none when it cannot be read to its end or changes while it is read.
+struct FileFingerprint {
+    FileIdentity identity;
+    std::uint64_t fingerprint = 0;
+};
+std::optional<FileFingerprint> FingerprintOf(const std::filesystem::path& path);
+
 // Syncs the directory entry of a rename or a link, as `name`'s
 // ErrorKind::FolderNotSynced when it fails.
 Expected<void> SyncDirectory(const std::filesystem::path& dir, const std::string& name);
@@ -67,8 +77,10 @@ Expected<void> WriteFileAtomically(const std::filesystem::path& target, std::str
 
 // What a staged file's taking its name did.
 struct Replaced {
-    // The new file's identity, as it took the name.
+    // The new file's identity, as it took the name, and the fingerprint of
+    // the bytes appended to it.
     std::optional<FileIdentity> written;
+    std::optional<std::uint64_t> fingerprint;
     // Where another program's version, found under the name at the very
     // moment of the rename, was kept; empty when none was found.
     std::string otherVersionKeptAs;
@@ -145,6 +157,7 @@ class StagedFile {
     std::int64_t handedOver_ = 0;  // bytes whose writeback has been started
     bool sealed_ = false;
     std::optional<FileIdentity> identity_;
+    ContentFingerprint fingerprint_;  // of every byte appended
 };
 
 // Keeps `bytes` beside a catalogue file under `path`, or under `path` with

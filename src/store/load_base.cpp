@@ -123,9 +123,10 @@ void ResolveName(Entry& reference, const std::vector<Entry>& table, Kind outOfRa
 
 // What the book file's load found, for the save's care of its original.
 struct BookFileLoad {
-    bool clean = true;                     // no problem in the book file
-    bool damaged = false;                  // a save of what was loaded would not give back its bytes
-    std::optional<FileIdentity> identity;  // the file read, if one was opened
+    bool clean = true;                         // no problem in the book file
+    bool damaged = false;                      // a save of what was loaded would not give back its bytes
+    std::optional<FileIdentity> identity;      // the file read, if one was opened
+    std::optional<std::uint64_t> fingerprint;  // of its bytes, when read to the end
 };
 
 std::vector<cBook> LoadBooks(const CatalogueFiles& files, const std::vector<cJanr>& janrs,
@@ -153,6 +154,7 @@ std::vector<cBook> LoadBooks(const CatalogueFiles& files, const std::vector<cJan
         // half-way, nor a byte-order mark with nothing behind it: their bytes
         // must be kept.
         outcome.damaged = file.ReadFailed() || file.ByteOrderMark();
+        outcome.fingerprint = file.Fingerprint();
         books.resize(2);
         return books;
     }
@@ -218,6 +220,7 @@ std::vector<cBook> LoadBooks(const CatalogueFiles& files, const std::vector<cJan
     writtenForm = writtenForm && header.value == static_cast<std::int64_t>(records) &&
                   file.Line() == static_cast<int>(records) + 1;
     file.Finish();
+    outcome.fingerprint = file.Fingerprint();
     books.emplace_back();
     if (books.capacity() > 2 * books.size() + 16) {
         books.shrink_to_fit();
@@ -241,7 +244,7 @@ LoadReport LoadBase(Catalogue& catalogue, CatalogueFiles& files, TextSharing sha
     std::vector<cPolka> polkas = LoadTable<cPolka>(files, kPolkaFileName, report);
     BookFileLoad bookFile;
     std::vector<cBook> books = LoadBooks(files, janrs, polkas, report, bookFile, sharing);
-    files.NoteBookFileLoaded(bookFile.clean, bookFile.damaged, bookFile.identity);
+    files.NoteBookFileLoaded(bookFile.clean, bookFile.damaged, bookFile.identity, bookFile.fingerprint);
     // A file that is there but could not be read is never replaced by the
     // less that was read of it: the catalogue is kept from saving.
     const auto unread =

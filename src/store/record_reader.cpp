@@ -155,6 +155,7 @@ void RecordReader::LookAt(std::string_view bytes) {
     // UTF-8, checked as the standard defines it (no overlong forms, no
     // surrogates, nothing past U+10FFFF); stops at the first invalid byte.
     utf8_.Feed(bytes);
+    fingerprint_.Feed(bytes);
 }
 
 bool RecordReader::LooksLikeUtf8() const { return utf8_.HoldsMultiByte(); }

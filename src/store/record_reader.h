@@ -5,12 +5,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/file.h"
 #include "store/builtins.h"
+#include "store/content_fingerprint.h"
 #include "store/utf8_validator.h"
 
 namespace tomewise {
@@ -69,6 +71,11 @@ class RecordReader {
     [[nodiscard]] bool LooksLikeUtf16() const { return looksLikeUtf16_; }
     // Valid UTF-8 that holds at least one multi-byte sequence.
     [[nodiscard]] bool LooksLikeUtf8() const;
+    // The fingerprint of the whole file, once it has been read to its end
+    // without an error; none before.
+    [[nodiscard]] std::optional<std::uint64_t> Fingerprint() const {
+        return atEnd_ && error_ == 0 ? std::optional<std::uint64_t>(fingerprint_.Value()) : std::nullopt;
+    }
 
   private:
     // Moves the unread bytes to the front of the buffer and reads behind
@@ -129,7 +136,8 @@ class RecordReader {
     bool sawLineFeed_ = false;
     bool sawCarriageReturn_ = false;
     bool looksLikeUtf16_ = false;
-    Utf8Validator utf8_;  // every byte read so far
+    Utf8Validator utf8_;              // every byte read so far
+    ContentFingerprint fingerprint_;  // every byte read so far
 };
 
 }  // namespace tomewise

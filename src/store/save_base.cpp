@@ -210,7 +210,7 @@ Expected<SaveOutcome> SaveBase(const Catalogue& catalogue, CatalogueFiles& files
         }
     }
     if (replaced) {
-        files.NoteBookFileWritten(replaced.value().written);
+        files.NoteBookFileWritten(replaced.value().written, replaced.value().fingerprint);
         files.NoteOtherVersionKept(replaced.value().otherVersionKeptAs);
         if (Expected<void> durable = replaced.value().Durable(); !durable) {
             return durable.error();

@@ -38,11 +38,13 @@ std::string DescribeApplyResult(const ApplyResult& result) {
     if (result.saveError) {
         return kMsgSaveFailedPrefix + DescribeError(*result.saveError);
     }
-    std::string message = KindMessage(result.kind);
-    if (result.rewrittenInPlace) {
-        message += std::string(" ") + kMsgSavedWithoutBackup;
+    if (result.rewrittenInPlace && result.kind == ApplyKind::Added) {
+        return kMsgAddedWithoutBackup;
     }
-    return message;
+    if (result.rewrittenInPlace && result.kind == ApplyKind::Deleted) {
+        return kMsgDeletedWithoutBackup;
+    }
+    return KindMessage(result.kind);
 }
 
 }  // namespace tomewise

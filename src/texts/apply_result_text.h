@@ -29,13 +29,16 @@ inline constexpr const char* kMsgPickGenreAndShelf =
 // Followed by the reason the save failed.
 inline constexpr const char* kMsgSaveFailedPrefix = "Не удалось сохранить базу: ";
 
-// After the message of a change whose save had to rewrite the book file in
-// place, since no new file can be made in the folder.
-inline constexpr const char* kMsgSavedWithoutBackup =
-    "Резервную копию сделать не удалось: в папке нельзя создавать файлы, база перезаписана на месте.";
+// The message of a change whose save had to rewrite the book file in place,
+// since no new file can be made in the folder; short enough for the status
+// line to show it whole.
+inline constexpr const char* kMsgAddedWithoutBackup =
+    "Запись добавлена, но резервной копии нет: в папке нельзя создавать файлы, база перезаписана на месте.";
+inline constexpr const char* kMsgDeletedWithoutBackup =
+    "Запись удалена, но резервной копии нет: в папке нельзя создавать файлы, база перезаписана на месте.";
 
-// The status-line message of what ApplyChange did: its kind's message, the
-// note of a save made in place, or, when the save failed, kMsgSaveFailedPrefix
+// The status-line message of what ApplyChange did: its kind's message (with
+// the note of a save made in place), or, when the save failed, kMsgSaveFailedPrefix
 // and the reason. Empty when it did nothing.
 std::string DescribeApplyResult(const ApplyResult& result);
 

@@ -11,8 +11,9 @@ namespace tomewise::ui {
 namespace {
 
 // Long enough for an editor's or a sync client's burst of writes, renames
-// and attribute changes to end; short enough to feel at once.
-constexpr int kQuietMs = 150;
+// and attribute changes to end, and for a program that pauses between two
+// writes of one version to finish it; short enough to feel at once.
+constexpr int kQuietMs = 500;
 // While the window cannot show another version (a box is open, a command
 // waits for its Apply).
 constexpr int kLookAgainMs = 500;

@@ -7,17 +7,24 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStringList>
 #include <QTimer>
 #include <algorithm>
 #include <array>
+#include <ctime>
+#include <system_error>
 
 #include "ops/ordering.h"
 #include "ops/record_changes.h"
 #include "ops/search.h"
+#include "platform/system_error.h"
+#include "store/book_file_format.h"
 #include "store/load_base.h"
 #include "texts/apply_result_text.h"
 #include "texts/error_text.h"
@@ -61,6 +68,38 @@ std::string PanelText(const QString& text, bool& unencodable) {
     return bytes;
 }
 
+// The file a side copy went to, and what was not kept when none could be
+// written.
+QString KeptBesideText(const std::string& kept) {
+    return FromUtf8(
+        "Файл bBook.tmw изменён другой программой и не перезаписан; книги этого окна сохранены в файле " +
+        kept + ".");
+}
+
+QString NotKeptText(const Error& error) {
+    return FromUtf8(
+        "Файл bBook.tmw изменён другой программой и не перезаписан; книги этого окна не удалось "
+        "сохранить рядом с ним: " +
+        DescribeError(error) + ". Правка есть только в этом окне.");
+}
+
+// The window's own box for a file held by another program: «Повторить»
+// reads the files again.
+bool AskRetry(QWidget* parent, const QString& text) {
+    QMessageBox box(QMessageBox::Warning, QString(), text, QMessageBox::NoButton, parent);
+    box.setTextFormat(Qt::PlainText);
+    QPushButton* retry = box.addButton(FromUtf8("Повторить"), QMessageBox::AcceptRole);
+    QPushButton* close = box.addButton(FromUtf8("ОК"), QMessageBox::RejectRole);
+    box.setDefaultButton(retry);
+    box.setEscapeButton(close);
+    box.exec();
+    return box.clickedButton() == retry;
+}
+
+// Said before the reload message of a catalogue that is read-only, so that
+// the user never loses sight of it; short, so that both fit the line.
+constexpr const char* kReadOnlyShort = "Только чтение.";
+
 }  // namespace
 
 TfrmMain::TfrmMain(Catalogue& catalogue, std::filesystem::path dataDir, QWidget* parent)
@@ -68,6 +107,7 @@ TfrmMain::TfrmMain(Catalogue& catalogue, std::filesystem::path dataDir, QWidget*
     question_ = [this](const QString& text, bool yesIsDefault) {
         return AskYesNo(this, text, yesIsDefault, questionDetail_);
     };
+    retryQuestion_ = [this](const QString& text) { return AskRetry(this, text); };
     InstallWindowAccessibility();
     CreateControls();
     SetTabOrder();
@@ -87,6 +127,8 @@ TfrmMain::TfrmMain(Catalogue& catalogue, std::filesystem::path dataDir, QWidget*
 TfrmMain::~TfrmMain() = default;
 
 void TfrmMain::SetQuestion(YesNoQuestion question) { question_ = std::move(question); }
+
+void TfrmMain::SetRetryQuestion(RetryQuestion question) { retryQuestion_ = std::move(question); }
 
 bool TfrmMain::Ask(const QString& text, bool yesIsDefault) { return question_(text, yesIsDefault); }
 
@@ -113,8 +155,7 @@ void TfrmMain::FormCreate() {
     FillView();
     QString info = FromUtf8("База загружена. Выберите действие/запись-действие.");
     if (files_.ReadOnly()) {
-        info = FromUtf8(
-            "База открыта только для чтения: в эту папку нельзя записывать, изменения не сохранятся.");
+        info = ReadOnlyNotice();
     } else if (files_.LockUnavailable()) {
         info += FromUtf8(" Папку нельзя заблокировать: второе окно с этим каталогом не будет замечено.");
     }
@@ -123,23 +164,104 @@ void TfrmMain::FormCreate() {
     connect(watcher_, &BookFileWatcher::touched, this, &TfrmMain::BookFileTouched);
 }
 
+QString TfrmMain::ReadOnlyNotice() const {
+    if (files_.ReadOnlyFolder()) {
+        return FromUtf8(
+            "База открыта только для чтения: в эту папку нельзя записывать, изменения не сохранятся.");
+    }
+    const int error = files_.UnreadFileError();
+    const bool busy = error == platform::kTextFileBusy || error == platform::kBusy;
+    return FromUtf8("База открыта только для чтения: файл " + files_.UnreadFile() +
+                    (busy ? " занят другой программой" : " не удалось прочитать") +
+                    ", изменения не сохранятся.");
+}
+
+void TfrmMain::ShowStanding(const QString& text) {
+    ShowInfo(files_.ReadOnly() ? FromUtf8(kReadOnlyShort) + QLatin1Char(' ') + text : text);
+}
+
+void TfrmMain::ShowStartProblems() {
+    if (loadProblems_.isEmpty()) return;
+    const int error = files_.UnreadFileError();
+    if (files_.UnreadFile().empty() || (error != platform::kTextFileBusy && error != platform::kBusy)) {
+        ShowErrorBox(loadProblems_);
+        return;
+    }
+    const QString text =
+        loadProblems_ + FromUtf8("\n\nФайл " + files_.UnreadFile() +
+                                 " занят другой программой. Когда она его освободит, нажмите «Повторить».");
+    if (retryQuestion_(text)) Retry();
+}
+
+void TfrmMain::Retry() {
+    const LoadReport report = model_->ResetAround([this] { return LoadBase(catalogue_, files_); });
+    reportedProblems_.Remember(report);
+    loadProblems_ = LoadProblemsText(report);
+    unsavedChanges_ = false;
+    catalogue_.curRec = std::min(catalogue_.curRec, catalogue_.bookCount);
+    FillView();
+    lstB->viewport()->update();
+    ShowInfo(files_.ReadOnly() ? ReadOnlyNotice()
+                               : FromUtf8("База загружена. Выберите действие/запись-действие."));
+    // Asked again from the loop, so that each «Повторить» is a box of its own.
+    if (!loadProblems_.isEmpty()) QTimer::singleShot(0, this, [this] { ShowStartProblems(); });
+}
+
+Expected<std::string> TfrmMain::KeepBooksBeside(bool orHome) {
+    const std::string bytes = FormatBookFile(catalogue_);
+    const std::string name = WindowVersionName(std::time(nullptr));
+    Expected<std::string> kept = KeepUnderNewName(files_.PathOf(name.c_str()), bytes, 0644);
+    if (kept || !orHome) return kept;
+    const std::filesystem::path home(QFile::encodeName(QDir::homePath()).toStdString());
+    std::error_code same;
+    if (home.empty() || std::filesystem::equivalent(home, files_.Dir(), same)) return kept;
+    Expected<std::string> atHome = KeepUnderNewName(home / name, bytes, 0644);
+    if (!atHome) return kept;
+    return (home / atHome.value()).string();
+}
+
+bool TfrmMain::FolderGone() const {
+    std::error_code error;
+    return !std::filesystem::is_directory(files_.Dir(), error);
+}
+
+QString TfrmMain::FolderGoneText() const {
+    return FromUtf8("папки каталога больше нет (её удалили или переименовали): ") +
+           QString::fromStdString(files_.Dir().string());
+}
+
+bool TfrmMain::BookFileDeletedOutside() const {
+    std::error_code error;
+    return files_.KnownBookFile().has_value() && !FolderGone() &&
+           !std::filesystem::exists(std::filesystem::symlink_status(files_.PathOf(kBookFileName), error));
+}
+
 QString TfrmMain::ChangedOutsideText() const {
     if (files_.KeptVersion().empty()) {
-        return FromUtf8("Файл bBook.tmw изменён другой программой и не перезаписан.");
+        return FromUtf8(
+            "Файл bBook.tmw изменён другой программой и не перезаписан; книги этого окна не удалось "
+            "сохранить рядом с ним.");
     }
-    return FromUtf8(
-        "Файл bBook.tmw изменён другой программой и не перезаписан; книги этого окна сохранены в файле " +
-        files_.KeptVersion() + ".");
+    return KeptBesideText(files_.KeptVersion());
 }
 
 void TfrmMain::ShowChangedOutside() {
     // The window's books are kept beside the outside version by the save;
     // the window now shows that version, the command just made undone.
     const QString kept = ChangedOutsideText();
+    if (files_.KeptVersion().empty()) {
+        // Nothing kept: the books stay shown, to be saved once there is room.
+        unsavedChanges_ = true;
+        ShowStanding(
+            FromUtf8("Файл bBook.tmw изменён другой программой; книги этого окна не удалось "
+                     "сохранить рядом."));
+        QTimer::singleShot(0, this, [kept] { ShowErrorBox(kept); });
+        return;
+    }
     const LoadReport report = model_->ResetAround([this] { return LoadBase(catalogue_, files_); });
     catalogue_.curRec = std::min(catalogue_.curRec, catalogue_.bookCount);
     unsavedChanges_ = false;
-    ShowInfo(FromUtf8(
+    ShowStanding(FromUtf8(
         "Файл bBook.tmw изменён другой программой; показана его новая версия, команда не выполнена."));
     // Where the window's books are is told in a box: the name is longer
     // than the status line has room for beside the rest.
@@ -150,8 +272,30 @@ void TfrmMain::ShowChangedOutside() {
     });
 }
 
+void TfrmMain::ShowOutsideVersion(const QString& said) {
+    const LoadReport report = model_->ResetAround([this] { return LoadBase(catalogue_, files_); });
+    catalogue_.curRec = std::min(std::max(catalogue_.curRec, 1), catalogue_.bookCount);
+    FillView();
+    lstB->viewport()->update();
+    list_->SetFocusMark(catalogue_.curRec - 1);
+    ShowActive();
+    ShowStanding(said);
+    if (reportedProblems_.Remember(report)) ShowErrorBox(LoadProblemsText(report));
+}
+
 void TfrmMain::BookFileTouched() {
-    if (!files_.BookFileChangedOutside()) return;  // the window's own save, or nothing new
+    // A folder or a book file gone is told once, before Exit meets it.
+    if (FolderGone() || BookFileDeletedOutside()) {
+        if (!toldDeleted_) {
+            toldDeleted_ = true;
+            ShowStanding(FolderGone() ? FromUtf8("Внимание: ") + FolderGoneText() + QLatin1Char('.')
+                                      : FromUtf8("Файл bBook.tmw удалён другой программой; при выходе будет "
+                                                 "предложено записать его заново."));
+        }
+        return;
+    }
+    toldDeleted_ = false;
+    if (!files_.BookFileChangedOutside()) return;  // the window's own save, a bare touch, or nothing new
     // A command waiting for its Apply meets the change in its save; a box
     // open is not pulled out from under the user.
     if (btnGo->isEnabled() || QApplication::activeModalWidget() != nullptr) {
@@ -159,23 +303,27 @@ void TfrmMain::BookFileTouched() {
         return;
     }
     if (unsavedChanges_) {
-        // Showing the other version would drop the edit; the next save
-        // keeps the window's books beside that version instead.
+        // The edit is kept beside the other version before anything is said
+        // of it; only then is that version shown.
         const std::optional<FileIdentity> outside = IdentityOf(files_.PathOf(kBookFileName));
         if (outside == toldOutsideVersion_) return;
         toldOutsideVersion_ = outside;
-        ShowInfo(FromUtf8(
-            "Файл bBook.tmw изменён другой программой; правка окна не заменит его, а сохранится рядом."));
+        const Expected<std::string> kept = KeepBooksBeside(/*orHome=*/false);
+        if (!kept) {
+            ShowStanding(
+                FromUtf8("Файл bBook.tmw изменён другой программой; книги этого окна не удалось "
+                         "сохранить рядом."));
+            ShowErrorBox(NotKeptText(kept.error()));
+            return;
+        }
+        unsavedChanges_ = false;
+        ShowOutsideVersion(
+            FromUtf8("Файл bBook.tmw изменён другой программой; показана его новая версия, "
+                     "правка окна сохранена рядом."));
+        ShowErrorBox(KeptBesideText(kept.value()));
         return;
     }
-    const LoadReport report = model_->ResetAround([this] { return LoadBase(catalogue_, files_); });
-    catalogue_.curRec = std::min(std::max(catalogue_.curRec, 1), catalogue_.bookCount);
-    FillView();
-    lstB->viewport()->update();
-    list_->SetFocusMark(catalogue_.curRec - 1);
-    ShowActive();
-    ShowInfo(FromUtf8("Файл bBook.tmw изменён другой программой. Показана его новая версия."));
-    if (reportedProblems_.Remember(report)) ShowErrorBox(LoadProblemsText(report));
+    ShowOutsideVersion(FromUtf8("Файл bBook.tmw изменён другой программой. Показана его новая версия."));
 }
 
 void TfrmMain::ShowInfo(const QString& text) {
@@ -377,13 +525,55 @@ void TfrmMain::CloseAsExit() {
 }
 
 void TfrmMain::btnExitClick() {
+    if (!files_.ReadOnly()) {
+        if (FolderGone()) {
+            ShowErrorBox(FromUtf8(kMsgSaveFailedPrefix) + FolderGoneText() + QLatin1Char('.'));
+            if (Ask(FromUtf8("Не удалось сохранить базу. Выйти без сохранения?"), /*yesIsDefault=*/false)) {
+                CloseAsExit();
+            }
+            return;
+        }
+        if (BookFileDeletedOutside() &&
+            !Ask(FromUtf8("Файл bBook.tmw удалён другой программой. Записать книги этого окна в новый файл "
+                          "bBook.tmw?"),
+                 /*yesIsDefault=*/true)) {
+            CloseAsExit();
+            return;
+        }
+        if (files_.BookFileChangedOutside()) {
+            // The other program's version stays. Books the window holds and
+            // no file does are kept beside it first; with none, nothing is
+            // written and nothing is said to be kept.
+            if (!unsavedChanges_) {
+                CloseAsExit();
+                return;
+            }
+            const Expected<std::string> kept = KeepBooksBeside(/*orHome=*/false);
+            if (kept) {
+                ShowErrorBox(KeptBesideText(kept.value()));
+                CloseAsExit();
+                return;
+            }
+            ShowErrorBox(NotKeptText(kept.error()));
+            if (Ask(FromUtf8("Книги этого окна не сохранены. Выйти без сохранения?"),
+                    /*yesIsDefault=*/false)) {
+                CloseAsExit();
+            }
+            return;
+        }
+    }
     BusyCursor busy;
     const Expected<SaveOutcome> saved = SaveInNumberOrder();
     busy.End();
     // Another program's version is left in place, the window's books kept
     // beside it: said, and nothing to ask.
-    if (!saved && saved.error().kind == ErrorKind::ChangedOutside) {
+    if (!saved && saved.error().kind == ErrorKind::ChangedOutside && !files_.KeptVersion().empty()) {
         ShowErrorBox(ChangedOutsideText());
+    } else if (!saved && saved.error().kind == ErrorKind::ChangedOutside) {
+        ShowErrorBox(ChangedOutsideText());
+        if (!Ask(FromUtf8("Книги этого окна не сохранены. Выйти без сохранения?"), /*yesIsDefault=*/false)) {
+            return;
+        }
     } else if (saved && !saved.value().otherVersionKeptAs.empty()) {
         // Said before the window is gone, so that the name is not lost.
         ShowErrorBox(FromUtf8(DescribeOtherVersionKept(saved.value().otherVersionKeptAs) + "."));

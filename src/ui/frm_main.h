@@ -7,7 +7,9 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
+#include <string>
 
 #include "store/catalogue.h"
 #include "store/catalogue_files.h"
@@ -60,6 +62,30 @@ class TfrmMain : public QWidget {
 
     // Replaces the Yes/No question box (tests answer it this way).
     void SetQuestion(YesNoQuestion question);
+    // A box that offers to read the files again: true for «Повторить».
+    using RetryQuestion = std::function<bool(const QString& text)>;
+    void SetRetryQuestion(RetryQuestion question);
+
+    // What the start-up load found wrong, told over the shown window: with
+    // «Повторить» when a file is held by another program, which reads the
+    // files again until they read whole or the user stops.
+    void ShowStartProblems();
+
+    // Keeps the window's books beside the book file under a name of their
+    // own, in the catalogue's folder or, when `orHome`, in the user's home
+    // folder when the catalogue's takes no file. Gives the path they went
+    // to (the file name alone in the catalogue's folder).
+    Expected<std::string> KeepBooksBeside(bool orHome);
+    // Whether the window holds books that are nowhere else.
+    [[nodiscard]] bool UnsavedChanges() const { return unsavedChanges_; }
+    // The book file this run knew is gone, its folder still there.
+    [[nodiscard]] bool BookFileDeletedOutside() const;
+    // The catalogue's folder is gone.
+    [[nodiscard]] bool FolderGone() const;
+    [[nodiscard]] QString FolderGoneText() const;
+    // Whether the book file is another program's version now (a bare touch
+    // is none).
+    bool BookFileChangedOutside() { return files_.BookFileChangedOutside(); }
 
     // Creation and refresh.
     void FormCreate();
@@ -69,6 +95,9 @@ class TfrmMain : public QWidget {
     // The book file was changed by another program: shows it anew and says so.
     void ShowChangedOutside();
     [[nodiscard]] QString ChangedOutsideText() const;
+    // Where the last save kept the window's books beside another program's
+    // version; empty when it kept none.
+    [[nodiscard]] const std::string& KeptVersionName() const { return files_.KeptVersion(); }
     // The watcher saw the book file touched: another program's version is
     // shown while the window is idle and holds nothing unsaved; with an
     // edit unsaved, the window says that file stays as it is.
@@ -113,6 +142,16 @@ class TfrmMain : public QWidget {
     // the focus mark. The panel is not touched.
     void ShowReorderedList(std::int32_t followedSlot);
     bool Ask(const QString& text, bool yesIsDefault);
+    // Shows the status line's text, behind the read-only notice when the
+    // catalogue is read-only, so that the notice is never lost.
+    void ShowStanding(const QString& text);
+    // The notice of a catalogue that is read-only, for the start.
+    [[nodiscard]] QString ReadOnlyNotice() const;
+    // Reads the files again after «Повторить».
+    void Retry();
+    // Shows another program's version of the book file in place of the one
+    // shown.
+    void ShowOutsideVersion(const QString& said);
 
     Catalogue& catalogue_;
     CatalogueFiles files_;
@@ -120,12 +159,15 @@ class TfrmMain : public QWidget {
     QString startError_;
     ReportedLoadProblems reportedProblems_;
     YesNoQuestion question_;
+    RetryQuestion retryQuestion_;
     QString questionDetail_;  // what the question now asked is about
     bool closeByExit_ = false;
     // An edit (or a change whose save failed) is in memory only.
     bool unsavedChanges_ = false;
     // The outside version the window last said it does not show.
     std::optional<FileIdentity> toldOutsideVersion_;
+    // The book file's deletion by another program has been told.
+    bool toldDeleted_ = false;
     BookFileWatcher* watcher_ = nullptr;
 
     BookTableModel* model_ = nullptr;

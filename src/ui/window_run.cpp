@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <exception>
 #include <new>
+#include <string>
 
 #include "texts/error_text.h"
 #include "ui/error_box.h"
@@ -47,20 +48,72 @@ void KeepInsideScreen(QWidget& window) {
 
 }  // namespace
 
+namespace {
+
+void SayAtSessionEnd(const std::string& text) {
+    std::fprintf(stderr, "tomewise: %s\n", text.c_str());
+    std::fflush(stderr);
+}
+
+// The books the window holds and no file does, kept wherever they can be
+// (the catalogue's folder, then the home folder), and where they went or
+// that they are lost said after `what`.
+void KeepBooksAtSessionEnd(TfrmMain& window, const std::string& what) {
+    const Expected<std::string> kept = window.KeepBooksBeside(/*orHome=*/true);
+    if (kept) {
+        SayAtSessionEnd(what + "; книги этого окна сохранены в файле " + kept.value() + ".");
+    } else {
+        SayAtSessionEnd(what + "; книги этого окна сохранить не удалось (" + DescribeError(kept.error()) +
+                        "), изменения окна потеряны.");
+    }
+}
+
+}  // namespace
+
 void SaveAndCloseAtSessionEnd(TfrmMain& window) {
     if (window.ReadOnly()) {
         window.CloseAsExit();
         return;
     }
+    if (window.FolderGone()) {
+        const std::string what = "База не сохранена: " + window.FolderGoneText().toStdString();
+        if (window.UnsavedChanges()) {
+            KeepBooksAtSessionEnd(window, what);
+        } else {
+            SayAtSessionEnd(what + ".");
+        }
+        window.CloseAsExit();
+        return;
+    }
+    if (window.BookFileChangedOutside()) {
+        // The other program's version stays as it is.
+        if (window.UnsavedChanges()) {
+            KeepBooksAtSessionEnd(window, "Файл bBook.tmw изменён другой программой и не перезаписан");
+        }
+        window.CloseAsExit();
+        return;
+    }
+    const bool deleted = window.BookFileDeletedOutside();
     const Expected<SaveOutcome> saved = window.SaveInNumberOrder();
     if (!saved && saved.error().kind == ErrorKind::ChangedOutside) {
         // Where the window's books went, beside the other program's version.
-        std::fprintf(stderr, "tomewise: %s\n", window.ChangedOutsideText().toUtf8().constData());
+        if (window.KeptVersionName().empty()) {
+            KeepBooksAtSessionEnd(window, "Файл bBook.tmw изменён другой программой и не перезаписан");
+        } else {
+            SayAtSessionEnd(window.ChangedOutsideText().toStdString());
+        }
     } else if (!saved) {
-        std::fprintf(stderr, "tomewise: %s\n", DescribeError(saved.error()).c_str());
+        const std::string what = "Не удалось сохранить базу: " + DescribeError(saved.error());
+        if (window.UnsavedChanges()) {
+            KeepBooksAtSessionEnd(window, what);
+        } else {
+            SayAtSessionEnd(what);
+        }
     } else if (!saved.value().otherVersionKeptAs.empty()) {
-        std::fprintf(stderr, "tomewise: %s.\n",
-                     DescribeOtherVersionKept(saved.value().otherVersionKeptAs).c_str());
+        SayAtSessionEnd(DescribeOtherVersionKept(saved.value().otherVersionKeptAs) + ".");
+    } else if (deleted) {
+        SayAtSessionEnd(
+            "Файл bBook.tmw был удалён другой программой; книги этого окна записаны в него заново.");
     }
     window.CloseAsExit();
 }
@@ -107,7 +160,7 @@ int RunMainWindow(const WindowFactory& createWindow) {
     }
     // What the load found wrong is told once, over the shown window.
     if (const QString problems = window->LoadProblems(); !problems.isEmpty()) {
-        QTimer::singleShot(0, window.get(), [problems] { ShowErrorBox(problems); });
+        QTimer::singleShot(0, window.get(), [&window] { window->ShowStartProblems(); });
     }
     try {
         return QApplication::exec();

@@ -82,7 +82,7 @@ TEST_F(UnwritableFolderTest, WithoutNewFilesTheBookFileIsRewrittenInPlaceAndTheS
     });
     if (outcome.output == "skip") GTEST_SKIP() << "cannot drop root privileges here";
     ASSERT_TRUE(outcome.exitedNormally);
-    EXPECT_EQ(outcome.output, std::string(kMsgAdded) + " " + kMsgSavedWithoutBackup + "\n4");
+    EXPECT_EQ(outcome.output, std::string(kMsgAddedWithoutBackup) + "\n4");
     Catalogue expected = MakeCatalogue(3, "old");
     expected.bookCount = 4;
     expected.books.resize(6);

@@ -150,20 +150,16 @@ TEST_F(BookFileWatchTest, AnEditNotYetSavedIsNeverDroppedForTheOtherVersion) {
     TypeInto("edtAVTOR", U("Кто-то другой"));
     Click("btnGo");
     ReplaceBookFile(kOutsideLines);
-    ASSERT_TRUE(StatusBecomes(
-        "Файл bBook.tmw изменён другой программой; правка окна не заменит его, а сохранится рядом."))
+    // Kept beside the other version first, then that version is shown.
+    ASSERT_TRUE(
+        StatusBecomes("Файл bBook.tmw изменён другой программой; показана его новая версия, правка "
+                      "окна сохранена рядом."))
         << Status().toStdString();
     EXPECT_TRUE(StatusFits());
-    EXPECT_EQ(RowCount(), 5);
-    EXPECT_EQ(Cell(0, 1), U("Кто-то другой"));
-    EXPECT_EQ(ReadFile("bBook.tmw"), DataFile(kOutsideLines));
-
-    // Exit keeps the edit beside the other version.
-    Click("btnExit");
-    EXPECT_FALSE(window->isVisible());
     ASSERT_EQ(errorBoxes.size(), 1u);
     EXPECT_TRUE(errorBoxes[0].contains(U("книги этого окна сохранены в файле bBook.tmw.window-")))
         << errorBoxes[0].toStdString();
+    EXPECT_EQ(RowCount(), 1);
     EXPECT_EQ(ReadFile("bBook.tmw"), DataFile(kOutsideLines));
 }
 

@@ -83,9 +83,12 @@ TEST_F(ExitTest, FailedSaveAnsweredNoThenASaveThatWorks) {
     Click("btnExit");
     ASSERT_TRUE(window->isVisible());
 
+    // The file the window knew is gone now: Exit asks before it writes it.
     std::filesystem::remove_all(DataPath("bBook.tmw"));
+    answers.push_back(true);
     Click("btnExit");
     EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(questions.size(), 2u);
     std::vector<const char*> changed = kBookLines;
     changed[1] = "1$Толстой Лев$Война и мир$1978$0$0";
     EXPECT_EQ(ReadFile("bBook.tmw"), DataFile(changed));

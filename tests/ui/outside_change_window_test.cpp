@@ -69,15 +69,18 @@ TEST_F(OutsideChangeWindowTest, ApplyShowsTheOutsideVersionAndKeepsTheWindowsBoo
     EXPECT_EQ(ReadFile("bBook.tmw.bak"), DataFile(kOutsideLines));
 }
 
-TEST_F(OutsideChangeWindowTest, ExitLeavesTheOutsideVersionAndSaysWhereTheWindowsBooksAre) {
+// With nothing of the user's unsaved, Exit leaves the other version as it
+// is and keeps nothing beside it: there is nothing to keep.
+TEST_F(OutsideChangeWindowTest, ExitWithNothingUnsavedLeavesTheOutsideVersionAndKeepsNothing) {
     ReplaceBookFileFromOutside();
     Click("btnExit");
     EXPECT_FALSE(window->isVisible());
     EXPECT_TRUE(questions.empty());
-    ASSERT_EQ(errorBoxes.size(), 1u);
-    EXPECT_FALSE(KeptName(errorBoxes[0]).empty()) << errorBoxes[0].toStdString();
-    EXPECT_EQ(ReadFile(KeptName(errorBoxes[0]).c_str()), DataFile(kBookLines));
+    EXPECT_TRUE(errorBoxes.empty());
     EXPECT_EQ(ReadFile("bBook.tmw"), DataFile(kOutsideLines));
+    for (const auto& entry : std::filesystem::directory_iterator(DataPath(""))) {
+        EXPECT_EQ(entry.path().filename().string().find(".window-"), std::string::npos);
+    }
 }
 
 }  // namespace
