@@ -92,7 +92,9 @@ TEST(TouchedBookFileTest, OnlyOtherBytesAreAnotherVersion) {
         Catalogue catalogue;
         CatalogueFiles files(dir.path());
         LoadBase(catalogue, files);
-        if (afterSave) ASSERT_TRUE(SaveBase(catalogue, files));
+        if (afterSave) {
+            ASSERT_TRUE(SaveBase(catalogue, files));
+        }
         const fs::path book = dir.path() / kBookFileName;
 
         SetTimeAhead(book);

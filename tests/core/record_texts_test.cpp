@@ -119,7 +119,9 @@ TEST(RecordTextTest, TextsOfFullBlocksOfTheLargestSizeFindTheirBlock) {
         std::string bytes = std::to_string(i);
         bytes.resize(kTextBytes, static_cast<char>('a' + i % 26));
         ASSERT_EQ(copies[i], bytes) << i;
-        if (i % 2 == 1) ASSERT_EQ(placed[i], bytes) << i;
+        if (i % 2 == 1) {
+            ASSERT_EQ(placed[i], bytes) << i;
+        }
     }
 }
 

@@ -5,6 +5,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <string_view>
+#include <type_traits>
 #include <utility>
 
 #include "platform/posix/system_calls.h"
@@ -24,6 +27,7 @@ struct ArmedFault {
     int error = 0;
     bool fired = false;
     std::function<void()> action;  // run instead of failing the call
+    std::string pathEnding;        // when set, only calls on such a path count
 };
 
 ArmedFault armedFaults[kCallCount];
@@ -34,10 +38,26 @@ SystemCallTable next{};
 
 ArmedFault& Slot(FaultyCall call) { return armedFaults[static_cast<int>(call)]; }
 
+// The path a call is made on, when its first argument is one.
+template <typename First, typename... Rest>
+const char* PathOf(First first, Rest... /*rest*/) {
+    if constexpr (std::is_same_v<First, const char*>) {
+        return first;
+    } else {
+        return nullptr;
+    }
+}
+
+bool EndsWith(const char* path, const std::string& ending) {
+    const std::string_view text = path == nullptr ? std::string_view() : std::string_view(path);
+    return text.size() >= ending.size() && text.substr(text.size() - ending.size()) == ending;
+}
+
 // True when this call to `call` is the one to fail; sets errno then.
-bool ShouldFail(FaultyCall call) {
+bool ShouldFail(FaultyCall call, const char* path) {
     ArmedFault& fault = Slot(call);
     if (!fault.armed) return false;
+    if (!fault.pathEnding.empty() && !EndsWith(path, fault.pathEnding)) return false;
     if (--fault.callsLeft > 0) return false;
     fault.armed = false;
     fault.fired = true;
@@ -60,7 +80,7 @@ template <FaultyCall call, typename Result, typename... Arguments,
           Result (*SystemCallTable::*member)(Arguments...)>
 struct Faulty<call, member> {
     static Result Call(Arguments... arguments) {
-        if (ShouldFail(call)) return -1;
+        if (ShouldFail(call, PathOf(arguments...))) return -1;
         return (next.*member)(arguments...);
     }
     static void Install() {
@@ -93,13 +113,13 @@ void Exchange(FaultyCall call, bool install) {
     Swap<FaultyCall::FcntlLock, &SystemCallTable::fcntlLock>(call, install);
 }
 
-void Arm(FaultyCall call, int nth, int error, std::function<void()> action) {
+void Arm(FaultyCall call, int nth, int error, std::function<void()> action, std::string pathEnding = {}) {
     ArmedFault& fault = Slot(call);
     if (fault.armed) {
         std::fprintf(stderr, "a fault of this call is armed already\n");
         std::abort();
     }
-    fault = {true, nth, error, false, std::move(action)};
+    fault = {true, nth, error, false, std::move(action), std::move(pathEnding)};
     Exchange(call, true);
 }
 
@@ -114,6 +134,10 @@ void Disarm(FaultyCall call) {
 
 InjectedFault::InjectedFault(FaultyCall call, int nth, int error) : call_(call) {
     Arm(call, nth, error, nullptr);
+}
+
+InjectedFault::InjectedFault(FaultyCall call, std::string pathEnding, int nth, int error) : call_(call) {
+    Arm(call, nth, error, nullptr, std::move(pathEnding));
 }
 
 InjectedFault::~InjectedFault() { Disarm(call_); }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 namespace tomewise::safety {
 
@@ -19,6 +20,9 @@ enum class FaultyCall { Open, Write, Pwrite, Fsync, Rename, Renameat2, Link, Flo
 class InjectedFault {
   public:
     InjectedFault(FaultyCall call, int nth, int error);
+    // Counts only the calls on a path that ends with `pathEnding` (for
+    // calls made on a path: open, rename, link and the like).
+    InjectedFault(FaultyCall call, std::string pathEnding, int nth, int error);
     InjectedFault(const InjectedFault&) = delete;
     InjectedFault& operator=(const InjectedFault&) = delete;
     ~InjectedFault();

@@ -278,8 +278,8 @@ class HeldBookFileTest : public WindowTest {};
 TEST_F(HeldBookFileTest, OpensReadOnlyAndRetryEndsIt) {
     WriteStandardCatalogue();
     {
-        // The fourth open: the lock's, the two tables', then the book file's.
-        const safety::InjectedFault held(safety::FaultyCall::Open, 4, platform::kTextFileBusy);
+        // The first open of the book file, whatever the lock and the tables open before.
+        const safety::InjectedFault held(safety::FaultyCall::Open, "/bBook.tmw", 1, platform::kTextFileBusy);
         Open();
     }
     EXPECT_TRUE(window->ReadOnly());
