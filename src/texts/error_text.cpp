@@ -51,6 +51,29 @@ std::string DescribeOtherVersionKept(const std::string& keptAs) {
            keptAs;
 }
 
+namespace {
+
+// A word for a POSIX shell, in single quotes where it needs any.
+std::string ShellWord(const std::string& word) {
+    if (!word.empty() &&
+        word.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"
+                               "._-/+=:,") == std::string::npos) {
+        return word;
+    }
+    std::string quoted = "'";
+    for (const char c : word) {
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return quoted + "'";
+}
+
+}  // namespace
+
+std::string DescribeMergeCommand(const std::string& dir, const std::string& copy) {
+    return "Перенести их в каталог: tomewise-merge --dir " + ShellWord(dir) + " --take-new --take-changed " +
+           ShellWord(copy);
+}
+
 std::string DescribeFolderNotLockable() {
     return "Папку нельзя заблокировать: открытое в ней окно Tomewise не будет замечено";
 }

@@ -17,6 +17,11 @@ std::string DescribeError(const Error& error);
 // программа в момент сохранения; её версия сохранена в файле " and the name.
 std::string DescribeOtherVersionKept(const std::string& keptAs);
 
+// The command that brings the books of a side copy (`copy`, its full path)
+// back into the catalogue in the folder `dir`, to be run from anywhere:
+// "Перенести их в каталог: tomewise-merge --dir '…' --take-new --take-changed '…'".
+std::string DescribeMergeCommand(const std::string& dir, const std::string& copy);
+
 // A tool goes on in a folder where no kind of lock works.
 std::string DescribeFolderNotLockable();
 

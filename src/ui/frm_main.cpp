@@ -24,6 +24,7 @@
 #include "ops/record_changes.h"
 #include "ops/search.h"
 #include "platform/system_error.h"
+#include "platform/utf8_path.h"
 #include "store/book_file_format.h"
 #include "store/load_base.h"
 #include "texts/apply_result_text.h"
@@ -70,10 +71,10 @@ std::string PanelText(const QString& text, bool& unencodable) {
 
 // The file a side copy went to, and what was not kept when none could be
 // written.
-QString KeptBesideText(const std::string& kept) {
+QString KeptBesideText(const std::string& kept, const std::filesystem::path& dir) {
     return FromUtf8(
         "Файл bBook.tmw изменён другой программой и не перезаписан; книги этого окна сохранены в файле " +
-        kept + ".");
+        kept + ".\n" + DescribeMergeCommand(Utf8FromPath(dir), Utf8FromPath(dir / PathFromUtf8(kept))) + ".");
 }
 
 QString NotKeptText(const Error& error) {
@@ -242,7 +243,7 @@ QString TfrmMain::ChangedOutsideText() const {
             "Файл bBook.tmw изменён другой программой и не перезаписан; книги этого окна не удалось "
             "сохранить рядом с ним.");
     }
-    return KeptBesideText(files_.KeptVersion());
+    return KeptBesideText(files_.KeptVersion(), files_.Dir());
 }
 
 void TfrmMain::ShowChangedOutside() {
@@ -320,7 +321,7 @@ void TfrmMain::BookFileTouched() {
         ShowOutsideVersion(
             FromUtf8("Файл bBook.tmw изменён другой программой; показана его новая версия, "
                      "правка окна сохранена рядом."));
-        ShowErrorBox(KeptBesideText(kept.value()));
+        ShowErrorBox(KeptBesideText(kept.value(), files_.Dir()));
         return;
     }
     ShowOutsideVersion(FromUtf8("Файл bBook.tmw изменён другой программой. Показана его новая версия."));
@@ -550,7 +551,7 @@ void TfrmMain::btnExitClick() {
             }
             const Expected<std::string> kept = KeepBooksBeside(/*orHome=*/false);
             if (kept) {
-                ShowErrorBox(KeptBesideText(kept.value()));
+                ShowErrorBox(KeptBesideText(kept.value(), files_.Dir()));
                 CloseAsExit();
                 return;
             }

@@ -98,6 +98,8 @@ class TfrmMain : public QWidget {
     // Where the last save kept the window's books beside another program's
     // version; empty when it kept none.
     [[nodiscard]] const std::string& KeptVersionName() const { return files_.KeptVersion(); }
+    // The catalogue's folder, as the window opened it.
+    [[nodiscard]] const std::filesystem::path& CatalogueDir() const { return files_.Dir(); }
     // The watcher saw the book file touched: another program's version is
     // shown while the window is idle and holds nothing unsaved; with an
     // edit unsaved, the window says that file stays as it is.

@@ -14,6 +14,7 @@
 #include <new>
 #include <string>
 
+#include "platform/utf8_path.h"
 #include "texts/error_text.h"
 #include "ui/error_box.h"
 #include "ui/first_start_box.h"
@@ -61,7 +62,11 @@ void SayAtSessionEnd(const std::string& text) {
 void KeepBooksAtSessionEnd(TfrmMain& window, const std::string& what) {
     const Expected<std::string> kept = window.KeepBooksBeside(/*orHome=*/true);
     if (kept) {
-        SayAtSessionEnd(what + "; книги этого окна сохранены в файле " + kept.value() + ".");
+        SayAtSessionEnd(
+            what + "; книги этого окна сохранены в файле " + kept.value() + ". " +
+            DescribeMergeCommand(Utf8FromPath(window.CatalogueDir()),
+                                 Utf8FromPath(window.CatalogueDir() / PathFromUtf8(kept.value()))) +
+            ".");
     } else {
         SayAtSessionEnd(what + "; книги этого окна сохранить не удалось (" + DescribeError(kept.error()) +
                         "), изменения окна потеряны.");

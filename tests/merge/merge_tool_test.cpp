@@ -13,6 +13,10 @@
 #endif
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <random>
 #include <string>
@@ -22,6 +26,7 @@
 #include "program_run.h"
 #include "store/catalogue_file_names.h"
 #include "temp_catalogue_dir.h"
+#include "texts/error_text.h"
 
 namespace tomewise {
 namespace {
@@ -91,6 +96,31 @@ TEST(MergeToolTest, UsageErrorsExitTwoWithTheUsageLine) {
 }
 
 #ifndef _WIN32
+// The command the window names for a side copy, run by a shell as the user
+// would paste it, takes the copy's books in, whatever the folder's name.
+TEST(MergeToolTest, TheCommandTheWindowNamesMergesTheSideCopy) {
+    TempCatalogueDir parent;
+    const std::filesystem::path folder = parent.path() / "Книги Анны's \"домашние\"";
+    std::filesystem::create_directory(folder);
+    const std::string copy = "bBook.tmw.window-20270104-060500";
+    const auto write = [&folder](const std::string& name, const std::string& bytes) {
+        std::ofstream(folder / name, std::ios::binary) << bytes;
+    };
+    write(kBookFileName, Cp(u"1\r\n1$Пушкин А.С.$Евгений Онегин$1833$0$0\r\n"));
+    write(kJanrFileName, kJanr);
+    write(kPolkaFileName, kPolka);
+    write(copy, Cp(u"2\r\n1$Пушкин А.С.$Евгений Онегин$1833$0$0\r\n2$Лесков Н.С.$Левша$1881$1$0\r\n"));
+    const std::string said = DescribeMergeCommand(folder.string(), (folder / copy).string());
+    const std::string prefix = "Перенести их в каталог: tomewise-merge ";
+    ASSERT_EQ(said.rfind(prefix, 0), 0U) << said;
+    const std::string command =
+        std::string("'") + TOMEWISE_MERGE_PATH + "' " + said.substr(prefix.size()) + " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    std::ifstream in(folder / kBookFileName, std::ios::binary);
+    const std::string books((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(books.find(Cp(u"$Лесков Н.С.$Левша$1881$1$0\r\n")), std::string::npos) << books;
+}
+
 // Books enough for a save that takes a while.
 std::string ManyBooks(int count, int from, int genre) {
     std::string lines;

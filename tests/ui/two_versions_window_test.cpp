@@ -19,8 +19,10 @@
 
 #include "../safety/injected_faults.h"
 #include "platform/system_error.h"
+#include "platform/utf8_path.h"
 #include "store/catalogue_files.h"
 #include "texts/apply_result_text.h"
+#include "texts/error_text.h"
 #include "ui/window_run.h"
 #include "window_fixture.h"
 
@@ -92,9 +94,14 @@ TEST_F(TwoVersionsWindowTest, AnEditIsKeptBesideBeforeTheOtherVersionIsShown) {
     ASSERT_EQ(errorBoxes.size(), 1u);
     const std::vector<std::string> kept = SideFiles();
     ASSERT_EQ(kept.size(), 1u);
-    EXPECT_EQ(errorBoxes[0], U("Файл bBook.tmw изменён другой программой и не перезаписан; книги этого окна "
-                               "сохранены в файле ") +
-                                 QString::fromStdString(kept[0]) + U("."));
+    // The box names the side copy and the command that brings its books back.
+    EXPECT_EQ(errorBoxes[0],
+              U("Файл bBook.tmw изменён другой программой и не перезаписан; книги этого окна "
+                "сохранены в файле ") +
+                  QString::fromStdString(kept[0]) + U(".\n") +
+                  QString::fromStdString(DescribeMergeCommand(
+                      Utf8FromPath(window->CatalogueDir()), Utf8FromPath(window->CatalogueDir() / kept[0]))) +
+                  U("."));
     EXPECT_NE(ReadFile(kept[0].c_str()).find(Cp1251("1$Кто-то другой$Война и мир")), std::string::npos);
     EXPECT_EQ(RowCount(), 1);
 
