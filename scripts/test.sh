@@ -3,7 +3,15 @@
 # SPDX-FileCopyrightText: 2026 The Tomewise developers
 # Installs what is missing, builds everything and runs every test, then ends
 # with one line that gives every step's result.
+#   --build-only   the install and build steps alone (CI runs them on a fresh
+#                  system, where the tests themselves are not run again)
 set -uo pipefail
+build_only=0
+case "${1:-}" in
+  --build-only) build_only=1 ;;
+  "") ;;
+  *) echo "Usage: scripts/test.sh [--build-only]" >&2; exit 2 ;;
+esac
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 # The Python checks leave no compiled files in the clone.
@@ -38,7 +46,7 @@ run deps scripts/deps.sh
 if [ "$failed" -eq 0 ]; then
   run build bash -c "cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo && cmake --build build/test -j $jobs"
 fi
-if [ "$failed" -eq 0 ]; then
+if [ "$failed" -eq 0 ] && [ "$build_only" -eq 0 ]; then
   run tests env QT_QPA_PLATFORM=offscreen ctest --test-dir build/test --output-on-failure -j "$jobs"
   # Further checks (sanitizers, fuzzing, ...), each its own script. Steps
   # marked "ci-only" (installing our own package) are CI's: .ci/run runs them
