@@ -1,0 +1,192 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Tomewise developers
+# ci-only: makes a throw-away Debian root and mounts into it, as root.
+# The README's two commands on a fresh Debian 12: mmdebstrap makes a minbase
+# root with ca-certificates, sudo and git from this machine's apt sources,
+# a fresh clone of the current commit goes into it, and in a chroot there
+#  1. root runs scripts/run.sh under a virtual X server until the Tomewise
+#     window appears (then ends it as Ctrl+C would);
+#  2. a user with passwordless sudo and no terminal runs the test command's
+#     install and build steps (scripts/test.sh --build-only; the tests
+#     themselves run in CI's main step).
+# Both use one root, in this order: the first finds only the minbase system,
+# the second installs everything else the test command names. The virtual X
+# server runs outside the root, so that the root gets nothing run.sh does not
+# install itself. The .deb files this machine has downloaded are linked into
+# the root's apt cache to spare the downloads; apt still installs every
+# package there. The mounts live in a mount namespace of their own and every
+# process of the legs in a PID namespace of their own: both go when the step
+# ends, however it ends, and then the root is removed.
+#   TOMEWISE_FRESH_DIR     where the root is made (default build/fresh-root)
+#   TOMEWISE_FRESH_KEEP=1  keeps the root afterwards, for a look
+#   TOMEWISE_FRESH_MINUTES how long each leg may take (default 40)
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+self="$root/scripts/ci.d/$(basename "${BASH_SOURCE[0]}")"
+cd "$root"
+
+minutes="${TOMEWISE_FRESH_MINUTES:-40}"
+user=reader
+logs="$root/build/fresh-system"
+
+say() { echo "60-fresh-system: $*"; }
+elapsed() { echo "$(($(date +%s) - $1)) s"; }
+
+# The lines of a log that tell why a leg failed.
+show_log() {
+  say "the last lines of $1:" >&2
+  tail -n 40 "$1" >&2
+}
+
+# Runs a command in the root with a clean environment, as a login of USER
+# would have it, without a terminal and in a session of its own.
+in_root() {
+  local who="$1" home
+  shift
+  home="/home/$who"
+  [ "$who" = root ] && home=/root
+  chroot --userspec="$who:$who" "$fresh" /usr/bin/env -i HOME="$home" USER="$who" LOGNAME="$who" \
+    SHELL=/bin/bash PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 \
+    ${DISPLAY:+DISPLAY="$DISPLAY"} ${XAUTHORITY:+XAUTHORITY="$home/.Xauthority"} \
+    setsid "$@" </dev/null
+}
+
+# A clone of the commit under test, owned by `who`, at `dest` in the root.
+clone_into() {
+  local who="$1" dest="$fresh$2"
+  # No hard links: the clone's files change owner, the repository's must not.
+  git clone -q --no-hardlinks --no-checkout "$root" "$dest"
+  git -C "$dest" fetch -q "$root" "$commit"
+  git -C "$dest" checkout -q --detach "$commit"
+  chroot "$fresh" chown -R "$who:$who" "$2"
+}
+
+# --- inside the namespaces ---------------------------------------------------
+
+# Leg 1, under xvfb-run: root's scripts/run.sh until the window is there.
+window_leg() {
+  local log="$logs/run.log" started program line deadline
+  started=$(date +%s)
+  cp "$XAUTHORITY" "$fresh/root/.Xauthority"
+  mkdir -p "$fresh/tmp/.X11-unix"
+  mount --bind /tmp/.X11-unix "$fresh/tmp/.X11-unix"
+  clone_into root /root/tomewise
+  in_root root bash -c 'cd ~/tomewise && exec scripts/run.sh' >"$log" 2>&1 &
+  program=$!
+  deadline=$((started + minutes * 60))
+  while :; do
+    # The shown window (Qt also makes a hidden 1x1 one of the same name).
+    line="$(xwininfo -root -tree 2>/dev/null | grep '"Tomewise": ("' | grep -v ' 1x1+' | head -n 1 || true)"
+    [ -n "$line" ] && break
+    if ! kill -0 "$program" 2>/dev/null; then
+      say "as root, scripts/run.sh ended before the window appeared" >&2
+      show_log "$log"
+      return 1
+    fi
+    if [ "$(date +%s)" -gt "$deadline" ]; then
+      say "as root, the window did not appear within $minutes minutes" >&2
+      show_log "$log"
+      return 1
+    fi
+    sleep 2
+  done
+  say "as root, scripts/run.sh showed the window after $(elapsed "$started"):$line"
+  # Ctrl+C, as the README says, ends the program and saves.
+  kill -INT "$program"
+  for _ in $(seq 50); do kill -0 "$program" 2>/dev/null || break; sleep 0.2; done
+  if kill -0 "$program" 2>/dev/null; then
+    say "as root, the window did not end on Ctrl+C" >&2
+    return 1
+  fi
+  wait "$program" || true
+  umount "$fresh/tmp/.X11-unix"
+}
+
+# Leg 2: a user with passwordless sudo, the test command's install and build.
+build_leg() {
+  local log="$logs/test.log" started
+  started=$(date +%s)
+  chroot "$fresh" useradd --create-home --shell /bin/bash "$user"
+  echo "$user ALL=(ALL:ALL) NOPASSWD: ALL" >"$fresh/etc/sudoers.d/$user"
+  chmod 440 "$fresh/etc/sudoers.d/$user"
+  clone_into "$user" "/home/$user/tomewise"
+  if ! in_root "$user" bash -c 'cd ~/tomewise && exec scripts/test.sh --build-only' >"$log" 2>&1; then
+    say "as $user, the test command's install and build failed after $(elapsed "$started")" >&2
+    show_log "$log"
+    return 1
+  fi
+  say "as $user, the test command's install and build passed in $(elapsed "$started"): $(tail -n 1 "$log")"
+}
+
+inside() {
+  mount -t proc proc "$fresh/proc"
+  mount --rbind /sys "$fresh/sys"
+  mount --rbind /dev "$fresh/dev"
+  mount -t tmpfs -o mode=1777 tmpfs "$fresh/dev/shm"
+  cp /etc/resolv.conf "$fresh/etc/resolv.conf"
+  # The root's apt keeps what it downloads in the cache it was given.
+  mkdir -p "$fresh/var/cache/apt/archives/partial"
+  export -f window_leg in_root clone_into say elapsed show_log
+  export fresh commit root logs minutes
+  local status=0
+  xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash -c 'set -euo pipefail; window_leg' || status=1
+  # The second leg needs nothing of the first: it runs whatever that gave.
+  DISPLAY="" XAUTHORITY="" build_leg || status=1
+  return "$status"
+}
+
+if [ "${1:-}" = --inside ]; then
+  fresh="$2"
+  commit="$3"
+  inside
+  exit
+fi
+
+# --- outside -----------------------------------------------------------------
+
+if [ "$(id -u)" -ne 0 ]; then
+  say "needs root (it makes a Debian root and mounts into it): run it as root or with sudo." >&2
+  exit 1
+fi
+scripts/deps.sh fresh-system
+started=$(date +%s)
+commit="$(git rev-parse HEAD)"
+fresh="$(realpath -m "${TOMEWISE_FRESH_DIR:-$root/build/fresh-root}")"
+rm -rf --one-file-system "$fresh"
+mkdir -p "$logs" "$(dirname "$fresh")"
+cleanup() {
+  if [ "${TOMEWISE_FRESH_KEEP:-0}" = 1 ]; then
+    say "the root stays in $fresh"
+  else
+    rm -rf --one-file-system "$fresh"
+  fi
+}
+trap cleanup EXIT
+
+# This machine's own Debian sources: the deb822 file of a Debian 12, or the
+# Debian lines of an older sources.list.
+if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+  cp /etc/apt/sources.list.d/debian.sources "$logs/sources.sources"
+  sources="$logs/sources.sources"
+else
+  grep -E '^deb .*debian' /etc/apt/sources.list >"$logs/sources.list"
+  sources="$logs/sources.list"
+fi
+say "making a Debian 12 minbase root in $fresh"
+# Linking fails across file systems; the downloads then come from the mirror.
+cache_in='mkdir -p "$1/var/cache/apt/archives" && { cp -l /var/cache/apt/archives/*.deb "$1/var/cache/apt/archives/" 2>/dev/null || true; }'
+if ! mmdebstrap --variant=minbase --include=ca-certificates,sudo,git \
+  --skip=cleanup/apt/cache --setup-hook="$cache_in" \
+  bookworm "$fresh" "$sources" >"$logs/mmdebstrap.log" 2>&1; then
+  show_log "$logs/mmdebstrap.log"
+  exit 1
+fi
+say "the root is made ($(elapsed "$started"))"
+status=0
+unshare --mount --propagation private --pid --fork --kill-child \
+  bash "$self" --inside "$fresh" "$commit" || status=$?
+if [ "$status" -eq 0 ]; then
+  say "both README commands passed on a fresh Debian 12 in $(elapsed "$started")"
+fi
+exit "$status"
