@@ -127,21 +127,20 @@ inside() {
   cp /etc/resolv.conf "$fresh/etc/resolv.conf"
   # The root's apt keeps what it downloads in the cache it was given.
   mkdir -p "$fresh/var/cache/apt/archives/partial"
-  export -f window_leg in_root clone_into say elapsed show_log
-  export fresh commit root logs minutes
   local status=0
-  xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash -c 'set -euo pipefail; window_leg' || status=1
+  xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash "$self" --window "$fresh" "$commit" || status=1
   # The second leg needs nothing of the first: it runs whatever that gave.
   DISPLAY="" XAUTHORITY="" build_leg || status=1
   return "$status"
 }
 
-if [ "${1:-}" = --inside ]; then
-  fresh="$2"
-  commit="$3"
-  inside
-  exit
-fi
+case "${1:-}" in
+  --inside | --window)
+    fresh="$2"
+    commit="$3"
+    if [ "$1" = --inside ]; then inside; else window_leg; fi
+    exit ;;
+esac
 
 # --- outside -----------------------------------------------------------------
 
