@@ -39,17 +39,17 @@ show_log() {
   tail -n 40 "$1" >&2
 }
 
-# Runs a command in the root with a clean environment, as a login of USER
-# would have it, without a terminal and in a session of its own.
-in_root() {
+# The command that runs COMMAND in the root with a clean environment, as a
+# login of WHO would have it, in a session of its own: into the array `in_root`.
+root_command() {
   local who="$1" home
   shift
   home="/home/$who"
   [ "$who" = root ] && home=/root
-  chroot --userspec="$who:$who" "$fresh" /usr/bin/env -i HOME="$home" USER="$who" LOGNAME="$who" \
-    SHELL=/bin/bash PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 \
-    ${DISPLAY:+DISPLAY="$DISPLAY"} ${XAUTHORITY:+XAUTHORITY="$home/.Xauthority"} \
-    setsid "$@" </dev/null
+  in_root=(chroot --userspec="$who:$who" "$fresh" /usr/bin/env -i HOME="$home" USER="$who" LOGNAME="$who"
+    SHELL=/bin/bash PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8)
+  if [ -n "${DISPLAY:-}" ]; then in_root+=(DISPLAY="$DISPLAY" XAUTHORITY="$home/.Xauthority"); fi
+  in_root+=(setsid "$@")
 }
 
 # A clone of the commit under test, owned by `who`, at `dest` in the root.
@@ -72,7 +72,9 @@ window_leg() {
   mkdir -p "$fresh/tmp/.X11-unix"
   mount --bind /tmp/.X11-unix "$fresh/tmp/.X11-unix"
   clone_into root /root/tomewise
-  in_root root bash -c 'cd ~/tomewise && exec scripts/run.sh' >"$log" 2>&1 &
+  # Each step execs the next, so that the last one, the window, has this PID.
+  root_command root bash -c 'cd ~/tomewise && exec scripts/run.sh'
+  "${in_root[@]}" </dev/null >"$log" 2>&1 &
   program=$!
   deadline=$((started + minutes * 60))
   while :; do
@@ -92,14 +94,16 @@ window_leg() {
     sleep 2
   done
   say "as root, scripts/run.sh showed the window after $(elapsed "$started"):$line"
-  # Ctrl+C, as the README says, ends the program and saves.
-  kill -INT "$program"
-  for _ in $(seq 50); do kill -0 "$program" 2>/dev/null || break; sleep 0.2; done
-  if kill -0 "$program" 2>/dev/null; then
-    say "as root, the window did not end on Ctrl+C" >&2
+  # The program saves and ends on SIGTERM as on Ctrl+C (SIGINT, which a
+  # program started in the background of a script would not get).
+  kill -TERM "$program"
+  local status=0
+  wait "$program" || status=$?
+  if [ "$status" -ne 0 ]; then
+    say "as root, the window ended with status $status on SIGTERM" >&2
+    show_log "$log"
     return 1
   fi
-  wait "$program" || true
   umount "$fresh/tmp/.X11-unix"
 }
 
@@ -111,7 +115,8 @@ build_leg() {
   echo "$user ALL=(ALL:ALL) NOPASSWD: ALL" >"$fresh/etc/sudoers.d/$user"
   chmod 440 "$fresh/etc/sudoers.d/$user"
   clone_into "$user" "/home/$user/tomewise"
-  if ! in_root "$user" bash -c 'cd ~/tomewise && exec scripts/test.sh --build-only' >"$log" 2>&1; then
+  root_command "$user" bash -c 'cd ~/tomewise && exec scripts/test.sh --build-only'
+  if ! "${in_root[@]}" </dev/null >"$log" 2>&1; then
     say "as $user, the test command's install and build failed after $(elapsed "$started")" >&2
     show_log "$log"
     return 1
