@@ -6,13 +6,7 @@
 set -euo pipefail
 : "${DEB:?the package file}"
 
-declare -A accepted=(
-  # The window's own code makes no call whose buffer size the compiler can
-  # see, so _FORTIFY_SOURCE has nothing to replace in that program; it is
-  # built with the same flags as tomewise-export, whose checked calls
-  # 20-hardening.sh requires.
-  [hardening-no-fortify-functions]=1
-)
+declare -A accepted=()
 
 report="$(lintian -I -E --pedantic "$DEB" 2>/dev/null || true)"
 printf '%s\n' "$report"
