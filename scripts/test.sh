@@ -42,12 +42,56 @@ summary() {
   echo "test.sh: ${joined%, }; $passed passed, $failed failed"
 }
 
+# How many tests of the last ctest run in build/test were skipped, and why
+# (the first line of each GoogleTest skip's message), e.g.
+# "6 skipped: 4 cannot make a device node here, 2 no reason given".
+skipped_tests() {
+  local log=build/test/Testing/Temporary/LastTest.log
+  [ -f "$log" ] || return 0
+  awk '
+    /^[0-9]+\/[0-9]+ Testing: / { test++ }
+    /^Skip regular expression found in output|^Test Skipped|Skipped\.$/ { skipped[test] = 1 }
+    / Skipped$/ { getline reason; if (reason ~ /^\[/ || reason == "") reason = "no reason given"; why[test] = reason }
+    END {
+      total = 0
+      for (t in skipped) { total++; count[t in why ? why[t] : "no reason given"]++ }
+      if (total == 0) exit
+      line = total " skipped:"
+      sep = " "
+      for (r in count) { line = line sep count[r] " " r; sep = ", " }
+      print line
+    }' "$log"
+}
+
+# The tests' own D-Bus session bus: a program of a test that finds none
+# would start one of its own (dbus-launch --autolaunch) that outlives the run.
+bus_pid=""
+start_bus() {
+  command -v dbus-daemon >/dev/null 2>&1 || return 0
+  local started
+  started="$(dbus-daemon --session --fork --nopidfile --print-address=1 --print-pid=1)" || return 0
+  export DBUS_SESSION_BUS_ADDRESS="${started%%$'\n'*}"
+  bus_pid="${started##*$'\n'}"
+}
+end_bus() {
+  if [ -n "$bus_pid" ]; then
+    kill "$bus_pid" 2>/dev/null || true
+    bus_pid=""
+  fi
+}
+trap end_bus EXIT
+. scripts/leftovers.sh
+
 run deps scripts/deps.sh
 if [ "$failed" -eq 0 ]; then
   run build bash -c "cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo && cmake --build build/test -j $jobs"
 fi
 if [ "$failed" -eq 0 ] && [ "$build_only" -eq 0 ]; then
+  start_bus
+  rm -f build/test/Testing/Temporary/LastTest.log
   run tests env QT_QPA_PLATFORM=offscreen ctest --test-dir build/test --output-on-failure -j "$jobs"
+  skipped="$(skipped_tests)"
+  if [ -n "$skipped" ]; then results[-1]="${results[-1]} ($skipped)"; fi
   # Further checks (sanitizers, fuzzing, ...), each its own script. Steps
   # marked "ci-only" (installing our own package) are CI's: .ci/run runs them
   # after this.
@@ -57,5 +101,7 @@ if [ "$failed" -eq 0 ] && [ "$build_only" -eq 0 ]; then
     run "$(basename "$step" .sh)" bash "$step"
   done
 fi
+end_bus
+end_leftovers test.sh
 summary
 [ "$failed" -eq 0 ]
