@@ -6,7 +6,14 @@
 set -euo pipefail
 : "${DEB:?the package file}"
 
-declare -A accepted=()
+declare -A accepted=(
+  # Every program has checked buffer functions (20-hardening.sh wants them
+  # in each), but lintian leaves memcpy, memset and memmove out of the
+  # functions it counts, and the tools' only other one, read, is called
+  # through the platform layer's table of system calls, which no build flag
+  # can check: lintian then sees only unchecked ones in the three tools.
+  [hardening-no-fortify-functions]=1
+)
 
 report="$(lintian -I -E --pedantic "$DEB" 2>/dev/null || true)"
 printf '%s\n' "$report"
