@@ -42,27 +42,6 @@ summary() {
   echo "test.sh: ${joined%, }; $passed passed, $failed failed"
 }
 
-# How many tests of the last ctest run in build/test were skipped, and why
-# (the first line of each GoogleTest skip's message), e.g.
-# "6 skipped: 4 cannot make a device node here, 2 no reason given".
-skipped_tests() {
-  local log=build/test/Testing/Temporary/LastTest.log
-  [ -f "$log" ] || return 0
-  awk '
-    /^[0-9]+\/[0-9]+ Testing: / { test++ }
-    /^Skip regular expression found in output|^Test Skipped|Skipped\.$/ { skipped[test] = 1 }
-    / Skipped$/ { getline reason; if (reason ~ /^\[/ || reason == "") reason = "no reason given"; why[test] = reason }
-    END {
-      total = 0
-      for (t in skipped) { total++; count[t in why ? why[t] : "no reason given"]++ }
-      if (total == 0) exit
-      line = total " skipped:"
-      sep = " "
-      for (r in count) { line = line sep count[r] " " r; sep = ", " }
-      print line
-    }' "$log"
-}
-
 # The tests' own D-Bus session bus: a program of a test that finds none
 # would start one of its own (dbus-launch --autolaunch) that outlives the run.
 bus_pid=""
@@ -90,7 +69,7 @@ if [ "$failed" -eq 0 ] && [ "$build_only" -eq 0 ]; then
   start_bus
   rm -f build/test/Testing/Temporary/LastTest.log
   run tests env QT_QPA_PLATFORM=offscreen ctest --test-dir build/test --output-on-failure -j "$jobs"
-  skipped="$(skipped_tests)"
+  skipped="$(scripts/skipped-tests.sh build/test/Testing/Temporary/LastTest.log)"
   if [ -n "$skipped" ]; then results[-1]="${results[-1]} ($skipped)"; fi
   # Further checks (sanitizers, fuzzing, ...), each its own script. Steps
   # marked "ci-only" (installing our own package) are CI's: .ci/run runs them
