@@ -21,7 +21,8 @@
 #   TOMEWISE_FRESH_DIR     where the root is made (default build/fresh-root)
 #   TOMEWISE_FRESH_KEEP=1  keeps the root afterwards, for a look
 #   TOMEWISE_FRESH_MINUTES how long each leg may take (default 40)
-#   TOMEWISE_FRESH_NEED_GIB free space it wants before it starts (default 6)
+#   TOMEWISE_FRESH_NEED_GIB free space it wants before it starts (default 5:
+#                          3 GB of packages, the builds and the root itself)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 self="$root/scripts/ci.d/$(basename "${BASH_SOURCE[0]}")"
@@ -162,7 +163,7 @@ rm -rf --one-file-system "$fresh"
 mkdir -p "$logs" "$(dirname "$fresh")"
 # Every package the test command names, installed, and its build: a full
 # disk would fail the legs half-way with far less clear words.
-need_mib=$((${TOMEWISE_FRESH_NEED_GIB:-6} * 1024))
+need_mib=$((${TOMEWISE_FRESH_NEED_GIB:-5} * 1024))
 free_mib=$(($(df --output=avail -k "$(dirname "$fresh")" | tail -n 1) / 1024))
 if [ "$free_mib" -lt "$need_mib" ]; then
   say "the root needs about $((need_mib / 1024)) GiB in $(dirname "$fresh"); $free_mib MiB are free there." >&2
