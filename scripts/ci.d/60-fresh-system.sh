@@ -13,16 +13,15 @@
 # Both use one root, in this order: the first finds only the minbase system,
 # the second installs everything else the test command names. The virtual X
 # server runs outside the root, so that the root gets nothing run.sh does not
-# install itself. The .deb files this machine has downloaded are linked into
-# the root's apt cache to spare the downloads; apt still installs every
-# package there. The mounts live in a mount namespace of their own and every
-# process of the legs in a PID namespace of their own: both go when the step
-# ends, however it ends, and then the root is removed.
-#   TOMEWISE_FRESH_DIR     where the root is made (default build/fresh-root)
-#   TOMEWISE_FRESH_KEEP=1  keeps the root afterwards, for a look
-#   TOMEWISE_FRESH_MINUTES how long each leg may take (default 40)
-#   TOMEWISE_FRESH_NEED_GIB free space it wants before it starts (default 5:
-#                          3 GB of packages, the builds and the root itself)
+# install itself. The root is a file system in memory (about 4.5 GiB at its
+# fullest), mounted in a mount namespace of the step's own, and every
+# process of the legs runs in a PID namespace of its own: root, mounts and
+# processes all go when the step ends, however it ends, and the disk is
+# never filled. The .deb files this machine has downloaded are lent to the
+# root's apt cache through an overlay (apt still installs every package;
+# what the root downloads or deletes stays in the root).
+#   TOMEWISE_FRESH_MINUTES  how long each leg may take (default 40)
+#   TOMEWISE_FRESH_NEED_GIB memory it wants free before it starts (default 6)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 self="$root/scripts/ci.d/$(basename "${BASH_SOURCE[0]}")"
@@ -127,14 +126,27 @@ build_leg() {
 }
 
 inside() {
+  local started status=0
+  started=$(date +%s)
+  mount -t tmpfs -o size=10g,mode=755 tmpfs "$top"
+  fresh="$top/root"
+  mkdir -p "$top/cache" "$top/cache-work"
+  # This machine's downloads below, the root's own above.
+  local lend="mkdir -p \"\$1/var/cache/apt/archives\" && mount -t overlay overlay"
+  lend+=" -o lowerdir=/var/cache/apt/archives,upperdir=$top/cache,workdir=$top/cache-work"
+  lend+=" \"\$1/var/cache/apt/archives\""
+  say "making a Debian 12 minbase root"
+  if ! mmdebstrap --variant=minbase --include=ca-certificates,sudo,git --skip=cleanup/apt/cache \
+    --setup-hook="$lend" bookworm "$fresh" "$sources" >"$logs/mmdebstrap.log" 2>&1; then
+    show_log "$logs/mmdebstrap.log"
+    return 1
+  fi
+  say "the root is made ($(elapsed "$started"))"
   mount -t proc proc "$fresh/proc"
   mount --rbind /sys "$fresh/sys"
   mount --rbind /dev "$fresh/dev"
   mount -t tmpfs -o mode=1777 tmpfs "$fresh/dev/shm"
   cp /etc/resolv.conf "$fresh/etc/resolv.conf"
-  # The root's apt keeps what it downloads in the cache it was given.
-  mkdir -p "$fresh/var/cache/apt/archives/partial"
-  local status=0
   xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash "$self" --window "$fresh" "$commit" || status=1
   # The second leg needs nothing of the first: it runs whatever that gave.
   DISPLAY="" XAUTHORITY="" build_leg || status=1
@@ -142,10 +154,16 @@ inside() {
 }
 
 case "${1:-}" in
-  --inside | --window)
+  --inside)
+    top="$2"
+    commit="$3"
+    sources="$4"
+    inside
+    exit ;;
+  --window)
     fresh="$2"
     commit="$3"
-    if [ "$1" = --inside ]; then inside; else window_leg; fi
+    window_leg
     exit ;;
 esac
 
@@ -158,25 +176,15 @@ fi
 scripts/deps.sh fresh-system
 started=$(date +%s)
 commit="$(git rev-parse HEAD)"
-fresh="$(realpath -m "${TOMEWISE_FRESH_DIR:-$root/build/fresh-root}")"
-rm -rf --one-file-system "$fresh"
-mkdir -p "$logs" "$(dirname "$fresh")"
-# Every package the test command names, installed, and its build: a full
-# disk would fail the legs half-way with far less clear words.
-need_mib=$((${TOMEWISE_FRESH_NEED_GIB:-5} * 1024))
-free_mib=$(($(df --output=avail -k "$(dirname "$fresh")" | tail -n 1) / 1024))
+# Every package the test command names, installed, and its builds, in
+# memory: too little would fail a leg half-way with far less clear words.
+need_mib=$((${TOMEWISE_FRESH_NEED_GIB:-6} * 1024))
+free_mib=$(($(awk '/^MemAvailable:/ {print $2}' /proc/meminfo) / 1024))
 if [ "$free_mib" -lt "$need_mib" ]; then
-  say "the root needs about $((need_mib / 1024)) GiB in $(dirname "$fresh"); $free_mib MiB are free there." >&2
+  say "the root needs about $((need_mib / 1024)) GiB of memory; $free_mib MiB are available." >&2
   exit 1
 fi
-cleanup() {
-  if [ "${TOMEWISE_FRESH_KEEP:-0}" = 1 ]; then
-    say "the root stays in $fresh"
-  else
-    rm -rf --one-file-system "$fresh"
-  fi
-}
-trap cleanup EXIT
+mkdir -p "$logs" "$root/build/fresh-root"
 
 # This machine's own Debian sources: the deb822 file of a Debian 12, or the
 # Debian lines of an older sources.list.
@@ -187,19 +195,9 @@ else
   grep -E '^deb .*debian' /etc/apt/sources.list >"$logs/sources.list"
   sources="$logs/sources.list"
 fi
-say "making a Debian 12 minbase root in $fresh"
-# Linking fails across file systems; the downloads then come from the mirror.
-cache_in='mkdir -p "$1/var/cache/apt/archives" && { cp -l /var/cache/apt/archives/*.deb "$1/var/cache/apt/archives/" 2>/dev/null || true; }'
-if ! mmdebstrap --variant=minbase --include=ca-certificates,sudo,git \
-  --skip=cleanup/apt/cache --setup-hook="$cache_in" \
-  bookworm "$fresh" "$sources" >"$logs/mmdebstrap.log" 2>&1; then
-  show_log "$logs/mmdebstrap.log"
-  exit 1
-fi
-say "the root is made ($(elapsed "$started"))"
 status=0
 unshare --mount --propagation private --pid --fork --kill-child \
-  bash "$self" --inside "$fresh" "$commit" || status=$?
+  bash "$self" --inside "$root/build/fresh-root" "$commit" "$sources" || status=$?
 if [ "$status" -eq 0 ]; then
   say "both README commands passed on a fresh Debian 12 in $(elapsed "$started")"
 fi
