@@ -13,7 +13,7 @@
 # Both use one root, in this order: the first finds only the minbase system,
 # the second installs everything else the test command names. The virtual X
 # server runs outside the root, so that the root gets nothing run.sh does not
-# install itself. The root is a file system in memory (about 4.5 GiB at its
+# install itself. The root is a file system in memory (about 4 GiB at its
 # fullest), mounted in a mount namespace of the step's own, and every
 # process of the legs runs in a PID namespace of its own: root, mounts and
 # processes all go when the step ends, however it ends, and the disk is
