@@ -195,9 +195,16 @@ else
   grep -E '^deb .*debian' /etc/apt/sources.list >"$logs/sources.list"
   sources="$logs/sources.list"
 fi
-status=0
 unshare --mount --propagation private --pid --fork --kill-child \
-  bash "$self" --inside "$root/build/fresh-root" "$commit" "$sources" || status=$?
+  bash "$self" --inside "$root/build/fresh-root" "$commit" "$sources" &
+namespaces=$!
+# Ended from outside, the step takes its namespaces with it: unshare lets
+# TERM and INT pass while its child runs, so it is killed, and its end kills
+# the namespaces' first process, and with it every other one there.
+trap 'kill -KILL "$namespaces" 2>/dev/null || true' TERM INT HUP
+status=0
+wait "$namespaces" || status=$?
+while kill -0 "$namespaces" 2>/dev/null; do wait "$namespaces" || status=$?; done
 if [ "$status" -eq 0 ]; then
   say "both README commands passed on a fresh Debian 12 in $(elapsed "$started")"
 fi
