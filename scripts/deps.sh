@@ -64,6 +64,12 @@ if [ "$(id -u)" -ne 0 ]; then
   if ! refusal="$(sudo -n true 2>&1)"; then
     case "$refusal" in
       *password*)
+        # Debian lets the groups sudo (and admin or wheel elsewhere) use sudo;
+        # an account in none of them would be refused after its password.
+        case " $(id -nG 2>/dev/null) " in
+          *" sudo "* | *" admin "* | *" wheel "*) ;;
+          *) cannot_install "this account may not use sudo (it is in none of the groups sudo, admin and wheel); ask an administrator to install them." ;;
+        esac
         if [ ! -t 0 ] || [ ! -t 2 ]; then
           cannot_install "sudo asks for a password here, and there is no terminal to type it in; run this in a terminal."
         fi

@@ -118,22 +118,9 @@ else
   # Qt's source is fetched only to build it.
   qt_source="$(find "$out/src" -maxdepth 1 -type d -name "qt6-base-$qt_upstream*" 2>/dev/null | head -n 1 || true)"
   if [ -z "$qt_source" ]; then
-    if ! apt-get source --print-uris "qt6-base=$qt_version" >/dev/null 2>&1; then
-      # Source lines for the same mirror and suites as the binary ones.
-      if [ -f /etc/apt/sources.list.d/debian.sources ]; then
-        list=/etc/apt/sources.list.d/debian-src.sources
-        sed -e 's/^Types:.*/Types: deb-src/' /etc/apt/sources.list.d/debian.sources
-      else
-        list=/etc/apt/sources.list.d/debian-src.list
-        sed -n -e 's/^deb /deb-src /p' /etc/apt/sources.list
-      fi >"$out/deb-src"
-      "${as_root[@]}" install -m 644 "$out/deb-src" "$list"
-      rm "$out/deb-src"
-      echo "Enabled Debian's source packages in $list"
-      apt_get update -qq
-    fi
-    mkdir -p "$out/src"
-    (cd "$out/src" && apt-get source -qq "qt6-base=$qt_version")
+    # shellcheck source=scripts/windows/debian-source.sh
+    . scripts/windows/debian-source.sh
+    debian_source "$out/src" "qt6-base=$qt_version"
     qt_source="$(find "$out/src" -maxdepth 1 -type d -name "qt6-base-$qt_upstream*" | head -n 1)"
   fi
   echo "Building Qt $qt_version for Windows with $jobs jobs (this takes a while)"

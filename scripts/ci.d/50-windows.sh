@@ -28,7 +28,8 @@ fi
 
 export WINEPREFIX="$root/build/windows/wine" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+# The Wine server of the prefix and Wine's services end with the step.
+trap 'rm -rf "$work"; wineserver -k 2>/dev/null || true; wineserver -w 2>/dev/null || true' EXIT
 windows_export="$root/build/windows/bin/tomewise-export.exe"
 
 compare() {  # the catalogue's folder, then the export's options

@@ -60,12 +60,15 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   wineboot --init >/dev/null 2>&1
 fi
 # One server for every program the build and the tests start (a new one
-# for each start costs seconds), kept ten minutes after the last. A server
-# left by an earlier run of this prefix is ended first: one that ends on its
-# own while programs start can leave them waiting for ever.
+# for each start costs seconds), kept ten minutes after the last but ended
+# with this script. A server left by an earlier run of this prefix is ended
+# first: one that ends on its own while programs start can leave them
+# waiting for ever.
 wineserver -k 2>/dev/null || true
 wineserver -w
 wineserver -p 600
+# That server and Wine's services end with this script.
+trap 'wineserver -k 2>/dev/null || true; wineserver -w 2>/dev/null || true' EXIT
 # Wine starts its services with the first program of a session; programs
 # started in parallel at that moment can hang there, so one goes first.
 wine cmd.exe /c exit >/dev/null 2>&1 || true

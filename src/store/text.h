@@ -161,17 +161,22 @@ class Text {
         // NOLINTNEXTLINE(cppcoreguidelines-pro-type-const-cast): the block is the text's own
         return reinterpret_cast<ArenaBlock*>(const_cast<char*>(head - intoBlock));
     }
-    // The count of the text's block; only for a text that is not empty.
+    // Whether the text refers to a block (and so holds a count of it): every
+    // empty text points at the shared zero, and a pointer's value is known
+    // where a text was just made empty, so the compiler drops the count's
+    // path there instead of reading before the shared zero.
+    [[nodiscard]] bool HoldsBlock() const { return bytes_.get() != kNoBytes + 1; }
+    // The count of the text's block; only for a text that holds one.
     [[nodiscard]] std::size_t& Refs() const {
         return Head() == kOwnHead ? OwnBlockOf()->refs : ArenaBlockOf()->refs;
     }
     void Retain() const {
-        if (Head() != kEmptyHead) {
+        if (HoldsBlock()) {
             ++Refs();
         }
     }
     void Release() {
-        if (Head() != kEmptyHead && --Refs() == 0) {
+        if (HoldsBlock() && --Refs() == 0) {
             FreeBlock();
         }
     }

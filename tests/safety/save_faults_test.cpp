@@ -103,6 +103,9 @@ TEST_P(SaveFaultTest, ReportsTheReasonAndKeepsFileAndMemory) {
                     injected = std::make_unique<InjectedFault>(c.call, 1, c.error);
                     break;
                 case Fault::ReadOnlyDirectory:
+                    // Nothing here may be written: no new file, and not the
+                    // book file in place (which its owner could otherwise).
+                    ::chmod((dir.path() / kBookFileName).c_str(), 0444);
                     ::chmod(dir.path().c_str(), 0555);
                     // Root writes anywhere; a plain user cannot.
                     if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return "skip";

@@ -3,7 +3,10 @@
 // Folders and files the user may not write: a book file made read-only on
 // purpose is not replaced; in a folder where no new file can be made but the
 // book file itself may be written, the save rewrites it in place and says
-// that no backup could be made. Each case runs as an ordinary user.
+// that no backup could be made. Each case runs as an ordinary user who owns
+// the book file: run as root, the body drops to nobody and the file is given
+// to nobody; run as a user, the body is that user and the file is already
+// theirs.
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -35,13 +38,15 @@ class UnwritableFolderTest : public ::testing::Test {
         dir.Write(kBookFileName, FormatBookFile(MakeCatalogue(3, "old")));
         oldFile = dir.Read(kBookFileName);
     }
-    // The folder's and the book file's owner and mode; the body runs as nobody.
-    ChildOutcome AsNobody(mode_t folderMode, uid_t bookOwner, mode_t bookMode,
-                          const std::function<std::string()>& body) {
+    // The folder's and the book file's mode; the body runs as an ordinary
+    // user who owns the book file.
+    ChildOutcome AsOwnerOfTheBook(mode_t folderMode, mode_t bookMode,
+                                  const std::function<std::string()>& body) {
         const std::string book = (dir.path() / kBookFileName).string();
-        if (::chown(book.c_str(), bookOwner, bookOwner) != 0 || ::chmod(book.c_str(), bookMode) != 0 ||
-            ::chmod(dir.path().c_str(), folderMode) != 0) {
-            ADD_FAILURE() << "cannot set up the folder";
+        const bool asRoot = ::geteuid() == 0;
+        if ((asRoot && ::chown(book.c_str(), kNobody, kNobody) != 0) ||
+            ::chmod(book.c_str(), bookMode) != 0 || ::chmod(dir.path().c_str(), folderMode) != 0) {
+            ADD_FAILURE() << "cannot set up the folder: " << std::strerror(errno);
         }
         return RunInChild([&]() -> std::string {
             if (::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) return "skip";
@@ -53,7 +58,7 @@ class UnwritableFolderTest : public ::testing::Test {
 };
 
 TEST_F(UnwritableFolderTest, ABookFileMadeReadOnlyIsNotReplaced) {
-    const ChildOutcome outcome = AsNobody(0777, kNobody, 0444, [&] {
+    const ChildOutcome outcome = AsOwnerOfTheBook(0777, 0444, [&] {
         CatalogueFiles files(dir.path());
         const Expected<SaveOutcome> saved = SaveBase(MakeCatalogue(5, "new"), files);
         return saved ? std::string("saved") : tomewise::testing::SystemText(saved.error());
@@ -66,7 +71,7 @@ TEST_F(UnwritableFolderTest, ABookFileMadeReadOnlyIsNotReplaced) {
 }
 
 TEST_F(UnwritableFolderTest, WithoutNewFilesTheBookFileIsRewrittenInPlaceAndTheStatusSaysSo) {
-    const ChildOutcome outcome = AsNobody(0555, kNobody, 0644, [&] {
+    const ChildOutcome outcome = AsOwnerOfTheBook(0555, 0644, [&] {
         CatalogueFiles files(dir.path());
         Catalogue catalogue;
         LoadBase(catalogue, files);
@@ -92,7 +97,7 @@ TEST_F(UnwritableFolderTest, WithoutNewFilesTheBookFileIsRewrittenInPlaceAndTheS
 }
 
 TEST_F(UnwritableFolderTest, ARewriteInPlaceThatCannotWriteSaysWhyAndLeavesTheFile) {
-    const ChildOutcome outcome = AsNobody(0555, kNobody, 0644, [&] {
+    const ChildOutcome outcome = AsOwnerOfTheBook(0555, 0644, [&] {
         CatalogueFiles files(dir.path());
         Catalogue catalogue;
         LoadBase(catalogue, files);
@@ -111,7 +116,7 @@ TEST_F(UnwritableFolderTest, ARewriteInPlaceThatCannotWriteSaysWhyAndLeavesTheFi
 TEST_F(UnwritableFolderTest, ADamagedBookFileIsNotRewrittenWhereItsOriginalCannotBeKept) {
     const std::string damaged = "2\r1$A$T$1$0$0\r2$B$U$2$0$0\r";
     dir.Write(kBookFileName, damaged);
-    const ChildOutcome outcome = AsNobody(0555, kNobody, 0644, [&] {
+    const ChildOutcome outcome = AsOwnerOfTheBook(0555, 0644, [&] {
         CatalogueFiles files(dir.path());
         Catalogue catalogue;
         LoadBase(catalogue, files);

@@ -31,7 +31,8 @@ expect "run.sh without a display" 1 "xvfb-run scripts/run.sh" "$work/run.out" "$
 # A user account with every package missing: id says not root, dpkg-query
 # knows no package.
 mkdir -p "$work/bin"
-printf '#!/bin/sh\necho 1000\n' >"$work/bin/id"
+# id -nG gives the groups in FAKE_GROUPS.
+printf '#!/bin/sh\ncase "$1" in -nG) echo "${FAKE_GROUPS:-reader sudo}" ;; *) echo 1000 ;; esac\n' >"$work/bin/id"
 printf '#!/bin/sh\nexit 1\n' >"$work/bin/dpkg-query"
 # The build needs its own list and the lists it names (the import's uchardet).
 wanted="$(sed -e 's/#.*//' "$root/scripts/deps/build.txt" "$root/scripts/deps/encodings.txt" |
@@ -64,6 +65,14 @@ PATH="$work/bin:$PATH" bash "$deps" build >"$work/deps.out" 2>&1 </dev/null
 status=$?
 expect "deps.sh where sudo needs a password" 1 "no terminal" "$work/deps.out" "$status"
 grep -q "installing" "$work/deps.out" && fail "deps.sh without a terminal said it was installing: $(cat "$work/deps.out")"
+
+# ... where the account has no right to use sudo at all: a terminal would
+# not help, an administrator would.
+FAKE_GROUPS="reader users" PATH="$work/bin:$PATH" bash "$deps" build >"$work/deps.out" 2>&1 </dev/null
+status=$?
+expect "deps.sh without sudo rights" 1 "ask an administrator" "$work/deps.out" "$status"
+expect "deps.sh without sudo rights" 1 "$command_line" "$work/deps.out" "$status"
+grep -q "terminal" "$work/deps.out" && fail "deps.sh without sudo rights spoke of a terminal: $(cat "$work/deps.out")"
 
 # ... where sudo works but apt-get cannot install.
 printf '#!/bin/sh\n[ "$1" = -n ] && shift\n"$@"\n' >"$work/bin/sudo"

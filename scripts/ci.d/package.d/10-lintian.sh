@@ -7,10 +7,11 @@ set -euo pipefail
 : "${DEB:?the package file}"
 
 declare -A accepted=(
-  # The window's own code makes no call whose buffer size the compiler can
-  # see, so _FORTIFY_SOURCE has nothing to replace in that program; it is
-  # built with the same flags as tomewise-export, whose checked calls
-  # 20-hardening.sh requires.
+  # Every program has checked buffer functions (20-hardening.sh wants them
+  # in each), but lintian leaves memcpy, memset and memmove out of the
+  # functions it counts, and the tools' only other one, read, is called
+  # through the platform layer's table of system calls, which no build flag
+  # can check: lintian then sees only unchecked ones in the three tools.
   [hardening-no-fortify-functions]=1
 )
 

@@ -2,9 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # SPDX-FileCopyrightText: 2026 The Tomewise developers
 # Every program of the installed package is built hardened: position
-# independent, stack protector, read-only relocations bound at start-up.
-# Checked buffer functions (_FORTIFY_SOURCE) only show in a program that makes
-# a call the compiler can check, so that test is left to one such program.
+# independent, stack protector, read-only relocations bound at start-up, and
+# checked buffer functions (_FORTIFY_SOURCE).
 set -euo pipefail
 : "${DEB:?the package file}"
 
@@ -19,15 +18,6 @@ failed=0
 for program in "${programs[@]}"; do
   # Control-flow protection is not among the flags Debian 12 builds with
   # (nor stack clash protection, which this hardening-check only reports).
-  hardening-check --nofortify --nocfprotection "$program" || failed=1
+  hardening-check --nocfprotection "$program" || failed=1
 done
-fortified=no
-for program in "${programs[@]}"; do
-  report="$(hardening-check --verbose "$program" || true)"
-  if grep -q 'Fortify Source functions: yes' <<<"$report"; then fortified=yes; fi
-done
-if [ "$fortified" = no ]; then
-  echo "FAIL: no program of the package calls a checked (_FORTIFY_SOURCE) function"
-  failed=1
-fi
 exit "$failed"
