@@ -15,6 +15,16 @@
 
 namespace tomewise {
 
+std::filesystem::path NumberedName(const std::filesystem::path& name, int attempt) {
+    if (attempt <= 1) {
+        return name;
+    }
+    std::filesystem::path numbered = name;
+    numbered += "-";
+    numbered += std::to_string(attempt);
+    return numbered;
+}
+
 namespace {
 
 // A save writes to "<target>.saving-XXXXXX", six letters or digits in place
@@ -76,10 +86,7 @@ int MoveInto(const std::filesystem::path& from, const std::filesystem::path& to,
 // number behind it when that is taken; never replaces anything.
 std::string KeepDisplaced(const std::filesystem::path& displaced, const std::filesystem::path& keepAs) {
     for (int attempt = 1; attempt <= 100; ++attempt) {
-        std::filesystem::path name = keepAs;
-        if (attempt > 1) {
-            name += "-" + std::to_string(attempt);
-        }
+        const std::filesystem::path name = NumberedName(keepAs, attempt);
         const int moved = MoveInto(displaced, name, /*replace=*/false);
         if (moved == 0) {
             return name.filename().string();
@@ -468,10 +475,7 @@ Expected<std::string> KeepUnderNewName(const std::filesystem::path& path, std::s
         return sealed.error();
     }
     for (int attempt = 1;; ++attempt) {
-        std::filesystem::path name = path;
-        if (attempt > 1) {
-            name += "-" + std::to_string(attempt);
-        }
+        const std::filesystem::path name = NumberedName(path, attempt);
         staged.value().file_ = name;
         staged.value().name_ = name.filename().string();
         Expected<Replaced> taken = staged.value().CommitAsNew();

@@ -160,6 +160,10 @@ class StagedFile {
     ContentFingerprint fingerprint_;  // of every byte appended
 };
 
+// The `attempt`th name tried for a copy that never replaces anything:
+// `name` itself, then `name` with "-2", "-3" ... behind.
+std::filesystem::path NumberedName(const std::filesystem::path& name, int attempt);
+
 // Keeps `bytes` beside a catalogue file under `path`, or under `path` with
 // "-2", "-3" ... behind when that name is taken by anything at all (a file,
 // a link, a folder): never replaces, follows or opens what is there. Gives

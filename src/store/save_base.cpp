@@ -46,8 +46,8 @@ bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
 Expected<void> KeepOriginal(const std::filesystem::path& bookFile, CatalogueFiles& files) {
     const std::string name = files.PendingOriginalCopy();
     for (int attempt = 1;; ++attempt) {
-        const std::string copy = attempt == 1 ? name : name + "-" + std::to_string(attempt);
-        Expected<void> kept = KeepCopy(bookFile, files.PathOf(copy.c_str()), /*replace=*/false);
+        Expected<void> kept =
+            KeepCopy(bookFile, NumberedName(files.PathOf(name.c_str()), attempt), /*replace=*/false);
         if (kept || kept.error().kind != ErrorKind::System || kept.error().errnum != platform::kExists ||
             attempt == 100) {
             if (kept) {
