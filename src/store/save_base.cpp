@@ -224,8 +224,10 @@ Expected<SaveOutcome> SaveBase(const Catalogue& catalogue, CatalogueFiles& files
         // be kept under a name of its own, so it is back in place.
         return KeepBesideOutsideVersion(catalogue, files, outside);
     }
-    // 7. In place, for a folder where no new file can be made.
-    if (!exists || !CannotCreateFiles(error) || beforeRename) {
+    // 7. In place, for a folder where no new file can be made: only when the
+    // new file itself could not be made, never when its rename was refused
+    // (a book file made read-only on Windows refuses to be replaced).
+    if (!exists || staged || !CannotCreateFiles(error) || beforeRename) {
         return error;
     }
     return RewriteBookFileInPlace(catalogue, bookFile, files, error);
