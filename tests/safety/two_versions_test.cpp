@@ -223,6 +223,30 @@ TEST_F(TwoVersionsTest, ABookFileThatCouldNotBeReadIsNeverSavedOver) {
     EXPECT_TRUE(SaveBase(loaded, files).ok());
 }
 
+// A rename the system refuses (a book file made read-only on Windows) fails
+// the save; only a folder where the new file cannot be made at all gets the
+// book file rewritten in place.
+TEST_F(TwoVersionsTest, ARefusedRenameFailsTheSaveAndRewritesNothingInPlace) {
+    // The run's backup is taken by a first save, so that the book file then
+    // has no second name that would rule out a rewrite in place anyway.
+    const Catalogue first = MakeCatalogue(1, "first");
+    ASSERT_TRUE(SaveBase(first, files).ok());
+    const Catalogue window = MakeCatalogue(2, "window");
+    {
+        const InjectedFault refused(FaultyCall::Renameat2, 1, EACCES);
+        const Expected<SaveOutcome> saved = SaveBase(window, files);
+        ASSERT_TRUE(refused.Fired());
+        ASSERT_FALSE(saved.ok());
+        EXPECT_EQ(saved.error().errnum, EACCES);
+    }
+    EXPECT_EQ(dir.Read(kBookFileName), FormatBookFile(first));
+    for (const std::string& name : dir.Listing()) {
+        EXPECT_EQ(name.find(".saving-"), std::string::npos) << name;
+    }
+    ASSERT_TRUE(SaveBase(window, files).ok());
+    EXPECT_EQ(dir.Read(kBookFileName), FormatBookFile(window));
+}
+
 // A tool's save that meets another program's version leaves the folder as
 // it was: no copy of its books beside it, which nothing would name.
 TEST_F(TwoVersionsTest, AToolsSaveThatMeetsAnotherVersionLeavesNoSideFile) {
