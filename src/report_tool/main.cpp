@@ -17,6 +17,7 @@
 #include "platform/program_arguments.h"
 #include "platform/standard_streams.h"
 #include "platform/system_error.h"
+#include "report/report_html.h"
 #include "report/report_model.h"
 #include "report/report_options.h"
 #include "report/report_text.h"
@@ -159,8 +160,8 @@ int Run(const std::vector<std::string>& args) {
             produce = [&](const PutPiece& put) { return PutReportText(catalogue, report, put); };
             break;
         case ReportFormat::Html:
-            PrintError("HTML пока не составляется");
-            return kExitUsage;
+            produce = [&](const PutPiece& put) { return PutReportHtml(catalogue, report, put); };
+            break;
         case ReportFormat::Pdf:
             break;
     }

@@ -64,6 +64,9 @@ TEST_F(ReportTool, PrintsEachReportInRussianAndExitsZero) {
     const ProgramRun statistics = RunReport(dir_.path(), {"statistics", "--genre=Поэзия"});
     EXPECT_EQ(statistics.status, 0) << statistics.err;
     EXPECT_TRUE(statistics.out.starts_with("Статистика: 1 книга\n")) << statistics.out;
+    const ProgramRun html = RunReport(dir_.path(), {"inventory", "--format", "html"});
+    EXPECT_EQ(html.status, 0) << html.err;
+    EXPECT_NE(html.out.find("<h1>Опись книг по полкам: 2 полки, 3 книги</h1>"), std::string::npos);
 }
 
 TEST_F(ReportTool, RefusesWrongCommandLinesWithExitTwo) {
