@@ -22,6 +22,9 @@
 #include "report/report_options.h"
 #include "report/report_text.h"
 #include "report/report_words.h"
+#if TOMEWISE_REPORT_PDF
+#include "report_pdf/report_pdf.h"
+#endif
 #include "store/catalogue.h"
 #include "store/catalogue_files.h"
 #include "store/file_io.h"
@@ -162,8 +165,17 @@ int Run(const std::vector<std::string>& args) {
         case ReportFormat::Html:
             produce = [&](const PutPiece& put) { return PutReportHtml(catalogue, report, put); };
             break;
-        case ReportFormat::Pdf:
+        case ReportFormat::Pdf: {
+#if TOMEWISE_REPORT_PDF
+            Outcome<std::string> pdf = RenderReportPdf(catalogue, report);
+            if (!pdf) {
+                for (const std::string& line : pdf.error().lines) PrintError(line);
+                return kExitProblems;
+            }
+            produce = [bytes = std::move(pdf.value())](const PutPiece& put) { return put(bytes); };
+#endif
             break;
+        }
     }
     if (options.output) {
         const Expected<void> written = WriteReportFile(*options.output, produce);
