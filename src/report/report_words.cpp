@@ -2,7 +2,6 @@
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
 #include "report/report_words.h"
 
-#include "cli/text_encoding.h"
 #include "store/cp1251.h"
 
 namespace tomewise {
@@ -37,9 +36,17 @@ void AppendCp1251AsUtf8(std::string& out, std::string_view cp1251) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte < 0x80) {
             out += c;
-        } else {
-            AppendUtf8(out, Cp1251ToUnicode(byte));
+            continue;
         }
+        // Every character of the code page is below U+10000: two or three bytes.
+        const char16_t character = Cp1251ToUnicode(byte);
+        if (character < 0x800) {
+            out += static_cast<char>(0xC0 | (character >> 6));
+        } else {
+            out += static_cast<char>(0xE0 | (character >> 12));
+            out += static_cast<char>(0x80 | ((character >> 6) & 0x3F));
+        }
+        out += static_cast<char>(0x80 | (character & 0x3F));
     }
 }
 
