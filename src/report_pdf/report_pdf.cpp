@@ -112,6 +112,12 @@ class PdfPages {
         Row({Cell{text, 1.0}}, bold ? bold_ : body_, 0, false);
     }
 
+    // A new page unless about `lines` more lines fit on this one: a heading
+    // never stays alone at the foot of a page.
+    void KeepRoom(qreal lines) {
+        if (y_ > 0 && y_ + LineHeight(body_) * 1.3 * lines > Bottom()) NewPage();
+    }
+
     void Space(qreal lines) { y_ = std::min(y_ + LineHeight(body_) * lines, Bottom()); }
 
     // A row of cells, wrapped in their widths; on the next page when it
@@ -252,6 +258,7 @@ void LayDuplicates(const Catalogue& catalogue, const Report& report, PdfPages& p
     if (report.duplicates.empty()) pages.Line(Q(kNoDuplicates));
     const std::vector<qreal> shares = {0.12, 0.14, 0.34, 0.40};
     for (const DuplicateGroup& group : report.duplicates) {
+        pages.KeepRoom(4 + static_cast<qreal>(std::min<std::size_t>(group.slots.size(), 3)));
         pages.Heading(Q(GroupHeading(catalogue, group)), kHeadingSize - 1.5);
         pages.Row({{Caption(BookColumn::Id), shares[0], Qt::AlignRight, true},
                    {Caption(BookColumn::Year), shares[1], Qt::AlignRight, true},
@@ -271,6 +278,7 @@ void LayDuplicates(const Catalogue& catalogue, const Report& report, PdfPages& p
 void LayStatistics(const Catalogue& catalogue, const Report& report, PdfPages& pages) {
     for (CountTable table : kCountTables) {
         const std::vector<Count>& counts = CountsOf(report.statistics, table);
+        pages.KeepRoom(5);
         pages.Heading(Q(CountTableHeading(table)), kHeadingSize);
         if (counts.empty()) pages.Line(Q(kNoBooks));
         std::int64_t most = 1;
