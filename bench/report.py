@@ -89,6 +89,13 @@ def rows(times, errors, size):
     for key in ["author", "title", "year"]:
         add(f"Sort {key} + refill", t(f"ui/SortRefill/{key}"), "SortBase, same key",
             t(f"core/SortBase/{key}/shuffled"))
+    # tomewise-report on a realistic catalogue: text within half a second at
+    # 100 000 books (3 s at a million), PDF within 30 s.
+    for kind in ["inventory", "duplicates", "statistics"]:
+        add(f"report {kind}, text", t(f"report/{kind}/text"), "LoadBase, realistic",
+            t("core/LoadBase/realistic"), None, 500.0)
+        add(f"report {kind}, PDF", t(f"report/{kind}/pdf"), "report as text", t(f"report/{kind}/text"),
+            None, 30000.0)
     return [r for r in out if r[1] is not None]
 
 

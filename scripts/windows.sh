@@ -231,7 +231,8 @@ rm -rf "$bin"
 plugins=(platforms/qwindows.dll)
 deploy "$bin" "$programs/src/app/tomewise.exe" "$programs/src/launch/tomewise-launch.exe" \
   "$out/core/src/export/tomewise-export.exe" "$out/core/src/import/tomewise-import.exe" \
-  "$out/core/src/merge/tomewise-merge.exe" "$out/core/src/tables/tomewise-tables.exe"
+  "$out/core/src/merge/tomewise-merge.exe" "$out/core/src/tables/tomewise-tables.exe" \
+  "$out/core/src/report_tool/tomewise-report.exe"
 cp LICENSE "$bin/COPYING.txt"
 echo "The programs and what they need: $bin"
 

@@ -81,7 +81,8 @@ cmake -S . -B "$core" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE
 cmake --build "$core" -j "$jobs"
 mkdir -p "$out/bin"
 cp "$core/src/export/tomewise-export.exe" "$core/src/import/tomewise-import.exe" \
-  "$core/src/merge/tomewise-merge.exe" "$core/src/tables/tomewise-tables.exe" "$core/tools/tomewise-generate.exe" "$out/bin/"
+  "$core/src/merge/tomewise-merge.exe" "$core/src/tables/tomewise-tables.exe" \
+  "$core/src/report_tool/tomewise-report.exe" "$core/tools/tomewise-generate.exe" "$out/bin/"
 echo "The Windows tools (no DLL needed beside them): $out/bin"
 
 if [ "$test" -eq 1 ]; then

@@ -20,6 +20,7 @@ struct OptionName {
 
 constexpr OptionName kDir{"--dir", "-d"};
 constexpr OptionName kOutput{"--output", "-o"};
+constexpr OptionName kFormat{"--format", "--format"};
 
 // The value of an option that takes one, from "--name=value" or from the
 // next argument; none when `arg` is not this option, and an error when the
@@ -45,6 +46,7 @@ std::optional<Expected<std::string>> OptionValue(const std::vector<std::string>&
 Expected<ExportOptions> ParseExportOptions(const std::vector<std::string>& args) {
     ExportOptions options;
     bool dirSeen = false;
+    bool formatSeen = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg == "--help" || arg == "-h") {
@@ -71,6 +73,20 @@ Expected<ExportOptions> ParseExportOptions(const std::vector<std::string>& args)
             }
             options.dir = PathFromUtf8(dir->value());
             dirSeen = true;
+            continue;
+        }
+        if (auto format = OptionValue(args, i, kFormat)) {
+            if (!*format) {
+                return format->error();
+            }
+            if (formatSeen) {
+                return Error{ErrorKind::RepeatedOption, 0, std::string(kFormat.longName)};
+            }
+            if (format->value() != "csv" && format->value() != "html") {
+                return Error{ErrorKind::UnknownArgument, 0, format->value()};
+            }
+            options.html = format->value() == "html";
+            formatSeen = true;
             continue;
         }
         if (auto output = OptionValue(args, i, kOutput)) {

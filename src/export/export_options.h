@@ -18,12 +18,13 @@ struct ExportOptions {
     bool help = false;
     bool raw = false;    // texts exactly, no guard against formulas
     bool excel = false;  // for Excel on Russian Windows: ";" and a byte-order mark
+    bool html = false;   // "--format html": the page to carry on a phone instead of CSV
 };
 
 // Reads "--dir DIR", "--output FILE" (also as "--dir=DIR", "--output=FILE",
-// "-d DIR", "-o FILE"), "--raw", "--excel" and "--help"/"-h". `args` holds the arguments after
-// the program name. A command line that cannot be used gives the error of
-// its first fault, naming the option or argument.
+// "-d DIR", "-o FILE"), "--format csv|html", "--raw", "--excel" and "--help"/"-h". `args` holds the arguments
+// after the program name. A command line that cannot be used gives the error of its first fault, naming the
+// option or argument.
 Expected<ExportOptions> ParseExportOptions(const std::vector<std::string>& args);
 
 // True when `output` is one of the files Tomewise keeps in `dir`: the three
@@ -33,6 +34,7 @@ bool NamesCatalogueFile(const std::filesystem::path& output, const std::filesyst
 
 inline constexpr const char* kExportUsageRussian =
     "Использование: tomewise-export [--dir КАТАЛОГ] [--output ФАЙЛ] [--excel] [--raw]\n"
+    "               tomewise-export [--dir КАТАЛОГ] --format html [--output ФАЙЛ]\n"
     "Выгружает каталог книг Tomewise (bBook.tmw, bJanr.tmw, bPolka.tmw из КАТАЛОГА,\n"
     "по умолчанию из текущего) в CSV: в ФАЙЛ или на стандартный вывод. Файлы каталога\n"
     "не изменяются.\n"
@@ -43,11 +45,14 @@ inline constexpr const char* kExportUsageRussian =
     "           и метка порядка байтов UTF-8 в начале файла\n"
     "  --raw    тексты в точности, без апострофа; такой файл небезопасно открывать\n"
     "           в LibreOffice Calc или Excel\n"
+    "  --format html  вместо CSV - одна страница HTML для телефона: все книги по\n"
+    "           полкам и строка поиска, работает без сети\n"
     "Код возврата: 0 - все три файла прочитаны без ошибок, 1 - при чтении или записи\n"
     "были ошибки (они выведены в стандартный поток ошибок), 2 - неверная командная строка.\n";
 
 inline constexpr const char* kExportUsageEnglish =
     "Usage: tomewise-export [--dir DIR] [--output FILE] [--excel] [--raw]\n"
+    "       tomewise-export [--dir DIR] --format html [--output FILE]\n"
     "Writes the Tomewise book catalogue (bBook.tmw, bJanr.tmw, bPolka.tmw in DIR, the\n"
     "current folder by default) as CSV, to FILE or to standard output. The catalogue\n"
     "files are not changed.\n"
@@ -58,6 +63,8 @@ inline constexpr const char* kExportUsageEnglish =
     "           and the UTF-8 byte-order mark at the start\n"
     "  --raw    the texts exactly, no apostrophe; unsafe to open in LibreOffice Calc\n"
     "           or Excel\n"
+    "  --format html  instead of CSV, one HTML page for a phone: every book by shelf\n"
+    "           and a search box, working offline\n"
     "Exit status: 0 all three files were read without problems, 1 there were problems\n"
     "reading or writing (listed on standard error), 2 the command line is wrong.\n";
 

@@ -4,12 +4,14 @@
 // for spreadsheets.
 
 #include <cstdio>
+#include <functional>
 #include <new>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "catalogue_csv.h"
+#include "catalogue_page.h"
 #include "cli/help_language.h"
 #include "export_options.h"
 #include "platform/file_status.h"
@@ -61,16 +63,18 @@ platform::FileMode OutputMode(const std::filesystem::path& output) {
     return 0666 & ~platform::CreationMask();
 }
 
-// The CSV into `output`, atomically: staged piece by piece beside it, then
-// renamed over it.
-Expected<void> WriteCsvFile(const std::filesystem::path& output, const Catalogue& catalogue,
-                            const CatalogueCsvOptions& format) {
+// Hands the export's bytes piece by piece to `put`; false when it refused one.
+using PutPieces = std::function<bool(const std::function<bool(std::string_view)>& put)>;
+
+// The export into `output`, atomically: staged piece by piece beside it,
+// then renamed over it.
+Expected<void> WriteExportFile(const std::filesystem::path& output, const PutPieces& produce) {
     Expected<StagedFile> staged = StagedFile::Begin(output, OutputMode(output), LinkTarget::CatalogueFile);
     if (!staged) {
         return staged.error();
     }
     std::optional<Error> failed;
-    PutCatalogueCsv(catalogue, format, [&](std::string_view piece) {
+    produce([&](std::string_view piece) {
         Expected<void> appended = staged.value().Append(piece);
         if (!appended) {
             failed = appended.error();
@@ -102,6 +106,10 @@ int Run(const std::vector<std::string>& args) {
         WriteStandardOutput(HelpIsRussian() ? kExportUsageRussian : kExportUsageEnglish);
         return kExitOk;
     }
+    if (options.html && (options.excel || options.raw)) {
+        PrintError(std::string(options.excel ? "--excel" : "--raw") + ": этот параметр только для CSV");
+        return kExitUsage;
+    }
     if (options.output && NamesCatalogueFile(*options.output, options.dir)) {
         PrintError(DescribeError(Error{ErrorKind::OutputIsCatalogueFile, 0, options.output->string()}));
         return kExitUsage;
@@ -122,14 +130,21 @@ int Run(const std::vector<std::string>& args) {
     format.flavour = options.excel ? CsvFlavour::Excel : CsvFlavour::Standard;
     format.raw = options.raw;
     // The CSV goes out as it is made, never held whole.
+    PutPieces produce = [&](const std::function<bool(std::string_view)>& put) {
+        return PutCatalogueCsv(catalogue, format, put);
+    };
+    if (options.html) {
+        produce = [&](const std::function<bool(std::string_view)>& put) {
+            return PutCataloguePage(catalogue, put);
+        };
+    }
     if (options.output) {
-        const Expected<void> written = WriteCsvFile(*options.output, catalogue, format);
+        const Expected<void> written = WriteExportFile(*options.output, produce);
         if (!written) {
             PrintError("не удалось записать " + DescribeError(written.error()));
             return kExitProblems;
         }
-    } else if (!PutCatalogueCsv(catalogue, format,
-                                [](std::string_view piece) { return WriteStandardOutput(piece); })) {
+    } else if (!produce([](std::string_view piece) { return WriteStandardOutput(piece); })) {
         PrintError("не удалось записать на стандартный вывод");
         return kExitProblems;
     }

@@ -1,0 +1,133 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tomewise developers
+#include "report/report_options.h"
+
+#include <string_view>
+
+#include "platform/utf8_path.h"
+#include "texts/error_text.h"
+
+namespace tomewise {
+
+namespace {
+
+struct OptionName {
+    std::string_view longName;
+    std::string_view shortName;
+};
+
+constexpr OptionName kDir{"--dir", "-d"};
+constexpr OptionName kOutput{"--output", "-o"};
+constexpr OptionName kShelf{"--shelf", ""};
+constexpr OptionName kGenre{"--genre", ""};
+constexpr OptionName kFormat{"--format", ""};
+
+Refusal Refuse(ErrorKind kind, std::string_view arg) {
+    return RefuseWith(DescribeError(Error{kind, 0, std::string(arg)}));
+}
+
+// The value of an option that takes one, from "--name=value" or from the
+// next argument: none when `args[i]` is another argument.
+std::optional<Outcome<std::string>> OptionValue(const std::vector<std::string>& args, std::size_t& i,
+                                                const OptionName& name) {
+    const std::string_view arg = args[i];
+    std::optional<std::string> value;
+    if (arg.starts_with(name.longName) && arg.size() > name.longName.size() &&
+        arg[name.longName.size()] == '=') {
+        value = std::string(arg.substr(name.longName.size() + 1));
+    } else if (arg == name.longName || (!name.shortName.empty() && arg == name.shortName)) {
+        if (i + 1 >= args.size()) {
+            return Outcome<std::string>(Refuse(ErrorKind::MissingOptionValue, arg));
+        }
+        value = args[++i];
+    } else {
+        return std::nullopt;
+    }
+    if (value->empty()) {
+        return Outcome<std::string>(Refuse(ErrorKind::EmptyOptionValue, name.longName));
+    }
+    return Outcome<std::string>(std::move(*value));
+}
+
+std::optional<ReportKind> KindNamed(std::string_view name) {
+    if (name == "inventory") return ReportKind::Inventory;
+    if (name == "duplicates") return ReportKind::Duplicates;
+    if (name == "statistics") return ReportKind::Statistics;
+    return std::nullopt;
+}
+
+std::optional<ReportFormat> FormatNamed(std::string_view name) {
+    if (name == "text") return ReportFormat::Text;
+    if (name == "html") return ReportFormat::Html;
+    if (name == "pdf") return ReportFormat::Pdf;
+    return std::nullopt;
+}
+
+}  // namespace
+
+Outcome<ReportOptions> ParseReportOptions(const std::vector<std::string>& args) {
+    ReportOptions options;
+    bool dirSeen = false;
+    bool formatSeen = false;
+    bool kindSeen = false;
+    bool operandsOnly = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (!operandsOnly && arg.starts_with("-")) {
+            if (arg == "--") {
+                operandsOnly = true;
+                continue;
+            }
+            if (arg == "--help" || arg == "-h") {
+                options.help = true;
+                continue;
+            }
+            if (auto dir = OptionValue(args, i, kDir)) {
+                if (!*dir) return dir->error();
+                if (dirSeen) return Refuse(ErrorKind::RepeatedOption, kDir.longName);
+                options.dir = PathFromUtf8(dir->value());
+                dirSeen = true;
+                continue;
+            }
+            if (auto output = OptionValue(args, i, kOutput)) {
+                if (!*output) return output->error();
+                if (options.output) return Refuse(ErrorKind::RepeatedOption, kOutput.longName);
+                options.output = PathFromUtf8(output->value());
+                continue;
+            }
+            if (auto shelf = OptionValue(args, i, kShelf)) {
+                if (!*shelf) return shelf->error();
+                options.shelves.push_back(shelf->value());
+                continue;
+            }
+            if (auto genre = OptionValue(args, i, kGenre)) {
+                if (!*genre) return genre->error();
+                options.genres.push_back(genre->value());
+                continue;
+            }
+            if (auto format = OptionValue(args, i, kFormat)) {
+                if (!*format) return format->error();
+                if (formatSeen) return Refuse(ErrorKind::RepeatedOption, kFormat.longName);
+                const std::optional<ReportFormat> named = FormatNamed(format->value());
+                if (!named) {
+                    return RefuseWith(format->value() + ": неизвестный формат, нужен text, html или pdf");
+                }
+                options.format = *named;
+                formatSeen = true;
+                continue;
+            }
+            return Refuse(ErrorKind::UnknownArgument, arg);
+        }
+        const std::optional<ReportKind> kind = KindNamed(arg);
+        if (!kind) return RefuseWith(arg + ": неизвестный отчёт, нужен inventory, duplicates или statistics");
+        if (kindSeen) return RefuseWith(arg + ": отчёт уже указан, можно составить только один");
+        options.kind = *kind;
+        kindSeen = true;
+    }
+    if (!kindSeen && !options.help) {
+        return RefuseWith("не указан отчёт: inventory, duplicates или statistics");
+    }
+    return options;
+}
+
+}  // namespace tomewise

@@ -1,0 +1,158 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tomewise developers
+#include "report/report_words.h"
+
+#include "store/cp1251.h"
+
+namespace tomewise {
+
+namespace {
+
+// The Russian plural of a count: one, few (2-4), many.
+std::string Counted(std::int64_t count, std::string_view one, std::string_view few, std::string_view many) {
+    const std::int64_t tens = count % 100;
+    const std::int64_t units = count % 10;
+    std::string_view word = many;
+    if (tens < 11 || tens > 14) {
+        if (units == 1) {
+            word = one;
+        } else if (units >= 2 && units <= 4) {
+            word = few;
+        }
+    }
+    return std::to_string(count) + " " + std::string(word);
+}
+
+template <typename Entry>
+std::string TableName(const std::vector<Entry>& table, std::int32_t position, std::string_view outside) {
+    if (position < 0 || static_cast<std::size_t>(position) >= table.size()) return std::string(outside);
+    return Utf8Of(table[static_cast<std::size_t>(position)].NAME.view());
+}
+
+}  // namespace
+
+void AppendCp1251AsUtf8(std::string& out, std::string_view cp1251) {
+    for (char c : cp1251) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x80) {
+            out += c;
+            continue;
+        }
+        // Every character of the code page is below U+10000: two or three bytes.
+        const char16_t character = Cp1251ToUnicode(byte);
+        if (character < 0x800) {
+            out += static_cast<char>(0xC0 | (character >> 6));
+        } else {
+            out += static_cast<char>(0xE0 | (character >> 12));
+            out += static_cast<char>(0x80 | ((character >> 6) & 0x3F));
+        }
+        out += static_cast<char>(0x80 | (character & 0x3F));
+    }
+}
+
+std::string Utf8Of(std::string_view cp1251) {
+    std::string out;
+    AppendCp1251AsUtf8(out, cp1251);
+    return out;
+}
+
+std::string Books(std::int64_t count) { return Counted(count, "книга", "книги", "книг"); }
+std::string Shelves(std::int64_t count) { return Counted(count, "полка", "полки", "полок"); }
+std::string Groups(std::int64_t count) { return Counted(count, "группа", "группы", "групп"); }
+
+std::string_view ReportTitle(ReportKind kind) {
+    switch (kind) {
+        case ReportKind::Inventory:
+            return "Опись книг по полкам";
+        case ReportKind::Duplicates:
+            return "Повторы";
+        case ReportKind::Statistics:
+            return "Статистика";
+    }
+    return {};
+}
+
+std::string ShelfName(const Catalogue& catalogue, std::int32_t position) {
+    return TableName(catalogue.polkas, position, "без полки");
+}
+
+std::string GenreName(const Catalogue& catalogue, std::int32_t position) {
+    return TableName(catalogue.janrs, position, "без жанра");
+}
+
+std::string DecadeName(std::int32_t decade) {
+    if (decade == kYearUnknown) return "год не указан";
+    return std::to_string(decade) + "-е";
+}
+
+std::string ShelfHeading(const Catalogue& catalogue, const ShelfBooks& shelf) {
+    const std::string count = Books(static_cast<std::int64_t>(shelf.slots.size()));
+    if (shelf.shelf == kNotInTable) return "Без полки: " + count;
+    return "Полка «" + ShelfName(catalogue, shelf.shelf) + "»: " + count;
+}
+
+std::string CheckedLine(std::size_t books) { return "Проверено: ___ из " + std::to_string(books); }
+
+std::string GroupHeading(const Catalogue& catalogue, const DuplicateGroup& group) {
+    const cBook& first = catalogue.books[static_cast<std::size_t>(group.slots.front())];
+    return Utf8Of(first.AVTOR.view()) + " — " + Utf8Of(first.NAME.view()) + ": " +
+           Books(static_cast<std::int64_t>(group.slots.size()));
+}
+
+std::string ReportSummary(const Report& report) {
+    const std::string title(ReportTitle(report.kind));
+    const std::string books = Books(BooksIn(report));
+    switch (report.kind) {
+        case ReportKind::Inventory:
+            return title + ": " + Shelves(static_cast<std::int64_t>(report.inventory.size())) + ", " + books;
+        case ReportKind::Duplicates:
+            return title + ": " + Groups(static_cast<std::int64_t>(report.duplicates.size())) + ", " + books;
+        case ReportKind::Statistics:
+            break;
+    }
+    return title + ": " + books;
+}
+
+std::string_view CountTableHeading(CountTable table) {
+    switch (table) {
+        case CountTable::Shelves:
+            return kByShelf;
+        case CountTable::Genres:
+            return kByGenre;
+        case CountTable::Decades:
+            return kByDecade;
+        case CountTable::Authors:
+            return kTopAuthorsHeading;
+    }
+    return {};
+}
+
+const std::vector<Count>& CountsOf(const Statistics& statistics, CountTable table) {
+    switch (table) {
+        case CountTable::Shelves:
+            return statistics.shelves;
+        case CountTable::Genres:
+            return statistics.genres;
+        case CountTable::Decades:
+            return statistics.decades;
+        case CountTable::Authors:
+            break;
+    }
+    return statistics.authors;
+}
+
+std::string CountLabel(const Catalogue& catalogue, CountTable table, const Count& count) {
+    switch (table) {
+        case CountTable::Shelves:
+            return ShelfName(catalogue, count.key);
+        case CountTable::Genres:
+            return GenreName(catalogue, count.key);
+        case CountTable::Decades:
+            return DecadeName(count.key);
+        case CountTable::Authors:
+            break;
+    }
+    return Utf8Of(catalogue.books[static_cast<std::size_t>(count.key)].AVTOR.view());
+}
+
+}  // namespace tomewise
