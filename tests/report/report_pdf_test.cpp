@@ -90,8 +90,9 @@ TEST_F(ReportPdf, InventoryIsA4WithAShelfAPageAndItsCyrillicTextExtractable) {
     EXPECT_NE(fonts.find("DejaVuSans "), std::string::npos) << fonts;
     std::istringstream lines(fonts);
     for (std::string line; std::getline(lines, line);) {
-        if (line.starts_with("DejaVu"))
+        if (line.starts_with("DejaVu")) {
             EXPECT_NE(line.find(" yes "), std::string::npos) << "not embedded: " << line;
+        }
     }
 
     // Page by page: the first shelf on the first, the other on the second.
