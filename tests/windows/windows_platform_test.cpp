@@ -108,6 +108,30 @@ TEST(WindowsSharingTest, AFileHeldWithoutSharingFailsTheSaveAndLosesNothing) {
     EXPECT_EQ(after, before);
 }
 
+// A program that holds the book file while sharing it fully (a reader, a
+// backup tool): where the system refuses to replace the file, the reason
+// the user is told is the holder, never a lack of rights.
+TEST(WindowsSharingTest, AFullySharingHolderIsNoLackOfRights) {
+    TempCatalogueDir dir;
+    WriteCatalogue(dir);
+    LoadedCatalogue loaded(dir.path());
+    const std::filesystem::path book = dir.path() / kBookFileName;
+    const HANDLE held =
+        ::CreateFileW(book.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    const Expected<SaveOutcome> saved = SaveBase(loaded.catalogue, loaded.files);
+    ::CloseHandle(held);
+    // Windows 10 replaces it by POSIX rules; Wine refuses.
+    if (saved.ok()) {
+        EXPECT_EQ(dir.Read(kBookFileName), "1\r\n1$New$Book$1900$0$0\r\n");
+    } else {
+        EXPECT_EQ(saved.error().errnum, platform::kTextFileBusy) << DescribeError(saved.error());
+        EXPECT_NE(DescribeError(saved.error()).find("файл занят другой программой"), std::string::npos);
+        EXPECT_EQ(dir.Read(kBookFileName), kBookBefore);
+    }
+}
+
 // A save's temporary file left by a save that was killed goes with the
 // next save; one that a live save holds open for writing stays.
 TEST(WindowsSharingTest, AbandonedTemporariesGoAndLiveOnesStay) {

@@ -36,7 +36,9 @@ bool ReadOnlyFile(const std::filesystem::path& path) {
 }
 
 // After the tries, access denied on a file that is not read-only means
-// that another program still holds it: the reason the user is told.
+// that another program still holds it: the reason the user is told. A file
+// this program may open for deletion itself is no lack of rights either:
+// the holder shares it, but the system still will not replace it.
 int ReplaceError(DWORD error, const std::filesystem::path& to) {
     if (error == ERROR_ACCESS_DENIED && !ReadOnlyFile(to)) {
         const HANDLE probe =
@@ -44,7 +46,9 @@ int ReplaceError(DWORD error, const std::filesystem::path& to) {
                           FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
         if (probe != INVALID_HANDLE_VALUE) {
             ::CloseHandle(probe);
-        } else if (win32::HeldByAnother(::GetLastError())) {
+            return kTextFileBusy;
+        }
+        if (win32::HeldByAnother(::GetLastError())) {
             return kTextFileBusy;
         }
     }
