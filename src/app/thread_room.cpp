@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// Small thread stacks, and the room checked for the window's address space and threads.
 #include "app/thread_room.h"
 
 #include <cstddef>

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// Stacks of 1 MiB for the process's threads, and whether there is room to make the window.
 #pragma once
 
 namespace tomewise {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// The user's catalogue folder found in the documents folder, made, and given a new catalogue.
 #include "launch/catalogue_folder.h"
 
 #include <QDir>

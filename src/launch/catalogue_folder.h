@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// The folder the Start menu opens, and the folder readied for the window with a new catalogue.
 #pragma once
 
 #include <QString>

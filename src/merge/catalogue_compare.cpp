@@ -1,5 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// Two catalogues compared by content, and the other's new and changed books taken across.
+//
+// Its divisions, in order:
+//   `KeyedSlot`: each book by the hash of its folded author and title, in a stable radix sort.
+//   `FoldedEqual`: author and title compared in the program's case fold.
+//   `NameNumbers`: every name of both sides' tables as one number, equal for equal keys.
+//   `Comparison`: books paired by hash, groups of one author and title paired as multisets.
+//   `NameMapping`: the other side's names found in this side's tables, appended or counted.
+//   `TakeDifference`: every name found or refused first, then the books changed and appended.
 #include "merge/catalogue_compare.h"
 
 #include <algorithm>

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// Two catalogues compared by content: books only on one side, changed books, and what is taken.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// The run of tomewise-merge: both sides loaded, the differences listed, the books taken and saved.
 #include "merge/catalogue_merge.h"
 
 #include <algorithm>

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// The sort of the books: the keys ranked, the exchange passes simulated on the ranks, records moved.
 #include "ops/ordering.h"
 
 #include <algorithm>

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// The sort keys, `NeedSwap`, and `SortBase` with the book it follows.
 #pragma once
 
 #include <cstdint>

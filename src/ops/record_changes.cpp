@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// What Apply does to the catalogue: the panel's values checked, an edit, an add or a delete saved.
 #include "ops/record_changes.h"
 
 #include <optional>

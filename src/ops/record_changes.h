@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// Apply's modes, the panel's values, what `ApplyChange` did, and the year list's bounds.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// The search: each book's line upper-cased as Windows-1251 and looked through for the query.
 #include "ops/search.h"
 
 #include <algorithm>

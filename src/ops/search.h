@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// The list rows of the books whose upper-cased line contains the query.
 #pragma once
 
 #include <cstdint>

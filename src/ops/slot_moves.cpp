@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// Records moved into their new slots along the permutation's cycles: sixteen walks at once, or one.
 #include "ops/slot_moves.h"
 
 #include <array>

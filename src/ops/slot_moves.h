@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// Moving each book to its slot along the cycles of a permutation, with walks side by side or one.
 #pragma once
 
 #include <cstdint>

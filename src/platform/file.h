@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// An open file of the platform layer: reads, whole writes, truncation, permissions, sync and status.
 #pragma once
 
 #include <cstddef>

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// Names of files in a folder: renames with and without replacing, hard links, removal and folder sync.
 #pragma once
 
 #include <filesystem>

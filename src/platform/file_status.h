@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// What stands under a name: its kind, permission bits, link count and identity, and the write check.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// The lock on a catalogue folder: how a try ended, what holds the lock, and `LockFolder`.
 #pragma once
 
 #include <filesystem>

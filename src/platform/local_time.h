@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// The local calendar time of a moment, safe from any thread.
 #pragma once
 
 #include <ctime>

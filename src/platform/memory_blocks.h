@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// Memory in whole pages straight from the system, and the allocator tuned for a large catalogue.
 #pragma once
 
 #include <cstddef>

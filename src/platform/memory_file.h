@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// Bytes held in memory and opened as a `File` to be read.
 #pragma once
 
 #include <string_view>

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// The program's arguments after its name as UTF-8, and where one had no UTF-8 form.
 #pragma once
 
 #include <cstddef>

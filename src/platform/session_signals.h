@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// How the system ends the program without its Exit: the ending signals and the session's end.
 #pragma once
 
 namespace tomewise::platform {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// Standard output and error carrying the program's bytes unchanged, and UTF-8 text to a console.
 #pragma once
 
 #include <string_view>

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// Why a system call failed, as one portable number (Linux's errno values), and its words.
 #pragma once
 
 #include <string>

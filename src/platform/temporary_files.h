@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// The temporary files of a save: made under a fresh name and marked in use while the save runs.
 #pragma once
 
 #include <filesystem>

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// The stack size of threads started later, and whether a number of threads can be started now.
 #pragma once
 
 #include <cstddef>

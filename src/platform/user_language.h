@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// Whether the system's own setting of the user's language is Russian.
 #pragma once
 
 namespace tomewise {

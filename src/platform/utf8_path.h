@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// Paths made from UTF-8 and named back in UTF-8, never through the ANSI code page.
 #pragma once
 
 #include <filesystem>

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// A report as one HTML page: the inventory's check boxes, the duplicates, the statistics' bar charts.
 #include "report/report_html.h"
 
 #include <algorithm>

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// A report as one self-contained HTML page, and text made safe for HTML.
 #pragma once
 
 #include <string>

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// What the reports hold: the books selected, the inventory by shelf, the duplicates, the counts.
 #include "report/report_model.h"
 
 #include <algorithm>

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// The command line of tomewise-report read: the report, the folder, shelves, genres, format, output.
 #include "report/report_options.h"
 
 #include <string_view>

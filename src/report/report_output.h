@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// Where a report's bytes go, and the buffer that hands them on in pieces of whole lines.
 #pragma once
 
 #include <functional>

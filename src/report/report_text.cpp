@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// A report as plain text: the inventory's lines to tick, the duplicates and the counts, aligned.
 #include "report/report_text.h"
 
 #include <algorithm>

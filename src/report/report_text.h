@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// A report as plain UTF-8 text, one line a book.
 #pragma once
 
 #include <string>

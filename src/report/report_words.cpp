@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// The Russian words of the reports: counts with their plurals, names, headings and labels.
 #include "report/report_words.h"
 
 #include "store/cp1251.h"

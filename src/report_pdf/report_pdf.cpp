@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// A report drawn as a PDF with Qt: pages filled top to bottom and counted, rows of cells, bar charts.
 #include "report_pdf/report_pdf.h"
 
 #include <QBuffer>

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// The six columns a book is shown and exchanged in, in their order, for the list, export and import.
 #pragma once
 
 #include <array>

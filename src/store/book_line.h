@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// The line of a book in the book file, described once for its size, its bound and its bytes.
 #pragma once
 
 #include <cstddef>

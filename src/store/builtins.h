@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// The compiler's extensions the fast paths use (targets, hints, prefetch, byte swaps), with fallbacks.
 #pragma once
 
 #include <bit>

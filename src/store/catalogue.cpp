@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// The program's one catalogue, never freed.
 #include "store/catalogue.h"
 
 namespace tomewise {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// The records of a catalogue (`cJanr`, `cPolka`, `cBook`) and the `Catalogue` that holds their slots.
 #pragma once
 
 #include <cstdint>

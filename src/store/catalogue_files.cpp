@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// A catalogue folder's state in a run: its lock, the checks before a save and the kept files' names.
 #include "store/catalogue_files.h"
 
 #include <ctime>

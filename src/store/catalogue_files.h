@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// The folder of one catalogue and what a run has done to its files: lock, backup, damage, versions.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// The processor checked once, and the portable code asked for by the environment, the build or a test.
 #include "store/code_paths.h"
 
 #include <atomic>

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// The one place that decides which implementation of each fast path runs: portable, SSE2 or AVX2.
 #pragma once
 
 namespace tomewise {

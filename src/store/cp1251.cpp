@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// Windows-1251 to UTF-16 and back, and the case fold, byte by byte and with SSE2.
 #include "store/cp1251.h"
 
 #include <array>

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// Windows-1251 to and from UTF-16 for the window, and the upper-case form of its bytes.
 #pragma once
 
 #include <optional>

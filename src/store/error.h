@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// The core's errors as values: `ErrorKind`, `Error` and `Expected`.
 #pragma once
 
 #include <string>

@@ -1,5 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// The file layer under the save: reading whole files, staged files committed by rename, side copies.
+//
+// Its divisions, in order:
+//   names: the numbered names of side copies, a save's temporary names, leftovers removed.
+//   reading: a regular file opened without blocking, read whole, its identity and fingerprint.
+//   checks: the file behind links, whether a path may be replaced, folders synced and made.
+//   WriteFileAtomically: a file replaced whole through a staged file.
+//   StagedFile: begun, appended to, sealed and committed, saying what its rename did.
+//   side copies: KeepUnderNewName, RewriteInPlace and KeepCopy.
 #include "store/file_io.h"
 
 #include <algorithm>

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// The file layer: reading, replace checks, identities, `StagedFile` and the copies kept beside a file.
 #pragma once
 
 #include <cstdint>

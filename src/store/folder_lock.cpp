@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// Taking a catalogue folder's lock one way or the other, and what a held lock tells.
 #include "store/folder_lock.h"
 
 #include <utility>

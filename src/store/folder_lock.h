@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// The advisory lock on a catalogue folder that the window and the changing tools hold.
 #pragma once
 
 #include <filesystem>

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// The huge page advice given for the whole aligned stretches of a range.
 #include "store/huge_pages.h"
 
 #include <cstdint>

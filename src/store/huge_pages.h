@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// The huge page size assumed, and the advice to back a range with huge pages.
 #pragma once
 
 #include <cstddef>

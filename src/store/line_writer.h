@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// A line described once, as a template: `LineSize`, `LineBound` and `LineWriter` of that description.
 #pragma once
 
 #include <cstddef>

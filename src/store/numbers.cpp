@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// Numbers read as the data files hold them, saturating past 32 bits, and written in decimal.
 #include "store/numbers.h"
 
 #include <limits>

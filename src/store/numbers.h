@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// Reading numbers as the data files hold them, and their shortest decimal form.
 #pragma once
 
 #include <charconv>

@@ -1,5 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// The line scan of a load: blocks read, separators and line ends found, lines split into fields.
+//
+// Its divisions, in order:
+//   scans: the places of "$" and LF among 64 bytes, in plain integers and with AVX2.
+//   the look: whether the first block reads as UTF-16, the UTF-8 check, the byte-order mark.
+//   reading: the buffer filled block by block from the file.
+//   fields: the first bytes of a field kept, its whole length counted.
+//   the index: the places in the buffer, on the processor's code path or its portable twin.
+//   lines: a buffered line split into fields, `Next`, and a long line read piece by piece.
 #include "store/record_reader.h"
 
 #include <algorithm>

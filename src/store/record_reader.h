@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// The reader of a data file's lines in blocks, split into fields, memory never growing with a line.
 #pragma once
 
 #include <cstddef>

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// Where a genre or shelf table breaks its format, and how.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// A table walked as the load reads it, and the damage each problem of the load stands for.
 #include "store/table_lines.h"
 
 #include <algorithm>

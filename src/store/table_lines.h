@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// The walk over a genre or shelf table line by line, as the load reads it, for the strict parser.
 #pragma once
 
 #include <cstddef>

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// The blocks of texts: arena blocks mapped and trimmed, a text's own block, the repeats table.
 #include "store/text.h"
 
 #include <algorithm>

@@ -1,5 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// The catalogue's `Text`, the arena a load puts texts in, and the table that shares repeated texts.
+//
+// Its divisions, in order:
+//   `BytePointer`: a pointer kept as eight bytes aligned to 4.
+//   `Text`: one pointer to shared, counted bytes, its head, its blocks and their counts.
+//   operators: texts compared, joined with strings and printed.
+//   `TextArena`: the blocks one file's texts fill, growing as the arena fills.
+//   `TextRepeats`: the table through which the repeated texts of a field share their bytes.
 #pragma once
 
 #include <array>

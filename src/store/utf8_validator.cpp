@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// The UTF-8 check: what a leading byte asks for, one sequence's length, and bytes fed in pieces.
 #include "store/utf8_validator.h"
 
 #include <cstdint>

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// What a byte opening a UTF-8 sequence asks of the bytes after it, and the check of a whole text.
 #pragma once
 
 #include <cstddef>

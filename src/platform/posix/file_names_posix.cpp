@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// Renames, links, removal and folder sync on POSIX, with `renameat2` where the file system has it.
 #include <fcntl.h>
 
 #include <cstdio>  // RENAME_NOREPLACE, RENAME_EXCHANGE

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// A `File` over a POSIX descriptor: open, read, whole writes, truncation, sync and the hints.
 #include <fcntl.h>
 #include <unistd.h>
 

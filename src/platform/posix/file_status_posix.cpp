@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// What stat, lstat and access say on POSIX, as the layer's `FileStatus`, and the umask.
 #include "platform/posix/file_status_posix.h"
 
 #include <unistd.h>

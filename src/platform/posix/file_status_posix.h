@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// A `FileStatus` made from what stat, lstat or fstat said.
 #pragma once
 
 #include <sys/stat.h>

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// The folder lock on POSIX: a flock on the folder and an fcntl lock on the lock file in it.
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// Aligned blocks of pages through mmap, their tails given back, huge pages, and the allocator tuned.
 #include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>

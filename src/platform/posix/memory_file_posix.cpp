@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// Bytes as a readable `File` on POSIX: an anonymous memfd written and rewound.
 #include <sys/mman.h>
 #include <unistd.h>
 

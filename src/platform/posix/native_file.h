@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// The POSIX half's way into a `File`: the descriptor it holds, and errno as the portable number.
 #pragma once
 
 // The POSIX half's way into a File: a File holds one descriptor.

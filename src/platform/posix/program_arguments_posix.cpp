@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// The program's arguments on POSIX: argv's bytes as they are.
 #include "platform/program_arguments.h"
 
 namespace tomewise {

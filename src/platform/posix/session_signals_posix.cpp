@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// SIGTERM, SIGHUP and SIGINT caught into a pipe the event loop watches, and the handlers put back.
 #include <fcntl.h>
 #include <sched.h>
 #include <unistd.h>

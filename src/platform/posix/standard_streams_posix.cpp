@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// Standard output and error on POSIX: the bytes written and flushed unchanged.
 #include <cstdio>
 
 #include "platform/standard_streams.h"

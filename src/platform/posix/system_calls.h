@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// The table of function pointers through which the POSIX half makes every system call.
 #pragma once
 
 // The POSIX half's own header: the system calls it makes, as one table of

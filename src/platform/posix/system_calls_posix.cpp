@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// The real system calls in the POSIX half's table, each calling the C library's function.
 #include <sys/file.h>
 #include <sys/mman.h>
 #include <unistd.h>

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// The portable error numbers checked against errno, and the system's words for one.
 #include <cerrno>
 #include <cstring>
 

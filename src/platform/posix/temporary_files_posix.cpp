@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// A save's temporary files on POSIX: made by mkstemp, marked in use by a flock, claimed when left.
 #include <sys/file.h>
 
 #include <string>

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// The default stack of new threads and the check that threads can be started, over pthreads.
 #include <pthread.h>
 
 #include <vector>

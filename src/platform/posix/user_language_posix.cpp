@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// The system language setting on POSIX: none beside the locale's variables.
 #include "platform/user_language.h"
 
 namespace tomewise {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// Renames, links, removal and folder sync on Windows, tried again while another program holds a file.
 #include <windows.h>
 
 #include <cstring>

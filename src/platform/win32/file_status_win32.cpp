@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// What stands under a name on Windows, whether it may be written, and the creation mask.
 #include <windows.h>
 
 #include "platform/file_status.h"

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// A `File` over a Win32 handle or bytes in memory: open, read, whole writes, truncation and sync.
 #include <windows.h>
 
 #include <algorithm>

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// The folder lock on Windows: a lock file opened with no sharing and removed when closed.
 #include <windows.h>
 
 #include <utility>

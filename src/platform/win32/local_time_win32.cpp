@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// The local calendar time through `localtime_s`.
 #include "platform/local_time.h"
 
 namespace tomewise::platform {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// Aligned blocks of pages through VirtualAlloc: a reservation of which only the block is committed.
 #include <windows.h>
 
 #include <cstdint>

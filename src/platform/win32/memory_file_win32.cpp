@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// Bytes as a readable `File` on Windows: kept in the `File` itself.
 #include <string>
 
 #include "platform/memory_file.h"

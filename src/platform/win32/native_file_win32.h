@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// The Win32 half's way into a `File`: a handle or bytes in memory, and the error of the last call.
 #pragma once
 
 // The Win32 half's way into a File: a File holds one handle, or bytes kept

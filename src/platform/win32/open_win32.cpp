@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// Opening an existing file or folder on Windows, links told apart, and a handle's `FileStatus`.
 #include "platform/win32/open_win32.h"
 
 #include "platform/system_error.h"

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// What `OpenHandle` opens on Windows: files and folders, links or what they lead to, and their status.
 #pragma once
 
 #include <windows.h>

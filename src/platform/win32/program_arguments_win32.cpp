@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// The program's arguments on Windows: the UTF-16 command line split and turned into UTF-8.
 #include <windows.h>
 
 #include "platform/program_arguments.h"

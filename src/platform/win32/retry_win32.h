@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// A call tried again at growing pauses while another program holds its file for a moment.
 #pragma once
 
 #include <windows.h>

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// The ending signals on Windows: none to catch, and the session's end told by its message.
 #include <windows.h>
 
 #include "platform/session_signals.h"

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// Standard output and error on Windows: binary mode, and UTF-8 shown in a console as characters.
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// Win32 error codes mapped to the portable numbers, and the system's words for one.
 #include <windows.h>
 
 #include <cstring>

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// A save's temporary files on Windows: a fresh name, a second handle as the mark, and the claim.
 #include <windows.h>
 
 #include <random>

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// Threads on Windows: no default stack to change, and the check that threads can be started.
 #include <windows.h>
 
 #include <vector>

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// Whether Windows' user interface language is Russian.
 #include <windows.h>
 
 #include "platform/user_language.h"

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// UTF-16 as Windows keeps text to UTF-8 and back, refusing what has no form in the other.
 #pragma once
 
 #include <optional>

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// The conversions between UTF-16 and UTF-8 through the Win32 calls, failing on bad input.
 #include <windows.h>
 
 #include <climits>
