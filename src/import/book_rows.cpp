@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <functional>
+#include <limits>
 #include <string_view>
 #include <unordered_set>
 
@@ -254,32 +255,63 @@ void BookRowReader::ReadRow(const CsvRecord& record, std::vector<cBook>& books) 
             return;
         }
     }
-    std::int32_t fileId = 0;
+    std::optional<std::int32_t> fileId;
     const int idField = fieldOf_[IndexOf(BookColumn::Id)];
     if (rules_.keepIds && idField >= 0 && static_cast<std::size_t>(idField) < record.fields.size()) {
-        fileId = ParseNumber(record.fields[static_cast<std::size_t>(idField)]).value_or(0);
+        fileId = ParseNumber(record.fields[static_cast<std::size_t>(idField)]);
     }
     fileIds_.push_back(fileId);
     books.push_back(std::move(book));
 }
 
 void BookRowReader::NumberBooks(std::vector<cBook>& books, std::size_t first) {
+    if (!rules_.keepIds) {
+        for (std::size_t i = 0; i < fileIds_.size(); ++i) {
+            // As the window's Add numbers a book: the count of books with it.
+            books[first + i].ID = static_cast<std::int32_t>(first + i);
+        }
+        return;
+    }
+    // Every number the file gives is kept as it is, 0, negative and
+    // repeated ones too, as the book file allows them. A row without one
+    // gets the program's number when no book has it, otherwise the next
+    // number above every number taken (or, at the top of the range, the
+    // smallest free one), so that the import never makes a duplicate.
     std::unordered_set<std::int32_t> taken;
-    if (rules_.keepIds) {
-        for (std::int32_t slot = 1; slot <= catalogue_.bookCount; ++slot) {
-            taken.insert(catalogue_.books[static_cast<std::size_t>(slot)].ID);
+    std::int32_t highest = 0;
+    const auto take = [&taken, &highest](std::int32_t id) {
+        taken.insert(id);
+        highest = std::max(highest, id);
+    };
+    for (std::int32_t slot = 1; slot <= catalogue_.bookCount; ++slot) {
+        take(catalogue_.books[static_cast<std::size_t>(slot)].ID);
+    }
+    for (const std::optional<std::int32_t>& fileId : fileIds_) {
+        if (fileId) {
+            take(*fileId);
         }
     }
+    std::int32_t lowestFree = 1;
     for (std::size_t i = 0; i < fileIds_.size(); ++i) {
         cBook& book = books[first + i];
-        const std::int32_t fileId = fileIds_[i];
-        if (fileId > 0 && taken.insert(fileId).second) {
-            book.ID = fileId;
+        if (fileIds_[i]) {
+            book.ID = *fileIds_[i];
             ++tally_.keptIds;
-        } else {
-            // As the window's Add numbers a book: the count of books with it.
-            book.ID = static_cast<std::int32_t>(first + i);
+            continue;
         }
+        auto id = static_cast<std::int32_t>(first + i);
+        if (taken.contains(id)) {
+            if (highest < std::numeric_limits<std::int32_t>::max()) {
+                id = highest + 1;
+            } else {
+                while (taken.contains(lowestFree)) {
+                    ++lowestFree;
+                }
+                id = lowestFree;
+            }
+        }
+        book.ID = id;
+        take(id);
     }
 }
 

@@ -33,7 +33,7 @@ struct RowRules {
     bool addMissing = false;    // append unknown genres and shelves to the tables
     bool strict = false;        // refuse unknown columns instead of passing them over
     bool skipExisting = false;  // leave out a book the catalogue already holds
-    bool keepIds = false;       // keep the ID column's numbers where they are valid and free
+    bool keepIds = false;       // keep the ID column's numbers as the file gives them
 };
 
 // What the rows came to.
@@ -72,8 +72,9 @@ class BookRowReader {
     // Checks one row and, when it is whole, appends its book to `books`.
     void ReadRow(const CsvRecord& record, std::vector<cBook>& books);
 
-    // Numbers the books appended from `first` on: the file's own where kept,
-    // the program's rule (the count of books at that place) for the rest.
+    // Numbers the books appended from `first` on: the program's rule (the
+    // count of books at that place); with `keepIds` the file's own number
+    // wherever the row has one, and a number no book has for the rest.
     void NumberBooks(std::vector<cBook>& books, std::size_t first);
 
     RowTally& Tally() { return tally_; }
@@ -98,7 +99,7 @@ class BookRowReader {
     NameIndex genres_;
     NameIndex shelves_;
     std::unordered_multimap<std::uint64_t, std::int32_t> existing_;  // book key -> slot in the catalogue
-    std::vector<std::int32_t> fileIds_;  // for each appended book, the file's number or 0
+    std::vector<std::optional<std::int32_t>> fileIds_;  // for each appended book, the file's number if kept
     TextArena arena_;
     RowTally tally_;
 };

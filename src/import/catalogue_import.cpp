@@ -51,6 +51,16 @@ Refusal WithWarnings(const std::vector<std::string>& warnings, Refusal refusal) 
     return refusal;
 }
 
+// A refusal after the file was read says which encoding it was read in,
+// unless that was UTF-8.
+Refusal NamingEncoding(CsvEncoding encoding, Refusal refusal) {
+    if (encoding != CsvEncoding::Utf8) {
+        refusal.lines.insert(refusal.lines.begin(),
+                             "файл прочитан в кодировке " + std::string(EncodingName(encoding)));
+    }
+    return refusal;
+}
+
 // The catalogue as it stands, refused unless it loads cleanly.
 Outcome<Catalogue> LoadCleanCatalogue(CatalogueFiles& files) {
     const std::filesystem::path& dir = files.Dir();
@@ -111,20 +121,22 @@ Outcome<ImportSummary> ImportCsv(const ImportRequest& request) {
     if (text.error) {
         return RefuseWith(csvName + ": " + *text.error + "; ничего не импортировано");
     }
+    const auto refuse = [&text](std::string line) {
+        return NamingEncoding(text.encoding, RefuseWith(std::move(line)));
+    };
     CsvReader reader(text.utf8);
     CsvRecord record;
     if (!reader.Next(record)) {
-        return RefuseWith(csvName + ": " +
-                          (reader.Error()
-                               ? "строка " + std::to_string(reader.ErrorRow()) + ": " + *reader.Error()
-                               : std::string("в файле нет строки заголовка с названиями столбцов")) +
-                          "; ничего не импортировано");
+        return refuse(csvName + ": " +
+                      (reader.Error() ? "строка " + std::to_string(reader.ErrorRow()) + ": " + *reader.Error()
+                                      : std::string("в файле нет строки заголовка с названиями столбцов")) +
+                      "; ничего не импортировано");
     }
     const RowRules rules{request.addMissing, request.strict, request.skipExisting, request.keepIds};
     BookRowReader rows(catalogue, rules);
     if (const std::optional<std::string> unusable = rows.ReadHeader(record)) {
-        return RefuseWith(csvName + ", строка " + std::to_string(record.row) + ": " + *unusable +
-                          "; ничего не импортировано");
+        return refuse(csvName + ", строка " + std::to_string(record.row) + ": " + *unusable +
+                      "; ничего не импортировано");
     }
     // The new books go straight after the last one; the spare slot comes back after them.
     const auto first = static_cast<std::size_t>(catalogue.bookCount) + 1;
@@ -135,12 +147,11 @@ Outcome<ImportSummary> ImportCsv(const ImportRequest& request) {
     text.utf8 = std::string();  // the books hold what they need
     RowTally& tally = rows.Tally();
     if (reader.Error()) {
-        return WithWarnings(tally.warnings,
-                            RefuseWith(csvName + ", строка " + std::to_string(reader.ErrorRow()) + ": " +
-                                       *reader.Error() + "; ничего не импортировано"));
+        return WithWarnings(tally.warnings, refuse(csvName + ", строка " + std::to_string(reader.ErrorRow()) +
+                                                   ": " + *reader.Error() + "; ничего не импортировано"));
     }
     if (tally.faultCount > 0) {
-        return WithWarnings(tally.warnings, RowRefusal(tally, csvName));
+        return WithWarnings(tally.warnings, NamingEncoding(text.encoding, RowRefusal(tally, csvName)));
     }
     rows.NumberBooks(catalogue.books, first);
 

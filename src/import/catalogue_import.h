@@ -20,7 +20,7 @@ struct ImportRequest {
     bool dryRun = false;                  // check and tell, change nothing
     bool strict = false;                  // refuse unknown columns
     bool skipExisting = false;            // leave out books the catalogue already holds
-    bool keepIds = false;                 // keep the ID column's numbers where valid and free
+    bool keepIds = false;                 // keep the ID column's numbers as the file gives them
     std::optional<CsvEncoding> encoding;  // none: told from the bytes
 };
 

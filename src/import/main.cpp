@@ -42,6 +42,9 @@ std::string BookLine(const cBook& book) {
 
 std::string Report(const ImportRequest& request, const ImportSummary& summary) {
     std::string out;
+    if (summary.encoding != CsvEncoding::Utf8) {
+        out += "Кодировка файла: " + std::string(EncodingName(summary.encoding)) + '\n';
+    }
     if (request.dryRun) {
         for (const cBook& book : summary.books) {
             out += BookLine(book);
