@@ -14,6 +14,7 @@
 #include "cli/text_encoding.h"
 #include "import/column_names.h"
 #include "import/message_field.h"
+#include "import/transliteration.h"
 #include "store/cp1251.h"
 
 namespace tomewise {
@@ -153,7 +154,19 @@ bool BookRowReader::TextField(const CsvRecord& record, BookColumn column, bool i
         folded = FoldSpaces(value);
         value = folded;
     }
-    const FieldText converted = MakeFieldText(value, false);
+    FieldText converted = MakeFieldText(value, false);
+    if (converted.fault == TextFault::NotInCp1251 && !rules_.strict) {
+        if (const std::optional<std::string> plain = TransliterateToCp1251(value)) {
+            FieldText transliterated = MakeFieldText(*plain, false);
+            if (!transliterated.fault) {
+                // Whole, so that the change shows wherever it is in a long title.
+                constexpr std::size_t kWholeField = 200;
+                rowChanges_ += (rowChanges_.empty() ? "«" : ", «") + MessageField(value, kWholeField) +
+                               "» → «" + MessageField(*plain, kWholeField) + "»";
+            }
+            converted = std::move(transliterated);
+        }
+    }
     if (converted.fault) {
         Fault(record, column,
               *converted.fault == TextFault::Empty
@@ -199,7 +212,19 @@ bool BookRowReader::IsInCatalogue(const cBook& book) const {
     return false;
 }
 
+void BookRowReader::NameColumns(const std::array<std::string, 5>& captions) {
+    constexpr std::array<BookColumn, 5> kNamed = {BookColumn::Author, BookColumn::Title, BookColumn::Year,
+                                                  BookColumn::Genre, BookColumn::Shelf};
+    for (std::size_t i = 0; i < kNamed.size(); ++i) {
+        const int field = fieldOf_[IndexOf(kNamed[i])];
+        if (field >= 0) {
+            captions_[static_cast<std::size_t>(field)] = MessageField(captions[i]);
+        }
+    }
+}
+
 void BookRowReader::ReadRow(const CsvRecord& record, std::vector<cBook>& books) {
+    rowChanges_.clear();
     bool blank = true;
     for (const std::string& field : record.fields) {
         blank = blank && field.empty();
@@ -262,6 +287,12 @@ void BookRowReader::ReadRow(const CsvRecord& record, std::vector<cBook>& books) 
     }
     fileIds_.push_back(fileId);
     books.push_back(std::move(book));
+    if (!rowChanges_.empty()) {
+        ++tally_.transliteratedCount;
+        if (tally_.transliterated.size() < kKeptFaults) {
+            tally_.transliterated.push_back("строка " + std::to_string(record.row) + ": " + rowChanges_);
+        }
+    }
 }
 
 void BookRowReader::NumberBooks(std::vector<cBook>& books, std::size_t first) {

@@ -7,6 +7,7 @@
 #include "cli/regular_file.h"
 #include "cli/table_folder.h"
 #include "cli/text_encoding.h"
+#include "import/column_names.h"
 #include "import/csv_reader.h"
 #include "store/folder_lock.h"
 #include "store/load_base.h"
@@ -134,15 +135,55 @@ Outcome<ImportSummary> ImportCsv(const ImportRequest& request) {
     }
     const RowRules rules{request.addMissing, request.strict, request.skipExisting, request.keepIds};
     BookRowReader rows(catalogue, rules);
+    const BookSource source =
+        request.from ? *request.from : CsvSourceOfHeader(record).value_or(BookSource::Tomewise);
+    CsvSourceRows sourceRows;
+    LeftBehindTally left;
+    CsvRecord sourceRecord;  // a foreign record as the catalogue's columns
+    if (source != BookSource::Tomewise) {
+        if (const std::optional<std::string> unusable = sourceRows.ReadHeader(source, record)) {
+            return refuse(csvName + ", строка " + std::to_string(record.row) + ": " + *unusable +
+                          "; ничего не импортировано");
+        }
+        for (const BookColumn column : {BookColumn::Author, BookColumn::Title, BookColumn::Year,
+                                        BookColumn::Genre, BookColumn::Shelf}) {
+            sourceRecord.fields.emplace_back(ColumnNames(column).front());
+        }
+        sourceRecord.row = record.row;
+        record = sourceRecord;
+    }
     if (const std::optional<std::string> unusable = rows.ReadHeader(record)) {
         return refuse(csvName + ", строка " + std::to_string(record.row) + ": " + *unusable +
                       "; ничего не импортировано");
     }
+    const std::string genre = !request.genre.empty()    ? request.genre
+                              : catalogue.janrs.empty() ? std::string()
+                                                        : Cp1251ToUtf8(catalogue.janrs.front().NAME);
+    const std::string shelf = !request.shelf.empty()     ? request.shelf
+                              : catalogue.polkas.empty() ? std::string()
+                                                         : Cp1251ToUtf8(catalogue.polkas.front().NAME);
+    if (source != BookSource::Tomewise) {
+        rows.NameColumns(sourceRows.Captions());
+    }
     // The new books go straight after the last one; the spare slot comes back after them.
     const auto first = static_cast<std::size_t>(catalogue.bookCount) + 1;
     catalogue.books.resize(first);
+    SourceBook book;
     while (reader.Next(record)) {
-        rows.ReadRow(record, catalogue.books);
+        if (source == BookSource::Tomewise) {
+            rows.ReadRow(record, catalogue.books);
+        } else if (sourceRows.Read(record, book, left)) {
+            sourceRecord.row = book.row;
+            if (book.genre.empty()) {
+                book.genre = genre;
+            }
+            if (book.shelf.empty()) {
+                book.shelf = shelf;
+            }
+            sourceRecord.fields = {std::move(book.author), std::move(book.title), std::move(book.year),
+                                   std::move(book.genre), std::move(book.shelf)};
+            rows.ReadRow(sourceRecord, catalogue.books);
+        }
     }
     text.utf8 = std::string();  // the books hold what they need
     RowTally& tally = rows.Tally();
@@ -167,6 +208,10 @@ Outcome<ImportSummary> ImportCsv(const ImportRequest& request) {
     summary.existingSkipped = request.skipExisting;
     summary.keptIds = tally.keptIds;
     summary.encoding = text.encoding;
+    summary.source = source;
+    summary.leftBehind = DescribeLeftBehind(left);
+    summary.transliterated = std::move(tally.transliterated);
+    summary.transliteratedCount = tally.transliteratedCount;
     summary.warnings = std::move(tally.warnings);
     summary.warnings.insert(summary.warnings.begin(), notices.begin(), notices.end());
     if (request.dryRun) {
