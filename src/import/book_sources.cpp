@@ -43,21 +43,6 @@ void JoinAuthors(std::string& out, std::string_view authors, std::string_view se
     }
 }
 
-// The first run of digits of a date or a year ("2007", "2008-09-12T20:53",
-// "c. 1850"), "0" when there is none or it is too long to be a year.
-std::string YearOf(std::string_view date) {
-    const std::size_t first = date.find_first_of("0123456789");
-    if (first == std::string_view::npos) {
-        return "0";
-    }
-    const std::size_t end = std::min(date.find_first_not_of("0123456789", first), date.size());
-    std::string_view digits = date.substr(first, end - first);
-    while (digits.size() > 1 && digits.front() == '0') {
-        digits.remove_prefix(1);
-    }
-    return digits.size() > 6 ? std::string("0") : std::string(digits);
-}
-
 // A value that says something: not empty, not Goodreads' ="" or 0, not
 // LibraryThing's [].
 bool Filled(std::string_view value) {
@@ -74,6 +59,9 @@ bool Filled(std::string_view value) {
 std::string_view BooksWord(std::size_t count) {
     return count % 10 == 1 && count % 100 != 11 ? "книги" : "книг";
 }
+
+constexpr std::array kAllSources = {BookSource::Tomewise, BookSource::Goodreads, BookSource::LibraryThing,
+                                    BookSource::Calibre,  BookSource::Tellico,   BookSource::Gcstar};
 
 struct SourceColumns {
     BookSource source;
@@ -105,6 +93,26 @@ const SourceColumns& ColumnsOf(BookSource source) {
 
 }  // namespace
 
+std::string YearOf(std::string_view date) {
+    std::string_view chosen;
+    for (std::size_t at = date.find_first_of("0123456789"); at != std::string_view::npos;
+         at = date.find_first_of("0123456789", at)) {
+        const std::size_t end = std::min(date.find_first_not_of("0123456789", at), date.size());
+        const std::string_view digits = date.substr(at, end - at);
+        if (chosen.empty() || (digits.size() == 4 && chosen.size() != 4)) {
+            chosen = digits;
+        }
+        if (chosen.size() == 4) {
+            break;
+        }
+        at = end;
+    }
+    while (chosen.size() > 1 && chosen.front() == '0') {
+        chosen.remove_prefix(1);
+    }
+    return chosen.empty() || chosen.size() > 6 ? std::string("0") : std::string(chosen);
+}
+
 std::string_view SourceOptionName(BookSource source) {
     switch (source) {
         case BookSource::Tomewise:
@@ -115,6 +123,10 @@ std::string_view SourceOptionName(BookSource source) {
             return "librarything";
         case BookSource::Calibre:
             return "calibre";
+        case BookSource::Tellico:
+            return "tellico";
+        case BookSource::Gcstar:
+            return "gcstar";
     }
     return {};
 }
@@ -129,6 +141,10 @@ std::string_view SourceTitle(BookSource source) {
             return "LibraryThing";
         case BookSource::Calibre:
             return "calibre";
+        case BookSource::Tellico:
+            return "Tellico";
+        case BookSource::Gcstar:
+            return "GCstar";
     }
     return {};
 }
@@ -138,8 +154,7 @@ std::optional<BookSource> SourceFromName(std::string_view name) {
     for (const char c : name) {
         folded += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
     }
-    for (const BookSource source :
-         {BookSource::Tomewise, BookSource::Goodreads, BookSource::LibraryThing, BookSource::Calibre}) {
+    for (const BookSource source : kAllSources) {
         if (folded == SourceOptionName(source)) {
             return source;
         }
@@ -149,8 +164,7 @@ std::optional<BookSource> SourceFromName(std::string_view name) {
 
 std::string SourceOptionNames() {
     std::string names;
-    for (const BookSource source :
-         {BookSource::Tomewise, BookSource::Goodreads, BookSource::LibraryThing, BookSource::Calibre}) {
+    for (const BookSource source : kAllSources) {
         names += (names.empty() ? "" : ", ") + std::string(SourceOptionName(source));
     }
     return names;
@@ -283,6 +297,8 @@ bool CsvSourceRows::Read(const CsvRecord& record, SourceBook& book, LeftBehindTa
             break;
         }
         case BookSource::Tomewise:
+        case BookSource::Tellico:
+        case BookSource::Gcstar:
             break;
     }
     return true;

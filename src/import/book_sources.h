@@ -14,15 +14,20 @@
 namespace tomewise {
 
 // The programs whose files the import reads.
-enum class BookSource { Tomewise, Goodreads, LibraryThing, Calibre };
+enum class BookSource { Tomewise, Goodreads, LibraryThing, Calibre, Tellico, Gcstar };
 
 // The name `--from` takes ("tomewise", "goodreads", ...) and the program's
-// own ("Goodreads", "LibraryThing", "calibre").
+// own ("Goodreads", "LibraryThing", "calibre", "Tellico", "GCstar").
 std::string_view SourceOptionName(BookSource source);
 std::string_view SourceTitle(BookSource source);
 std::optional<BookSource> SourceFromName(std::string_view name);
 // The names `--from` takes, for a message ("tomewise, goodreads, ...").
 std::string SourceOptionNames();
+
+// The first run of digits of a date or a year that has four of them
+// ("2007", "2008-09-12T20:53", "15/03/1990", "c. 1850"), else the first run
+// at all; "0" when there is none or it is too long to be a year.
+std::string YearOf(std::string_view date);
 
 // What a source keeps of a book that the catalogue has no place for.
 enum class LeftBehind { Isbn, Rating, ReadingDates, Reviews, Series, Publisher, Covers, Loans, Lists, Count };

@@ -11,7 +11,8 @@ inline constexpr const char* kImportUsageRussian =
 
 inline constexpr const char* kImportHelpRussian =
     "ИМЯ\n"
-    "    tomewise-import - добавляет в каталог Tomewise книги из файла CSV\n"
+    "    tomewise-import - добавляет в каталог Tomewise книги из файла CSV,\n"
+    "    Tellico или GCstar\n"
     "\n"
     "СИНТАКСИС\n"
     "    tomewise-import [--dir ПАПКА] [--add-missing] [--dry-run] [--strict]\n"
@@ -28,12 +29,14 @@ inline constexpr const char* kImportHelpRussian =
     "    необязателен. Неизвестные столбцы пропускаются с одним\n"
     "    предупреждением, где названы все они.\n"
     "\n"
-    "    Выгрузки других программ узнаются по столбцам заголовка (не по\n"
-    "    расширению файла): экспорт Goodreads (CSV), экспорт LibraryThing\n"
-    "    (TSV), каталог calibre (CSV). Переносятся автор (несколько - через\n"
+    "    Файлы других программ узнаются по содержимому (не по расширению):\n"
+    "    Tellico (.tc или его XML, версии разметки 11 и 12), GCstar (.gcs),\n"
+    "    экспорт Goodreads (CSV), экспорт LibraryThing (TSV), каталог calibre\n"
+    "    (CSV). Переносятся автор (несколько - через\n"
     "    запятую), название, год издания (у Goodreads - год первого издания,\n"
     "    если года издания нет), жанр (у LibraryThing и calibre - первая\n"
-    "    метка); книга без жанра или полки получает первый жанр и первую\n"
+    "    метка), полка (у Tellico - поле «Полка», Location или Shelf, у GCstar\n"
+    "    - location); книга без жанра или полки получает первый жанр и первую\n"
     "    полку таблиц или указанные --genre и --shelf. Что не перенесено\n"
     "    (ISBN, оценки, даты чтения, отзывы, серии, издательство, обложки,\n"
     "    выдача, списки и метки), считается в итоге: \"не перенесено: ISBN у\n"
@@ -88,7 +91,7 @@ inline constexpr const char* kImportHelpRussian =
     "                      не определять кодировку, а читать файл в этой:\n"
     "                      UTF-8, UTF-16LE, UTF-16BE, Windows-1251, KOI8-R, CP866\n"
     "    --from ИСТОЧНИК   не узнавать источник, а читать файл как: tomewise,\n"
-    "                      goodreads, librarything, calibre\n"
+    "                      goodreads, librarything, calibre, tellico, gcstar\n"
     "    --genre ЖАНР      жанр книг, для которых источник его не даёт\n"
     "                      (по умолчанию первый жанр таблицы)\n"
     "    --shelf ПОЛКА     полка книг, для которых источник её не даёт\n"
@@ -103,7 +106,8 @@ inline constexpr const char* kImportHelpRussian =
     "ПРИМЕР\n"
     "    tomewise-import --dry-run книги.csv\n"
     "    tomewise-import --dir ~/Документы/Tomewise --add-missing книги.csv\n"
-    "    tomewise-import --shelf \"Кабинет\" goodreads_library_export.csv\n";
+    "    tomewise-import --shelf \"Кабинет\" goodreads_library_export.csv\n"
+    "    tomewise-import --add-missing книги.tc\n";
 
 inline constexpr const char* kImportUsageEnglish =
     "Usage: tomewise-import [--dir DIR] [--add-missing] [--dry-run] [--strict]\n"
@@ -112,7 +116,8 @@ inline constexpr const char* kImportUsageEnglish =
 
 inline constexpr const char* kImportHelpEnglish =
     "NAME\n"
-    "    tomewise-import - adds the books of a CSV file to a Tomewise catalogue\n"
+    "    tomewise-import - adds the books of a CSV, Tellico or GCstar file to a\n"
+    "    Tomewise catalogue\n"
     "\n"
     "SYNOPSIS\n"
     "    tomewise-import [--dir DIR] [--add-missing] [--dry-run] [--strict]\n"
@@ -129,15 +134,17 @@ inline constexpr const char* kImportHelpEnglish =
     "    optional. Unknown columns are passed over with one warning naming\n"
     "    them all.\n"
     "\n"
-    "    Other programs' exports are told by the columns of their header (never\n"
-    "    by the file's extension): Goodreads' export (CSV), LibraryThing's\n"
-    "    export (TSV), calibre's catalogue (CSV). Carried over are the authors\n"
-    "    (several joined with commas), the title, the year (Goodreads' original\n"
-    "    year where the edition's is missing) and the genre (the first tag of\n"
-    "    LibraryThing and calibre); a book without a genre or shelf gets the\n"
-    "    tables' first, or those --genre and --shelf name. What is left behind\n"
-    "    (ISBN, ratings, reading dates, reviews, series, publisher, covers,\n"
-    "    loans, lists and tags) is counted in the summary.\n"
+    "    Other programs' files are told by their content (never by the file's\n"
+    "    extension): Tellico (.tc or its XML, syntax versions 11 and 12),\n"
+    "    GCstar (.gcs), Goodreads' export (CSV), LibraryThing's export (TSV),\n"
+    "    calibre's catalogue (CSV). Carried over are the authors (several\n"
+    "    joined with commas), the title, the year (Goodreads' original year\n"
+    "    where the edition's is missing), the genre (the first tag of\n"
+    "    LibraryThing and calibre) and the shelf (Tellico's field «Полка»,\n"
+    "    Location or Shelf, GCstar's location); a book without a genre or\n"
+    "    shelf gets the tables' first, or those --genre and --shelf name.\n"
+    "    What is left behind (ISBN, ratings, reading dates, reviews, series,\n"
+    "    publisher, covers, loans, lists and tags) is counted in the summary.\n"
     "\n"
     "    Text outside Windows-1251 is transliterated: letters with marks to\n"
     "    their base letter (é to e), ß to ss, æ to ae, Greek to Latin letters,\n"
@@ -187,7 +194,8 @@ inline constexpr const char* kImportHelpEnglish =
     "                      it: UTF-8, UTF-16LE, UTF-16BE, Windows-1251, KOI8-R,\n"
     "                      CP866\n"
     "    --from SOURCE     read the file as this source instead of telling it:\n"
-    "                      tomewise, goodreads, librarything, calibre\n"
+    "                      tomewise, goodreads, librarything, calibre, tellico,\n"
+    "                      gcstar\n"
     "    --genre GENRE     the genre of books whose source gives none (the\n"
     "                      table's first by default)\n"
     "    --shelf SHELF     the shelf of books whose source gives none (the\n"
@@ -202,6 +210,7 @@ inline constexpr const char* kImportHelpEnglish =
     "EXAMPLES\n"
     "    tomewise-import --dry-run books.csv\n"
     "    tomewise-import --dir ~/Documents/Tomewise --add-missing books.csv\n"
-    "    tomewise-import --shelf \"Study\" goodreads_library_export.csv\n";
+    "    tomewise-import --shelf \"Study\" goodreads_library_export.csv\n"
+    "    tomewise-import --add-missing books.tc\n";
 
 }  // namespace tomewise

@@ -143,7 +143,7 @@ TEST_F(SourceImportTest, GenresFromTagsNeedAddMissingAndStrictRefusesTranslitera
     const ProgramRun bad = Import("calibre_catalog.csv", "c.csv", {"--from", "tellico-ish"});
     EXPECT_EQ(bad.status, 2);
     EXPECT_NE(bad.err.find("неизвестный источник «tellico-ish»; подходят tomewise, goodreads, librarything, "
-                           "calibre"),
+                           "calibre, tellico, gcstar"),
               std::string::npos)
         << bad.err;
 }

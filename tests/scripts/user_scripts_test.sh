@@ -33,8 +33,10 @@ expect "run.sh without a display" 1 "xvfb-run scripts/run.sh" "$work/run.out" "$
 mkdir -p "$work/bin"
 printf '#!/bin/sh\necho 1000\n' >"$work/bin/id"
 printf '#!/bin/sh\nexit 1\n' >"$work/bin/dpkg-query"
-# The build needs its own list and the lists it names (the import's uchardet).
-wanted="$(sed -e 's/#.*//' "$root/scripts/deps/build.txt" "$root/scripts/deps/encodings.txt" |
+# The build needs its own list and the lists it names (the import's uchardet,
+# expat and libzip).
+wanted="$(sed -e 's/#.*//' "$root/scripts/deps/build.txt" "$root/scripts/deps/encodings.txt" \
+  "$root/scripts/deps/catalogue-files.txt" |
   tr -s ' \t' '\n\n' | sed '/^$/d;/^@/d' | sort -u | tr '\n' ' ')"
 case " $wanted " in *" libuchardet-dev "*) ;; *) fail "the build's lists do not name libuchardet-dev: $wanted" ;; esac
 
