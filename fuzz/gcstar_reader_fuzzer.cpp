@@ -28,7 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         input, tomewise::BookSource::Gcstar, found, left, [&](tomewise::SourceBook& book) {
             ++books;
             Check(book.row > 0, "a book without its line");
-            Check(!book.year.empty() && book.year.find_first_not_of("0123456789") == std::string::npos,
+            const std::string_view digits =
+                std::string_view(book.year).substr(book.year.starts_with('-') ? 1 : 0);
+            Check(!digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos,
                   "a year that is not a number");
             for (const std::string* text : {&book.author, &book.title, &book.genre, &book.shelf}) {
                 Check(tomewise::IsValidUtf8(*text), "a text that is not UTF-8");

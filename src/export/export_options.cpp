@@ -20,6 +20,7 @@ struct OptionName {
 
 constexpr OptionName kDir{"--dir", "-d"};
 constexpr OptionName kOutput{"--output", "-o"};
+constexpr OptionName kFormat{"--format", "-f"};
 
 // The value of an option that takes one, from "--name=value" or from the
 // next argument; none when `arg` is not this option, and an error when the
@@ -84,6 +85,19 @@ Expected<ExportOptions> ParseExportOptions(const std::vector<std::string>& args)
                 return Error{ErrorKind::EmptyOptionValue, 0, std::string(kOutput.longName)};
             }
             options.output = PathFromUtf8(output->value());
+            continue;
+        }
+        if (auto format = OptionValue(args, i, kFormat)) {
+            if (!*format) {
+                return format->error();
+            }
+            if (!options.format.empty()) {
+                return Error{ErrorKind::RepeatedOption, 0, std::string(kFormat.longName)};
+            }
+            if (format->value().empty()) {
+                return Error{ErrorKind::EmptyOptionValue, 0, std::string(kFormat.longName)};
+            }
+            options.format = format->value();
             continue;
         }
         return Error{ErrorKind::UnknownArgument, 0, arg};

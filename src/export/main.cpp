@@ -4,12 +4,14 @@
 // for spreadsheets.
 
 #include <cstdio>
+#include <functional>
 #include <new>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "catalogue_csv.h"
+#include "catalogue_formats.h"
 #include "cli/help_language.h"
 #include "export_options.h"
 #include "platform/file_status.h"
@@ -61,16 +63,18 @@ platform::FileMode OutputMode(const std::filesystem::path& output) {
     return 0666 & ~platform::CreationMask();
 }
 
-// The CSV into `output`, atomically: staged piece by piece beside it, then
-// renamed over it.
-Expected<void> WriteCsvFile(const std::filesystem::path& output, const Catalogue& catalogue,
-                            const CatalogueCsvOptions& format) {
+// Makes the export's bytes, handing them to the function it is given piece by piece.
+using Producer = std::function<bool(const PutPiece&)>;
+
+// The export into `output`, atomically: staged piece by piece beside it,
+// then renamed over it.
+Expected<void> WriteExportFile(const std::filesystem::path& output, const Producer& produce) {
     Expected<StagedFile> staged = StagedFile::Begin(output, OutputMode(output), LinkTarget::CatalogueFile);
     if (!staged) {
         return staged.error();
     }
     std::optional<Error> failed;
-    PutCatalogueCsv(catalogue, format, [&](std::string_view piece) {
+    produce([&](std::string_view piece) {
         Expected<void> appended = staged.value().Append(piece);
         if (!appended) {
             failed = appended.error();
@@ -118,18 +122,53 @@ int Run(const std::vector<std::string>& args) {
         return kExitProblems;
     }
 
-    CatalogueCsvOptions format;
-    format.flavour = options.excel ? CsvFlavour::Excel : CsvFlavour::Standard;
-    format.raw = options.raw;
-    // The CSV goes out as it is made, never held whole.
+    const std::optional<ExportFormat> format =
+        options.format.empty() ? ExportFormat::Csv : ExportFormatFromName(options.format);
+    if (!format) {
+        PrintError("неизвестный формат «" + options.format + "»; подходят csv, tellico, gcstar, goodreads");
+        return kExitUsage;
+    }
+    if (*format != ExportFormat::Csv && (options.excel || options.raw)) {
+        PrintError(std::string(options.excel ? "--excel" : "--raw") + " бывает только у --format csv");
+        return kExitUsage;
+    }
+    CatalogueCsvOptions csv;
+    csv.flavour = options.excel ? CsvFlavour::Excel : CsvFlavour::Standard;
+    csv.raw = options.raw;
+    std::string archive;  // a Tellico file, made whole before it is written
+    if (*format == ExportFormat::Tellico) {
+        std::string xml;
+        PutTellicoXml(catalogue, [&xml](std::string_view piece) {
+            xml.append(piece);
+            return true;
+        });
+        if (const std::optional<std::string> failed = MakeTellicoArchive(xml, archive)) {
+            PrintError(*failed);
+            return kExitProblems;
+        }
+    }
+    // Every format goes out as it is made, never held whole (but Tellico's
+    // archive, which is made first).
+    const Producer produce = [&](const PutPiece& put) {
+        switch (*format) {
+            case ExportFormat::Csv:
+                return PutCatalogueCsv(catalogue, csv, put);
+            case ExportFormat::Tellico:
+                return put(archive);
+            case ExportFormat::Gcstar:
+                return PutGcstarXml(catalogue, put);
+            case ExportFormat::Goodreads:
+                return PutGoodreadsCsv(catalogue, put);
+        }
+        return false;
+    };
     if (options.output) {
-        const Expected<void> written = WriteCsvFile(*options.output, catalogue, format);
+        const Expected<void> written = WriteExportFile(*options.output, produce);
         if (!written) {
             PrintError("не удалось записать " + DescribeError(written.error()));
             return kExitProblems;
         }
-    } else if (!PutCatalogueCsv(catalogue, format,
-                                [](std::string_view piece) { return WriteStandardOutput(piece); })) {
+    } else if (!produce([](std::string_view piece) { return WriteStandardOutput(piece); })) {
         PrintError("не удалось записать на стандартный вывод");
         return kExitProblems;
     }

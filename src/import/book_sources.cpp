@@ -107,10 +107,16 @@ std::string YearOf(std::string_view date) {
         }
         at = end;
     }
+    // A year before the era, as the catalogue and Tellico write it: "-500".
+    const std::size_t sign = chosen.empty() ? 0 : static_cast<std::size_t>(chosen.data() - date.data());
+    const bool negative = sign > 0 && date[sign - 1] == '-' && Trim(date.substr(0, sign - 1)).empty();
     while (chosen.size() > 1 && chosen.front() == '0') {
         chosen.remove_prefix(1);
     }
-    return chosen.empty() || chosen.size() > 6 ? std::string("0") : std::string(chosen);
+    if (chosen.empty() || chosen.size() > 6) {
+        return "0";
+    }
+    return (negative && chosen != "0" ? "-" : "") + std::string(chosen);
 }
 
 std::string_view SourceOptionName(BookSource source) {

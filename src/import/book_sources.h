@@ -26,7 +26,8 @@ std::string SourceOptionNames();
 
 // The first run of digits of a date or a year that has four of them
 // ("2007", "2008-09-12T20:53", "15/03/1990", "c. 1850"), else the first run
-// at all; "0" when there is none or it is too long to be a year.
+// at all, with its minus when the text starts with one ("-500"); "0" when
+// there is none or it is too long to be a year.
 std::string YearOf(std::string_view date);
 
 // What a source keeps of a book that the catalogue has no place for.

@@ -40,6 +40,23 @@ std::string Folded(std::string_view utf8) {
     return folded;
 }
 
+// A value without the line breaks and indentation a pretty-printed file
+// puts around it; spaces of the text's own (no line break among them) stay.
+std::string_view WithoutLayout(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    if (text.substr(0, first).find_first_of("\r\n") != std::string_view::npos) {
+        text.remove_prefix(first);
+    }
+    const std::size_t last = text.find_last_not_of(" \t\r\n");
+    if (text.substr(last + 1).find_first_of("\r\n") != std::string_view::npos) {
+        text.remove_suffix(text.size() - last - 1);
+    }
+    return text;
+}
+
 bool IsShelfName(std::string_view name) {
     const std::string folded = Folded(name);
     return !folded.empty() &&
@@ -196,8 +213,8 @@ class XmlBookReader : public XmlHandler {
     }
 
     void Keep(std::string_view name, std::string_view value) {
-        value = Trim(value);
-        if (!value.empty()) {
+        value = WithoutLayout(value);
+        if (!Trim(value).empty()) {
             values_[std::string(name)].emplace_back(value.substr(0, kMaxValue));
         }
     }
