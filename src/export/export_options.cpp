@@ -20,7 +20,7 @@ struct OptionName {
 
 constexpr OptionName kDir{"--dir", "-d"};
 constexpr OptionName kOutput{"--output", "-o"};
-constexpr OptionName kFormat{"--format", "--format"};
+constexpr OptionName kFormat{"--format", "-f"};
 
 // The value of an option that takes one, from "--name=value" or from the
 // next argument; none when `arg` is not this option, and an error when the
@@ -46,7 +46,6 @@ std::optional<Expected<std::string>> OptionValue(const std::vector<std::string>&
 Expected<ExportOptions> ParseExportOptions(const std::vector<std::string>& args) {
     ExportOptions options;
     bool dirSeen = false;
-    bool formatSeen = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg == "--help" || arg == "-h") {
@@ -75,20 +74,6 @@ Expected<ExportOptions> ParseExportOptions(const std::vector<std::string>& args)
             dirSeen = true;
             continue;
         }
-        if (auto format = OptionValue(args, i, kFormat)) {
-            if (!*format) {
-                return format->error();
-            }
-            if (formatSeen) {
-                return Error{ErrorKind::RepeatedOption, 0, std::string(kFormat.longName)};
-            }
-            if (format->value() != "csv" && format->value() != "html") {
-                return Error{ErrorKind::UnknownArgument, 0, format->value()};
-            }
-            options.html = format->value() == "html";
-            formatSeen = true;
-            continue;
-        }
         if (auto output = OptionValue(args, i, kOutput)) {
             if (!*output) {
                 return output->error();
@@ -100,6 +85,19 @@ Expected<ExportOptions> ParseExportOptions(const std::vector<std::string>& args)
                 return Error{ErrorKind::EmptyOptionValue, 0, std::string(kOutput.longName)};
             }
             options.output = PathFromUtf8(output->value());
+            continue;
+        }
+        if (auto format = OptionValue(args, i, kFormat)) {
+            if (!*format) {
+                return format->error();
+            }
+            if (!options.format.empty()) {
+                return Error{ErrorKind::RepeatedOption, 0, std::string(kFormat.longName)};
+            }
+            if (format->value().empty()) {
+                return Error{ErrorKind::EmptyOptionValue, 0, std::string(kFormat.longName)};
+            }
+            options.format = format->value();
             continue;
         }
         return Error{ErrorKind::UnknownArgument, 0, arg};

@@ -18,13 +18,14 @@ struct ExportOptions {
     bool help = false;
     bool raw = false;    // texts exactly, no guard against formulas
     bool excel = false;  // for Excel on Russian Windows: ";" and a byte-order mark
-    bool html = false;   // "--format html": the page to carry on a phone instead of CSV
+    std::string format;  // "--format NAME" as given; empty: CSV
 };
 
 // Reads "--dir DIR", "--output FILE" (also as "--dir=DIR", "--output=FILE",
-// "-d DIR", "-o FILE"), "--format csv|html", "--raw", "--excel" and "--help"/"-h". `args` holds the arguments
-// after the program name. A command line that cannot be used gives the error of its first fault, naming the
-// option or argument.
+// "-d DIR", "-o FILE"), "--format NAME" (or "--format=NAME", "-f NAME"), "--raw",
+// "--excel" and "--help"/"-h". `args` holds the arguments after
+// the program name. A command line that cannot be used gives the error of
+// its first fault, naming the option or argument.
 Expected<ExportOptions> ParseExportOptions(const std::vector<std::string>& args);
 
 // True when `output` is one of the files Tomewise keeps in `dir`: the three
@@ -34,7 +35,7 @@ bool NamesCatalogueFile(const std::filesystem::path& output, const std::filesyst
 
 inline constexpr const char* kExportUsageRussian =
     "Использование: tomewise-export [--dir КАТАЛОГ] [--output ФАЙЛ] [--excel] [--raw]\n"
-    "               tomewise-export [--dir КАТАЛОГ] --format html [--output ФАЙЛ]\n"
+    "       tomewise-export --format html|tellico|gcstar|goodreads [--dir КАТАЛОГ] [--output ФАЙЛ]\n"
     "Выгружает каталог книг Tomewise (bBook.tmw, bJanr.tmw, bPolka.tmw из КАТАЛОГА,\n"
     "по умолчанию из текущего) в CSV: в ФАЙЛ или на стандартный вывод. Файлы каталога\n"
     "не изменяются.\n"
@@ -45,14 +46,20 @@ inline constexpr const char* kExportUsageRussian =
     "           и метка порядка байтов UTF-8 в начале файла\n"
     "  --raw    тексты в точности, без апострофа; такой файл небезопасно открывать\n"
     "           в LibreOffice Calc или Excel\n"
-    "  --format html  вместо CSV - одна страница HTML для телефона: все книги по\n"
-    "           полкам и строка поиска, работает без сети\n"
+    "  --format html      одна страница HTML для телефона: все книги по полкам и\n"
+    "                     строка поиска, работает без сети\n"
+    "  --format tellico   файл .tc для Tellico: автор, название, год, жанр и полка\n"
+    "                     (поле «Полка») каждой книги\n"
+    "  --format gcstar    файл .gcs для GCstar (коллекция книг, полка - location)\n"
+    "  --format goodreads CSV для импорта в Goodreads: Title, Author, Year Published,\n"
+    "                     жанр и полка - в Private Notes; тексты без апострофа\n"
+    "  --format csv       CSV, как без --format\n"
     "Код возврата: 0 - все три файла прочитаны без ошибок, 1 - при чтении или записи\n"
     "были ошибки (они выведены в стандартный поток ошибок), 2 - неверная командная строка.\n";
 
 inline constexpr const char* kExportUsageEnglish =
     "Usage: tomewise-export [--dir DIR] [--output FILE] [--excel] [--raw]\n"
-    "       tomewise-export [--dir DIR] --format html [--output FILE]\n"
+    "       tomewise-export --format html|tellico|gcstar|goodreads [--dir DIR] [--output FILE]\n"
     "Writes the Tomewise book catalogue (bBook.tmw, bJanr.tmw, bPolka.tmw in DIR, the\n"
     "current folder by default) as CSV, to FILE or to standard output. The catalogue\n"
     "files are not changed.\n"
@@ -63,8 +70,15 @@ inline constexpr const char* kExportUsageEnglish =
     "           and the UTF-8 byte-order mark at the start\n"
     "  --raw    the texts exactly, no apostrophe; unsafe to open in LibreOffice Calc\n"
     "           or Excel\n"
-    "  --format html  instead of CSV, one HTML page for a phone: every book by shelf\n"
-    "           and a search box, working offline\n"
+    "  --format html      one HTML page for a phone: every book by shelf and a search\n"
+    "                     box, working offline\n"
+    "  --format tellico   a .tc file for Tellico: every book's author, title, year,\n"
+    "                     genre and shelf (the field «Полка»)\n"
+    "  --format gcstar    a .gcs file for GCstar (a book collection, the shelf as\n"
+    "                     location)\n"
+    "  --format goodreads a CSV for Goodreads' import: Title, Author, Year Published,\n"
+    "                     the genre and shelf in Private Notes; no apostrophes\n"
+    "  --format csv       the CSV, as without --format\n"
     "Exit status: 0 all three files were read without problems, 1 there were problems\n"
     "reading or writing (listed on standard error), 2 the command line is wrong.\n";
 

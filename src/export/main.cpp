@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "catalogue_csv.h"
+#include "catalogue_formats.h"
 #include "catalogue_page.h"
 #include "cli/help_language.h"
 #include "export_options.h"
@@ -63,12 +64,12 @@ platform::FileMode OutputMode(const std::filesystem::path& output) {
     return 0666 & ~platform::CreationMask();
 }
 
-// Hands the export's bytes piece by piece to `put`; false when it refused one.
-using PutPieces = std::function<bool(const std::function<bool(std::string_view)>& put)>;
+// Makes the export's bytes, handing them to the function it is given piece by piece.
+using Producer = std::function<bool(const PutPiece&)>;
 
 // The export into `output`, atomically: staged piece by piece beside it,
 // then renamed over it.
-Expected<void> WriteExportFile(const std::filesystem::path& output, const PutPieces& produce) {
+Expected<void> WriteExportFile(const std::filesystem::path& output, const Producer& produce) {
     Expected<StagedFile> staged = StagedFile::Begin(output, OutputMode(output), LinkTarget::CatalogueFile);
     if (!staged) {
         return staged.error();
@@ -106,10 +107,6 @@ int Run(const std::vector<std::string>& args) {
         WriteStandardOutput(HelpIsRussian() ? kExportUsageRussian : kExportUsageEnglish);
         return kExitOk;
     }
-    if (options.html && (options.excel || options.raw)) {
-        PrintError(std::string(options.excel ? "--excel" : "--raw") + ": этот параметр только для CSV");
-        return kExitUsage;
-    }
     if (options.output && NamesCatalogueFile(*options.output, options.dir)) {
         PrintError(DescribeError(Error{ErrorKind::OutputIsCatalogueFile, 0, options.output->string()}));
         return kExitUsage;
@@ -126,18 +123,49 @@ int Run(const std::vector<std::string>& args) {
         return kExitProblems;
     }
 
-    CatalogueCsvOptions format;
-    format.flavour = options.excel ? CsvFlavour::Excel : CsvFlavour::Standard;
-    format.raw = options.raw;
-    // The CSV goes out as it is made, never held whole.
-    PutPieces produce = [&](const std::function<bool(std::string_view)>& put) {
-        return PutCatalogueCsv(catalogue, format, put);
-    };
-    if (options.html) {
-        produce = [&](const std::function<bool(std::string_view)>& put) {
-            return PutCataloguePage(catalogue, put);
-        };
+    const std::optional<ExportFormat> format =
+        options.format.empty() ? ExportFormat::Csv : ExportFormatFromName(options.format);
+    if (!format) {
+        PrintError("неизвестный формат «" + options.format +
+                   "»; подходят csv, html, tellico, gcstar, goodreads");
+        return kExitUsage;
     }
+    if (*format != ExportFormat::Csv && (options.excel || options.raw)) {
+        PrintError(std::string(options.excel ? "--excel" : "--raw") + " бывает только у --format csv");
+        return kExitUsage;
+    }
+    CatalogueCsvOptions csv;
+    csv.flavour = options.excel ? CsvFlavour::Excel : CsvFlavour::Standard;
+    csv.raw = options.raw;
+    std::string archive;  // a Tellico file, made whole before it is written
+    if (*format == ExportFormat::Tellico) {
+        std::string xml;
+        PutTellicoXml(catalogue, [&xml](std::string_view piece) {
+            xml.append(piece);
+            return true;
+        });
+        if (const std::optional<std::string> failed = MakeTellicoArchive(xml, archive)) {
+            PrintError(*failed);
+            return kExitProblems;
+        }
+    }
+    // Every format goes out as it is made, never held whole (but Tellico's
+    // archive, which is made first).
+    const Producer produce = [&](const PutPiece& put) {
+        switch (*format) {
+            case ExportFormat::Csv:
+                return PutCatalogueCsv(catalogue, csv, put);
+            case ExportFormat::Html:
+                return PutCataloguePage(catalogue, put);
+            case ExportFormat::Tellico:
+                return put(archive);
+            case ExportFormat::Gcstar:
+                return PutGcstarXml(catalogue, put);
+            case ExportFormat::Goodreads:
+                return PutGoodreadsCsv(catalogue, put);
+        }
+        return false;
+    };
     if (options.output) {
         const Expected<void> written = WriteExportFile(*options.output, produce);
         if (!written) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <functional>
+#include <limits>
 #include <string_view>
 #include <unordered_set>
 
@@ -13,6 +14,7 @@
 #include "cli/text_encoding.h"
 #include "import/column_names.h"
 #include "import/message_field.h"
+#include "import/transliteration.h"
 #include "store/cp1251.h"
 
 namespace tomewise {
@@ -152,7 +154,19 @@ bool BookRowReader::TextField(const CsvRecord& record, BookColumn column, bool i
         folded = FoldSpaces(value);
         value = folded;
     }
-    const FieldText converted = MakeFieldText(value, false);
+    FieldText converted = MakeFieldText(value, false);
+    if (converted.fault == TextFault::NotInCp1251 && !rules_.strict) {
+        if (const std::optional<std::string> plain = TransliterateToCp1251(value)) {
+            FieldText transliterated = MakeFieldText(*plain, false);
+            if (!transliterated.fault) {
+                // Whole, so that the change shows wherever it is in a long title.
+                constexpr std::size_t kWholeField = 200;
+                rowChanges_ += (rowChanges_.empty() ? "«" : ", «") + MessageField(value, kWholeField) +
+                               "» → «" + MessageField(*plain, kWholeField) + "»";
+            }
+            converted = std::move(transliterated);
+        }
+    }
     if (converted.fault) {
         Fault(record, column,
               *converted.fault == TextFault::Empty
@@ -198,7 +212,19 @@ bool BookRowReader::IsInCatalogue(const cBook& book) const {
     return false;
 }
 
+void BookRowReader::NameColumns(const std::array<std::string, 5>& captions) {
+    constexpr std::array<BookColumn, 5> kNamed = {BookColumn::Author, BookColumn::Title, BookColumn::Year,
+                                                  BookColumn::Genre, BookColumn::Shelf};
+    for (std::size_t i = 0; i < kNamed.size(); ++i) {
+        const int field = fieldOf_[IndexOf(kNamed[i])];
+        if (field >= 0) {
+            captions_[static_cast<std::size_t>(field)] = MessageField(captions[i]);
+        }
+    }
+}
+
 void BookRowReader::ReadRow(const CsvRecord& record, std::vector<cBook>& books) {
+    rowChanges_.clear();
     bool blank = true;
     for (const std::string& field : record.fields) {
         blank = blank && field.empty();
@@ -254,32 +280,69 @@ void BookRowReader::ReadRow(const CsvRecord& record, std::vector<cBook>& books) 
             return;
         }
     }
-    std::int32_t fileId = 0;
+    std::optional<std::int32_t> fileId;
     const int idField = fieldOf_[IndexOf(BookColumn::Id)];
     if (rules_.keepIds && idField >= 0 && static_cast<std::size_t>(idField) < record.fields.size()) {
-        fileId = ParseNumber(record.fields[static_cast<std::size_t>(idField)]).value_or(0);
+        fileId = ParseNumber(record.fields[static_cast<std::size_t>(idField)]);
     }
     fileIds_.push_back(fileId);
     books.push_back(std::move(book));
+    if (!rowChanges_.empty()) {
+        ++tally_.transliteratedCount;
+        if (tally_.transliterated.size() < kKeptFaults) {
+            tally_.transliterated.push_back("строка " + std::to_string(record.row) + ": " + rowChanges_);
+        }
+    }
 }
 
 void BookRowReader::NumberBooks(std::vector<cBook>& books, std::size_t first) {
+    if (!rules_.keepIds) {
+        for (std::size_t i = 0; i < fileIds_.size(); ++i) {
+            // As the window's Add numbers a book: the count of books with it.
+            books[first + i].ID = static_cast<std::int32_t>(first + i);
+        }
+        return;
+    }
+    // Every number the file gives is kept as it is, 0, negative and
+    // repeated ones too, as the book file allows them. A row without one
+    // gets the program's number when no book has it, otherwise the next
+    // number above every number taken (or, at the top of the range, the
+    // smallest free one), so that the import never makes a duplicate.
     std::unordered_set<std::int32_t> taken;
-    if (rules_.keepIds) {
-        for (std::int32_t slot = 1; slot <= catalogue_.bookCount; ++slot) {
-            taken.insert(catalogue_.books[static_cast<std::size_t>(slot)].ID);
+    std::int32_t highest = 0;
+    const auto take = [&taken, &highest](std::int32_t id) {
+        taken.insert(id);
+        highest = std::max(highest, id);
+    };
+    for (std::int32_t slot = 1; slot <= catalogue_.bookCount; ++slot) {
+        take(catalogue_.books[static_cast<std::size_t>(slot)].ID);
+    }
+    for (const std::optional<std::int32_t>& fileId : fileIds_) {
+        if (fileId) {
+            take(*fileId);
         }
     }
+    std::int32_t lowestFree = 1;
     for (std::size_t i = 0; i < fileIds_.size(); ++i) {
         cBook& book = books[first + i];
-        const std::int32_t fileId = fileIds_[i];
-        if (fileId > 0 && taken.insert(fileId).second) {
-            book.ID = fileId;
+        if (fileIds_[i]) {
+            book.ID = *fileIds_[i];
             ++tally_.keptIds;
-        } else {
-            // As the window's Add numbers a book: the count of books with it.
-            book.ID = static_cast<std::int32_t>(first + i);
+            continue;
         }
+        auto id = static_cast<std::int32_t>(first + i);
+        if (taken.contains(id)) {
+            if (highest < std::numeric_limits<std::int32_t>::max()) {
+                id = highest + 1;
+            } else {
+                while (taken.contains(lowestFree)) {
+                    ++lowestFree;
+                }
+                id = lowestFree;
+            }
+        }
+        book.ID = id;
+        take(id);
     }
 }
 

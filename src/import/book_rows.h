@@ -30,10 +30,11 @@ struct RowFault {
 
 // How rows become books.
 struct RowRules {
-    bool addMissing = false;    // append unknown genres and shelves to the tables
-    bool strict = false;        // refuse unknown columns instead of passing them over
+    bool addMissing = false;  // append unknown genres and shelves to the tables
+    bool strict =
+        false;  // refuse unknown columns, and text outside Windows-1251 instead of transliterating it
     bool skipExisting = false;  // leave out a book the catalogue already holds
-    bool keepIds = false;       // keep the ID column's numbers where they are valid and free
+    bool keepIds = false;       // keep the ID column's numbers as the file gives them
 };
 
 // What the rows came to.
@@ -45,6 +46,10 @@ struct RowTally {
     std::size_t existing = 0;             // rows equal to a book already in the catalogue
     std::size_t keptIds = 0;              // books that kept the file's number
     std::vector<std::string> warnings;    // Russian (UTF-8)
+    // The books whose texts were transliterated into Windows-1251, the
+    // first kKeptFaults as "строка 5: «Müller» → «Muller»", and their count.
+    std::vector<std::string> transliterated;
+    std::size_t transliteratedCount = 0;
 };
 
 // Reads the rows of a CSV file against a catalogue, one at a time, and
@@ -61,7 +66,9 @@ struct RowTally {
 // (no-break ones too), in the program's case fold; with `addMissing` a name
 // the table lacks is appended to it, trimmed, otherwise the row is at fault.
 // Rows whose every field is empty are passed over, as spreadsheets leave
-// them.
+// them. A text with characters Windows-1251 lacks is transliterated (see
+// TransliterateToCp1251) and its book listed, unless the rules are strict:
+// then, or when a character has no transliteration, the row is at fault.
 class BookRowReader {
   public:
     BookRowReader(const Catalogue& catalogue, RowRules rules);
@@ -69,11 +76,17 @@ class BookRowReader {
     // Takes the header; the reason it is unusable when it is (Russian).
     std::optional<std::string> ReadHeader(const CsvRecord& header);
 
+    // The captions messages name the columns by instead of the header's
+    // (author, title, year, genre, shelf), for rows made from another
+    // program's file.
+    void NameColumns(const std::array<std::string, 5>& captions);
+
     // Checks one row and, when it is whole, appends its book to `books`.
     void ReadRow(const CsvRecord& record, std::vector<cBook>& books);
 
-    // Numbers the books appended from `first` on: the file's own where kept,
-    // the program's rule (the count of books at that place) for the rest.
+    // Numbers the books appended from `first` on: the program's rule (the
+    // count of books at that place); with `keepIds` the file's own number
+    // wherever the row has one, and a number no book has for the rest.
     void NumberBooks(std::vector<cBook>& books, std::size_t first);
 
     RowTally& Tally() { return tally_; }
@@ -98,7 +111,8 @@ class BookRowReader {
     NameIndex genres_;
     NameIndex shelves_;
     std::unordered_multimap<std::uint64_t, std::int32_t> existing_;  // book key -> slot in the catalogue
-    std::vector<std::int32_t> fileIds_;  // for each appended book, the file's number or 0
+    std::string rowChanges_;                            // the transliterations of the row being read
+    std::vector<std::optional<std::int32_t>> fileIds_;  // for each appended book, the file's number if kept
     TextArena arena_;
     RowTally tally_;
 };

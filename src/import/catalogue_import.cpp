@@ -7,7 +7,9 @@
 #include "cli/regular_file.h"
 #include "cli/table_folder.h"
 #include "cli/text_encoding.h"
+#include "import/column_names.h"
 #include "import/csv_reader.h"
+#include "import/xml_books.h"
 #include "store/folder_lock.h"
 #include "store/load_base.h"
 #include "texts/error_text.h"
@@ -51,6 +53,16 @@ Refusal WithWarnings(const std::vector<std::string>& warnings, Refusal refusal) 
     return refusal;
 }
 
+// A refusal after the file was read says which encoding it was read in,
+// unless that was UTF-8.
+Refusal NamingEncoding(CsvEncoding encoding, Refusal refusal) {
+    if (encoding != CsvEncoding::Utf8) {
+        refusal.lines.insert(refusal.lines.begin(),
+                             "файл прочитан в кодировке " + std::string(EncodingName(encoding)));
+    }
+    return refusal;
+}
+
 // The catalogue as it stands, refused unless it loads cleanly.
 Outcome<Catalogue> LoadCleanCatalogue(CatalogueFiles& files) {
     const std::filesystem::path& dir = files.Dir();
@@ -72,6 +84,140 @@ Outcome<Catalogue> LoadCleanCatalogue(CatalogueFiles& files) {
         refusal.lines.emplace_back("каталог загружается с ошибками; исправьте их, ничего не импортировано");
     }
     return refusal;
+}
+
+// What reading the file found beside its books.
+struct FileRead {
+    BookSource source = BookSource::Tomewise;
+    CsvEncoding encoding = CsvEncoding::Utf8;
+    LeftBehindTally left;
+};
+
+// Hands the books of another program's file to the row reader as rows of
+// the catalogue's own columns, with the genre and shelf a book lacks.
+class ForeignBooks {
+  public:
+    ForeignBooks(const ImportRequest& request, const Catalogue& catalogue)
+        : genre_(!request.genre.empty()    ? request.genre
+                 : catalogue.janrs.empty() ? std::string()
+                                           : Cp1251ToUtf8(catalogue.janrs.front().NAME)),
+          shelf_(!request.shelf.empty()     ? request.shelf
+                 : catalogue.polkas.empty() ? std::string()
+                                            : Cp1251ToUtf8(catalogue.polkas.front().NAME)) {}
+
+    // The header those rows stand under.
+    static CsvRecord Header(int row) {
+        CsvRecord header;
+        header.row = row;
+        for (const BookColumn column : {BookColumn::Author, BookColumn::Title, BookColumn::Year,
+                                        BookColumn::Genre, BookColumn::Shelf}) {
+            header.fields.emplace_back(ColumnNames(column).front());
+        }
+        return header;
+    }
+
+    void Take(SourceBook& book, BookRowReader& rows, std::vector<cBook>& books) const {
+        scratch_.row = book.row;
+        if (book.genre.empty()) {
+            book.genre = genre_;
+        }
+        if (book.shelf.empty()) {
+            book.shelf = shelf_;
+        }
+        scratch_.fields = {std::move(book.author), std::move(book.title), std::move(book.year),
+                           std::move(book.genre), std::move(book.shelf)};
+        rows.ReadRow(scratch_, books);
+    }
+
+  private:
+    std::string genre_;
+    std::string shelf_;
+    mutable CsvRecord scratch_;  // one row's storage, used again for the next
+};
+
+// The rows of a CSV file (this program's own or another's export) into
+// `books`, all of them checked.
+Outcome<void> ReadCsvFile(std::string bytes, const ImportRequest& request, const std::string& csvName,
+                          const ForeignBooks& foreign, BookRowReader& rows, std::vector<cBook>& books,
+                          FileRead& read) {
+    DecodedCsv text = DecodeCsvBytes(std::move(bytes), request.encoding);
+    if (text.error) {
+        return RefuseWith(csvName + ": " + *text.error + "; ничего не импортировано");
+    }
+    read.encoding = text.encoding;
+    const auto refuse = [&text](std::string line) {
+        return NamingEncoding(text.encoding, RefuseWith(std::move(line)));
+    };
+    CsvReader reader(text.utf8);
+    CsvRecord record;
+    if (!reader.Next(record)) {
+        return refuse(csvName + ": " +
+                      (reader.Error() ? "строка " + std::to_string(reader.ErrorRow()) + ": " + *reader.Error()
+                                      : std::string("в файле нет строки заголовка с названиями столбцов")) +
+                      "; ничего не импортировано");
+    }
+    read.source = request.from ? *request.from : CsvSourceOfHeader(record).value_or(BookSource::Tomewise);
+    CsvSourceRows sourceRows;
+    if (read.source != BookSource::Tomewise) {
+        if (const std::optional<std::string> unusable = sourceRows.ReadHeader(read.source, record)) {
+            return refuse(csvName + ", строка " + std::to_string(record.row) + ": " + *unusable +
+                          "; ничего не импортировано");
+        }
+        record = ForeignBooks::Header(record.row);
+    }
+    if (const std::optional<std::string> unusable = rows.ReadHeader(record)) {
+        return refuse(csvName + ", строка " + std::to_string(record.row) + ": " + *unusable +
+                      "; ничего не импортировано");
+    }
+    if (read.source != BookSource::Tomewise) {
+        rows.NameColumns(sourceRows.Captions());
+    }
+    SourceBook book;
+    while (reader.Next(record)) {
+        if (read.source == BookSource::Tomewise) {
+            rows.ReadRow(record, books);
+        } else if (sourceRows.Read(record, book, read.left)) {
+            foreign.Take(book, rows, books);
+        }
+    }
+    text.utf8 = std::string();  // the books hold what they need
+    RowTally& tally = rows.Tally();
+    if (reader.Error()) {
+        return WithWarnings(tally.warnings, refuse(csvName + ", строка " + std::to_string(reader.ErrorRow()) +
+                                                   ": " + *reader.Error() + "; ничего не импортировано"));
+    }
+    if (tally.faultCount > 0) {
+        return WithWarnings(tally.warnings, NamingEncoding(text.encoding, RowRefusal(tally, csvName)));
+    }
+    return {};
+}
+
+// The books of a Tellico or GCstar file into `books`, all of them checked.
+Outcome<void> ReadXmlFile(std::string_view bytes, const ImportRequest& request, const std::string& fileName,
+                          const ForeignBooks& foreign, BookRowReader& rows, std::vector<cBook>& books,
+                          FileRead& read) {
+    XmlBooks found;
+    bool named = false;
+    const std::optional<std::string> refused =
+        ReadXmlBooks(bytes, request.from, found, read.left, [&](SourceBook& book) {
+            if (!named) {
+                // The first book comes after the fields are known, the shelf's among them.
+                (void)rows.ReadHeader(ForeignBooks::Header(0));
+                rows.NameColumns(found.captions);
+                named = true;
+            }
+            foreign.Take(book, rows, books);
+        });
+    read.source = found.source;
+    RowTally& tally = rows.Tally();
+    if (refused) {
+        return WithWarnings(tally.warnings,
+                            RefuseWith(fileName + ", " + *refused + "; ничего не импортировано"));
+    }
+    if (tally.faultCount > 0) {
+        return WithWarnings(tally.warnings, RowRefusal(tally, fileName));
+    }
+    return {};
 }
 
 }  // namespace
@@ -107,41 +253,24 @@ Outcome<ImportSummary> ImportCsv(const ImportRequest& request) {
     }
     Catalogue& catalogue = loaded.value();
 
-    DecodedCsv text = DecodeCsvBytes(std::move(file.value().bytes), request.encoding);
-    if (text.error) {
-        return RefuseWith(csvName + ": " + *text.error + "; ничего не импортировано");
-    }
-    CsvReader reader(text.utf8);
-    CsvRecord record;
-    if (!reader.Next(record)) {
-        return RefuseWith(csvName + ": " +
-                          (reader.Error()
-                               ? "строка " + std::to_string(reader.ErrorRow()) + ": " + *reader.Error()
-                               : std::string("в файле нет строки заголовка с названиями столбцов")) +
-                          "; ничего не импортировано");
-    }
     const RowRules rules{request.addMissing, request.strict, request.skipExisting, request.keepIds};
     BookRowReader rows(catalogue, rules);
-    if (const std::optional<std::string> unusable = rows.ReadHeader(record)) {
-        return RefuseWith(csvName + ", строка " + std::to_string(record.row) + ": " + *unusable +
-                          "; ничего не импортировано");
-    }
     // The new books go straight after the last one; the spare slot comes back after them.
     const auto first = static_cast<std::size_t>(catalogue.bookCount) + 1;
     catalogue.books.resize(first);
-    while (reader.Next(record)) {
-        rows.ReadRow(record, catalogue.books);
+    const ForeignBooks foreign(request, catalogue);
+    FileRead read;
+    std::string& bytes = file.value().bytes;
+    const bool xml = request.from
+                         ? *request.from == BookSource::Tellico || *request.from == BookSource::Gcstar
+                         : LooksLikeXmlCatalogue(bytes);
+    Outcome<void> readOk =
+        xml ? ReadXmlFile(bytes, request, csvName, foreign, rows, catalogue.books, read)
+            : ReadCsvFile(std::move(bytes), request, csvName, foreign, rows, catalogue.books, read);
+    if (!readOk.ok()) {
+        return readOk.error();
     }
-    text.utf8 = std::string();  // the books hold what they need
     RowTally& tally = rows.Tally();
-    if (reader.Error()) {
-        return WithWarnings(tally.warnings,
-                            RefuseWith(csvName + ", строка " + std::to_string(reader.ErrorRow()) + ": " +
-                                       *reader.Error() + "; ничего не импортировано"));
-    }
-    if (tally.faultCount > 0) {
-        return WithWarnings(tally.warnings, RowRefusal(tally, csvName));
-    }
     rows.NumberBooks(catalogue.books, first);
 
     ImportSummary summary;
@@ -155,7 +284,11 @@ Outcome<ImportSummary> ImportCsv(const ImportRequest& request) {
     summary.existing = tally.existing;
     summary.existingSkipped = request.skipExisting;
     summary.keptIds = tally.keptIds;
-    summary.encoding = text.encoding;
+    summary.encoding = read.encoding;
+    summary.source = read.source;
+    summary.leftBehind = DescribeLeftBehind(read.left);
+    summary.transliterated = std::move(tally.transliterated);
+    summary.transliteratedCount = tally.transliteratedCount;
     summary.warnings = std::move(tally.warnings);
     summary.warnings.insert(summary.warnings.begin(), notices.begin(), notices.end());
     if (request.dryRun) {

@@ -9,6 +9,7 @@
 
 #include "cli/outcome.h"
 #include "import/book_rows.h"
+#include "import/book_sources.h"
 #include "import/csv_encoding.h"
 
 namespace tomewise {
@@ -20,8 +21,11 @@ struct ImportRequest {
     bool dryRun = false;                  // check and tell, change nothing
     bool strict = false;                  // refuse unknown columns
     bool skipExisting = false;            // leave out books the catalogue already holds
-    bool keepIds = false;                 // keep the ID column's numbers where valid and free
+    bool keepIds = false;                 // keep the ID column's numbers as the file gives them
     std::optional<CsvEncoding> encoding;  // none: told from the bytes
+    std::optional<BookSource> from;       // none: told from the file's content
+    std::string genre;                    // for books whose source gives none; empty: the first genre (UTF-8)
+    std::string shelf;                    // for books whose source gives none; empty: the first shelf (UTF-8)
 };
 
 // What an import added, or would add.
@@ -36,10 +40,15 @@ struct ImportSummary {
     bool existingSkipped = false;         // and left out
     std::size_t keptIds = 0;              // books that kept the file's number
     CsvEncoding encoding = CsvEncoding::Utf8;
+    BookSource source = BookSource::Tomewise;
+    std::string leftBehind;                   // DescribeLeftBehind, empty when nothing was
+    std::vector<std::string> transliterated;  // the first 100 books changed, see RowTally
+    std::size_t transliteratedCount = 0;
     std::vector<std::string> warnings;  // Russian (UTF-8), for standard error
 };
 
-// Appends the books of a CSV file to the catalogue of `request.dir`, all or
+// Appends the books of a CSV file (this program's own, or another program's
+// export told by its header or named by `from`, see CsvSourceRows) to the catalogue of `request.dir`, all or
 // nothing: the folder is locked against a window, the catalogue must load
 // without a single problem (a save would make a damaged one's losses
 // final), and every row must be valid; otherwise the refusal names each

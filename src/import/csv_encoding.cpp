@@ -8,8 +8,10 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "cli/text_encoding.h"
+#include "import/russian_letter_pairs.h"
 #include "store/cp1251.h"
 
 namespace tomewise {
@@ -158,21 +160,32 @@ bool LooksLikeBrokenUtf8(std::string_view bytes) {
     return good > bad;
 }
 
-// UTF-16 saved without its mark: text whose every other byte is zero (the
-// high bytes of Latin letters, digits and separators). None when the file
-// holds no zero byte at all.
+// UTF-16 saved without its mark: text whose every other byte is the high
+// byte of a character of the blocks a catalogue's text is in (zero for
+// Latin letters, digits, separators and line ends, 0x04 for Cyrillic, 0x20
+// and 0x21 for dashes, quotes and №), on the side the zeros are. A stray
+// zero byte in an 8-bit or UTF-8 file is no such thing: that file is read
+// as it is and its zero refused.
 std::optional<CsvEncoding> UnmarkedUtf16(std::string_view bytes) {
     if (bytes.find('\0') == std::string_view::npos) {
         return std::nullopt;
     }
-    std::size_t evenZeros = 0;
-    std::size_t oddZeros = 0;
+    std::array<std::size_t, 2> zeros{};
     for (std::size_t at = 0; at < bytes.size(); ++at) {
-        if (bytes[at] == '\0') {
-            ++(at % 2 == 0 ? evenZeros : oddZeros);
-        }
+        zeros[at % 2] += bytes[at] == '\0' ? 1 : 0;
     }
-    return oddZeros > evenZeros ? CsvEncoding::Utf16Le : CsvEncoding::Utf16Be;
+    const std::size_t high = zeros[1] > zeros[0] ? 1 : 0;  // little-endian: the high bytes are odd
+    std::size_t units = 0;
+    std::size_t textual = 0;
+    for (std::size_t at = high; at < bytes.size(); at += 2) {
+        const auto byte = static_cast<unsigned char>(bytes[at]);
+        ++units;
+        textual += byte == 0x00 || byte == 0x04 || byte == 0x20 || byte == 0x21 ? 1 : 0;
+    }
+    if (textual * 4 < units * 3) {
+        return std::nullopt;
+    }
+    return high == 1 ? CsvEncoding::Utf16Le : CsvEncoding::Utf16Be;
 }
 
 // What the detector makes of the bytes ("WINDOWS-1251", "KOI8-R", ...);
@@ -200,6 +213,53 @@ std::string Folded(std::string_view name) {
         }
     }
     return folded;
+}
+
+// Which of the three Russian code pages the bytes are in, or none when that
+// cannot be told. The reading whose letters pair up as in Russian words
+// wins (see ScoreRussianReading); when two read equally well, Windows-1251
+// is preferred, then the detector's verdict; when no reading holds a pair
+// of Russian letters, or none scores above zero, the detector alone decides,
+// and only for one of the three.
+std::optional<CsvEncoding> EightBitEncoding(std::string_view bytes, std::string_view verdict) {
+    std::optional<CsvEncoding> detected;
+    if (verdict == "WINDOWS-1251") {
+        detected = CsvEncoding::Cp1251;
+    } else if (verdict == "KOI8-R") {
+        detected = CsvEncoding::Koi8r;
+    } else if (verdict == "IBM866") {
+        detected = CsvEncoding::Cp866;
+    }
+    constexpr std::array<CsvEncoding, 3> kPages = {CsvEncoding::Cp1251, CsvEncoding::Koi8r,
+                                                   CsvEncoding::Cp866};
+    std::array<RussianReading, 3> readings{};
+    int best = 0;
+    for (std::size_t i = 0; i < kPages.size(); ++i) {
+        readings[i] = ScoreRussianReading(bytes, kPages[i]);
+        if (readings[i].score > readings[best].score) {
+            best = static_cast<int>(i);
+        }
+    }
+    const RussianReading& top = readings[static_cast<std::size_t>(best)];
+    if (top.pairs == 0 || top.score <= 0) {
+        return detected;
+    }
+    std::vector<CsvEncoding> tied;
+    for (std::size_t i = 0; i < kPages.size(); ++i) {
+        if (readings[i].score == top.score) {
+            tied.push_back(kPages[i]);
+        }
+    }
+    const auto among = [&tied](std::optional<CsvEncoding> page) {
+        return page && std::find(tied.begin(), tied.end(), *page) != tied.end();
+    };
+    if (among(CsvEncoding::Cp1251)) {
+        return CsvEncoding::Cp1251;
+    }
+    if (tied.size() == 1) {
+        return tied.front();
+    }
+    return among(detected) ? detected : std::nullopt;
 }
 
 }  // namespace
@@ -284,13 +344,8 @@ DecodedCsv DecodeCsvBytes(std::string bytes, std::optional<CsvEncoding> forced) 
     }
     if (!forced) {
         const std::string verdict = DetectorVerdict(view);
-        if (verdict == "WINDOWS-1251") {
-            forced = CsvEncoding::Cp1251;
-        } else if (verdict == "KOI8-R") {
-            forced = CsvEncoding::Koi8r;
-        } else if (verdict == "IBM866") {
-            forced = CsvEncoding::Cp866;
-        } else {
+        forced = EightBitEncoding(view, verdict);
+        if (!forced) {
             DecodedCsv unsure;
             unsure.error = "не удалось надёжно определить кодировку файла" +
                            (verdict.empty() ? std::string() : " (похоже на " + verdict + ")") +
@@ -298,23 +353,34 @@ DecodedCsv DecodeCsvBytes(std::string bytes, std::optional<CsvEncoding> forced) 
             return unsure;
         }
     }
+    DecodedCsv decoded;
     switch (*forced) {
         case CsvEncoding::Utf8:
             if (utf8Mark) {
                 bytes.erase(0, 3);
             }
-            return Utf8File(std::move(bytes));
+            decoded = Utf8File(std::move(bytes));
+            break;
         case CsvEncoding::Utf16Le:
         case CsvEncoding::Utf16Be: {
             const bool marked = *forced == CsvEncoding::Utf16Le ? littleMark : bigMark;
-            return Utf16File(view.substr(marked ? 2 : 0), *forced);
+            decoded = Utf16File(view.substr(marked ? 2 : 0), *forced);
+            break;
         }
         case CsvEncoding::Cp1251:
         case CsvEncoding::Koi8r:
         case CsvEncoding::Cp866:
-            return EightBitFile(view, *forced);
+            decoded = EightBitFile(view, *forced);
+            break;
     }
-    return {};
+    // No CSV text holds a zero character, whatever the encoding.
+    if (const std::size_t zero = decoded.utf8.find('\0'); !decoded.error && zero != std::string::npos) {
+        decoded.error = "в файле нулевой байт (NUL), какого не бывает в тексте: строка файла " +
+                        std::to_string(LineOf(decoded.utf8, zero)) + ", файл прочитан в кодировке " +
+                        std::string(EncodingName(decoded.encoding)) + std::string(kSaveAdvice);
+        decoded.utf8.clear();
+    }
+    return decoded;
 }
 
 }  // namespace tomewise

@@ -27,13 +27,17 @@ struct DecodedCsv {
 
 // Decides the encoding of the whole file from its bytes, unless `forced`
 // names it: a byte-order mark first (UTF-8, UTF-16 LE or BE, the mark
-// dropped), then UTF-16 when zero bytes show it without its mark (no CSV
-// text holds a zero byte), then UTF-8 when every byte fits it; a file that is mostly UTF-8
-// with a few bad bytes is refused as broken UTF-8 rather than read as an
-// 8-bit code page. Otherwise the statistical detector chooses among
-// Windows-1251, KOI8-R and CP866; any other verdict, or none, is refused.
-// A file that is not valid in the chosen encoding is refused with its first
-// bad line. `bytes` is taken over, so a UTF-8 file is not copied.
+// dropped), then UTF-16 when its high bytes show it without its mark, then
+// UTF-8 when every byte fits it; a file that is mostly UTF-8 with a few bad
+// bytes is refused as broken UTF-8 rather than read as an 8-bit code page.
+// Otherwise one of Windows-1251, KOI8-R and CP866 is chosen by which reading
+// gives Russian letter pairs, Windows-1251 when it reads as well as another,
+// with the statistical detector's verdict beside it (see EightBitEncoding in
+// the source); a file none of them reads as Russian is refused unless the
+// detector names one of the three. A file that is not valid in the chosen
+// encoding is refused with its first bad line, and so is one that holds a
+// zero character (NUL), which no CSV text does, naming the encoding it was
+// read in. `bytes` is taken over, so a UTF-8 file is not copied.
 DecodedCsv DecodeCsvBytes(std::string bytes, std::optional<CsvEncoding> forced);
 
 // The Unicode character of one byte of an 8-bit encoding; none for a byte

@@ -16,6 +16,36 @@ std::size_t LineEndAt(std::string_view text, std::size_t at) {
     return text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n' ? 2 : 1;
 }
 
+// The length of a line made of nothing but separators (a spreadsheet's
+// empty cells left of or above a table) and its line end; 0 when the line
+// at `at` holds anything else or is blank.
+std::size_t SeparatorLineAt(std::string_view text, std::size_t at) {
+    std::size_t end = at;
+    while (end < text.size() && (text[end] == ',' || text[end] == ';' || text[end] == '\t')) {
+        ++end;
+    }
+    if (end == at || (end < text.size() && !IsLineEnd(text[end]))) {
+        return 0;
+    }
+    return end - at + LineEndAt(text, end);
+}
+
+// The length of the blank and separator-only lines at `at`, and how many.
+std::size_t EmptyLinesAt(std::string_view text, std::size_t at, int& lines) {
+    std::size_t start = at;
+    for (;;) {
+        std::size_t length = LineEndAt(text, start);
+        if (length == 0) {
+            length = SeparatorLineAt(text, start);
+        }
+        if (length == 0) {
+            return start - at;
+        }
+        start += length;
+        ++lines;
+    }
+}
+
 char DetectSeparator(std::string_view text) {
     std::size_t commas = 0;
     std::size_t semicolons = 0;
@@ -51,15 +81,17 @@ CsvReader::CsvReader(std::string_view text) : text_(text) {
         at_ = 5 + LineEndAt(text_, 5);
         return;
     }
-    // Blank lines before the header are rows of their own in a spreadsheet.
-    std::size_t start = 0;
-    while (const std::size_t end = LineEndAt(text_, start)) {
-        start += end;
-    }
-    separator_ = DetectSeparator(text_.substr(start));
+    // Blank lines and lines of bare separators before the header are rows
+    // of their own in a spreadsheet.
+    int lines = 0;
+    separator_ = DetectSeparator(text_.substr(EmptyLinesAt(text_, 0, lines)));
 }
 
 bool CsvReader::Next(CsvRecord& record) {
+    if (!headerRead_) {
+        headerRead_ = true;
+        at_ += EmptyLinesAt(text_, at_, row_);
+    }
     while (at_ < text_.size() && !error_) {
         if (const std::size_t end = LineEndAt(text_, at_)) {
             at_ += end;  // a blank line

@@ -20,7 +20,9 @@ struct CsvRecord {
 // quotes (doubled) and line breaks; records end with CR LF, LF or a lone CR.
 //
 // An Excel "sep=X" first line names the separator and is not a row. Blank
-// lines before the header are passed over (they still count as rows).
+// lines, and lines of nothing but separators (",,,,", ";;;" as Calc saves
+// the empty rows above a table), before the header are passed over (they
+// still count as rows).
 // Otherwise the separator is the one of ",", ";" and tab that the header
 // holds most of outside quotes (a comma when it holds none).
 class CsvReader {
@@ -44,6 +46,7 @@ class CsvReader {
     std::string_view text_;
     std::size_t at_ = 0;
     int row_ = 1;
+    bool headerRead_ = false;
     char separator_ = ',';
     std::optional<std::string> error_;
     int errorRow_ = 0;

@@ -14,6 +14,7 @@
 #include "cli/command_line.h"
 #include "cli/help_language.h"
 #include "cli/text_encoding.h"
+#include "import/book_sources.h"
 #include "import/catalogue_import.h"
 #include "import/csv_encoding.h"
 #include "import/import_help.h"
@@ -42,6 +43,12 @@ std::string BookLine(const cBook& book) {
 
 std::string Report(const ImportRequest& request, const ImportSummary& summary) {
     std::string out;
+    if (summary.source != BookSource::Tomewise) {
+        out += "Источник: " + std::string(SourceTitle(summary.source)) + '\n';
+    }
+    if (summary.encoding != CsvEncoding::Utf8) {
+        out += "Кодировка файла: " + std::string(EncodingName(summary.encoding)) + '\n';
+    }
     if (request.dryRun) {
         for (const cBook& book : summary.books) {
             out += BookLine(book);
@@ -52,6 +59,20 @@ std::string Report(const ImportRequest& request, const ImportSummary& summary) {
     }
     for (const std::string& shelf : summary.newShelves) {
         out += (request.dryRun ? "Будет добавлена полка: " : "Добавлена полка: ") + shelf + '\n';
+    }
+    if (summary.transliteratedCount > 0) {
+        out +=
+            "Текст не из Windows-1251 заменён (книг: " + std::to_string(summary.transliteratedCount) + "):\n";
+        for (const std::string& book : summary.transliterated) {
+            out += "  " + book + '\n';
+        }
+        if (summary.transliteratedCount > summary.transliterated.size()) {
+            out += "  и ещё " + std::to_string(summary.transliteratedCount - summary.transliterated.size()) +
+                   '\n';
+        }
+    }
+    if (!summary.leftBehind.empty()) {
+        out += summary.leftBehind + '\n';
     }
     if (summary.existing > 0) {
         out += "Уже в каталоге: " + std::to_string(summary.existing) +
@@ -69,46 +90,52 @@ std::string Report(const ImportRequest& request, const ImportSummary& summary) {
     return out;
 }
 
-// Takes "--encoding NAME" (or "--encoding=NAME") out of the arguments
-// before "--"; an empty string when it is not given, none when it is
-// given wrong (the reason in `error`).
-std::optional<std::string> TakeEncoding(std::vector<std::string>& args, std::string& error) {
-    std::optional<std::string> name;
+// Takes "--NAME VALUE" (or "--NAME=VALUE") out of the arguments before
+// "--"; an empty string when it is not given, none when it is given wrong
+// (the reason in `error`).
+std::optional<std::string> TakeValue(std::vector<std::string>& args, std::string_view option,
+                                     std::string& error) {
+    std::optional<std::string> value;
+    const std::string joined = std::string(option) + "=";
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
         if (arg == "--") {
             break;
         }
-        std::optional<std::string> value;
+        std::optional<std::string> given;
         std::size_t taken = 1;
-        if (arg.starts_with("--encoding=")) {
-            value = std::string(arg.substr(11));
-        } else if (arg == "--encoding") {
+        if (arg.starts_with(joined)) {
+            given = std::string(arg.substr(joined.size()));
+        } else if (arg == option) {
             if (i + 1 >= args.size()) {
-                error = "у параметра --encoding нет значения";
+                error = "у параметра " + std::string(option) + " нет значения";
                 return std::nullopt;
             }
-            value = args[i + 1];
+            given = args[i + 1];
             taken = 2;
         } else {
             continue;
         }
-        if (name) {
-            error = "параметр --encoding указан дважды";
+        if (value) {
+            error = "параметр " + std::string(option) + " указан дважды";
             return std::nullopt;
         }
-        name = value;
+        value = given;
         args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i + taken));
         --i;
     }
-    return name.value_or(std::string());
+    return value.value_or(std::string());
 }
 
 int Run(std::vector<std::string> args) {
-    std::string encodingError;
-    const std::optional<std::string> encodingName = TakeEncoding(args, encodingError);
-    if (!encodingName) {
-        return UsageError(encodingError);
+    std::string valueError;
+    const std::optional<std::string> encodingName = TakeValue(args, "--encoding", valueError);
+    const std::optional<std::string> fromName =
+        encodingName ? TakeValue(args, "--from", valueError) : std::nullopt;
+    const std::optional<std::string> genre = fromName ? TakeValue(args, "--genre", valueError) : std::nullopt;
+    const std::optional<std::string> shelf = genre ? TakeValue(args, "--shelf", valueError) : std::nullopt;
+    if (!shelf) {
+        return UsageError(valueError);
     }
     const CommandLine line =
         ParseCommandLine(args, {"--add-missing", "--dry-run", "--strict", "--skip-existing", "--keep-ids"});
@@ -137,6 +164,15 @@ int Run(std::vector<std::string> args) {
                               "»; подходят UTF-8, UTF-16LE, UTF-16BE, Windows-1251, KOI8-R, CP866");
         }
     }
+
+    if (!fromName->empty()) {
+        request.from = SourceFromName(*fromName);
+        if (!request.from) {
+            return UsageError("неизвестный источник «" + *fromName + "»; подходят " + SourceOptionNames());
+        }
+    }
+    request.genre = *genre;
+    request.shelf = *shelf;
 
     Outcome<ImportSummary> imported = ImportCsv(request);
     if (!imported.ok()) {

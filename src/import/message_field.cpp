@@ -15,11 +15,13 @@ void AppendEscaped(std::string& out, unsigned code) {
 
 }  // namespace
 
-std::string MessageField(std::string_view utf8) {
+std::string MessageField(std::string_view utf8) { return MessageField(utf8, kMessageFieldCharacters); }
+
+std::string MessageField(std::string_view utf8, std::size_t limit) {
     std::string out;
     std::size_t characters = 0;
     for (std::size_t at = 0; at < utf8.size();) {
-        if (characters == kMessageFieldCharacters) {
+        if (characters == limit) {
             out += "…";
             break;
         }

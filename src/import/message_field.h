@@ -15,5 +15,7 @@ inline constexpr std::size_t kMessageFieldCharacters = 60;
 // first 60 characters replaced by "…", so that a huge or hostile field
 // neither floods the terminal nor drives it.
 std::string MessageField(std::string_view utf8);
+// The same with another cut, for a message that must show a whole field.
+std::string MessageField(std::string_view utf8, std::size_t characters);
 
 }  // namespace tomewise

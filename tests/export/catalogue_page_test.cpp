@@ -92,9 +92,10 @@ TEST_F(CataloguePage, CsvOptionsAndUnknownFormatsAreRefused) {
         std::string says;
     };
     for (const Case& c :
-         std::vector<Case>{{{"--format", "html", "--excel"}, "--excel: этот параметр только для CSV"},
-                           {{"--raw", "--format=html"}, "--raw: этот параметр только для CSV"},
-                           {{"--format", "pdf"}, "pdf: неизвестный аргумент"},
+         std::vector<Case>{{{"--format", "html", "--excel"}, "--excel бывает только у --format csv"},
+                           {{"--raw", "--format=html"}, "--raw бывает только у --format csv"},
+                           {{"--format", "pdf"},
+                            "неизвестный формат «pdf»; подходят csv, html, tellico, gcstar, goodreads"},
                            {{"--format", "csv", "--format", "html"}, "--format: параметр указан дважды"}}) {
         const ProgramRun run = tomewise::testing::RunProgram(TOMEWISE_EXPORT_PATH, c.args, dir_.path());
         EXPECT_EQ(run.status, 2) << c.says;

@@ -100,6 +100,11 @@ TEST(CsvEncodingTest, BrokenOrUnsureFilesAreRefusedNamingTheProblem) {
          "UTF-16LE: строка файла 2"},
         {"Latin-1 is no encoding of a Russian catalogue", Iconv("Autor,Titel\nMüller,Straße\n", "LATIN1"),
          "не удалось надёжно определить кодировку файла"},
+        {"one zero byte in ASCII is no UTF-16", "a,b\n1,\0x\n2,y\n"s,
+         "в файле нулевой байт (NUL), какого не бывает в тексте: строка файла 2, файл прочитан в кодировке "
+         "UTF-8"},
+        {"nor a few in a KOI8-R file", Iconv(kSample, "KOI8-R") + "\0\0\r\n"s,
+         "строка файла 4, файл прочитан в кодировке KOI8-R"},
         {"the byte Windows-1251 lacks", Iconv(kSample, "CP1251") + "\x98\r\n",
          "Windows-1251: строка файла 4"},
     };

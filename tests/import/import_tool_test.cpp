@@ -375,6 +375,8 @@ TEST_F(ImportToolTest, ListsAsSpreadsheetsSaveThemImportTheSame) {
         {"Excel, big-endian", '\t', "\xFE\xFF", "UTF-16BE", "\r\n"},
         {"Excel with a sep= line", ',', "sep=,\r\n", "UTF-8", "\r\n"},
         {"a blank row first", ';', "\r\n", "UTF-8", "\r\n"},
+        {"Calc, rows of bare separators above the table", ';', ";;;;\r\n\r\n;;;;\r\n", "CP1251", "\r\n"},
+        {"the same with commas", ',', ",,,,\n,,,,\n", "UTF-8", "\n"},
     };
     const std::string expected =
         Cp(u"2\r\n1$Толстой Л.Н.$Рассказы; том 2, \"ранние\"$1985$0$0\r\n"
@@ -531,6 +533,111 @@ TEST_F(ImportToolTest, HelpFollowsTheLanguageOfTheLocale) {
             << locale.env.back();
         EXPECT_EQ(exported.out.find("Exit status") != std::string::npos, !locale.russian)
             << locale.env.back();
+    }
+}
+
+TEST_F(ImportToolTest, KeptIdsAreTheFilesOwnAndAFillInNumberIsNeverADuplicate) {
+    struct Case {
+        const char* name;
+        std::string catalogue;  // bBook.tmw before
+        std::string rows;       // under "ID,Автор,Название,Год,Жанр,Полка"
+        std::string expected;   // bBook.tmw after
+    };
+    const std::vector<Case> cases = {
+        {"0 and negative numbers are kept", "0\r\n",
+         "2,A,T,1,Роман,Полка 1\n0,B,U,1,Роман,Полка 1\n-7,C,V,1,Роман,Полка 1\n",
+         "3\r\n2$A$T$1$0$0\r\n0$B$U$1$0$0\r\n-7$C$V$1$0$0\r\n"},
+        {"a repeated number is kept", "0\r\n", "4,A,T,1,Роман,Полка 1\n4,B,U,1,Роман,Полка 1\n",
+         "2\r\n4$A$T$1$0$0\r\n4$B$U$1$0$0\r\n"},
+        {"a row without a number does not take a later row's", "0\r\n",
+         ",A,T,1,Роман,Полка 1\n1,B,U,1,Роман,Полка 1\n", "2\r\n2$A$T$1$0$0\r\n1$B$U$1$0$0\r\n"},
+        {"nor the catalogue's, nor one given before", "1\r\n5$A$T$1950$1$0\r\n",
+         ",B,U,1,Роман,Полка 1\nx,C,V,1,Роман,Полка 1\n3,D,W,1,Роман,Полка 1\n,E,X,1,Роман,Полка 1\n",
+         "5\r\n5$A$T$1950$1$0\r\n2$B$U$1$0$0\r\n6$C$V$1$0$0\r\n3$D$W$1$0$0\r\n7$E$X$1$0$0\r\n"},
+        {"at the top of the range the smallest free number", "0\r\n",
+         "2147483647,A,T,1,Роман,Полка 1\n,B,U,1,Роман,Полка 1\n,C,V,1,Роман,Полка 1\n1,D,W,1,Роман,Полка "
+         "1\n",
+         "4\r\n2147483647$A$T$1$0$0\r\n2$B$U$1$0$0\r\n3$C$V$1$0$0\r\n1$D$W$1$0$0\r\n"},
+    };
+    for (const Case& c : cases) {
+        WriteCatalogue(c.catalogue);
+        const ProgramRun run = Import({"--keep-ids", Csv("ID,Автор,Название,Год,Жанр,Полка\n" + c.rows)});
+        ASSERT_EQ(run.status, 0) << c.name << ": " << run.err;
+        EXPECT_EQ(dir.Read("bBook.tmw"), c.expected) << c.name;
+    }
+}
+
+TEST_F(ImportToolTest, AnyCatalogueComesBackByteForByteThroughKeptIds) {
+    TempCatalogueDir source;
+    source.Write("bBook.tmw", Cp(u"6\r\n0$Ноль$T$1$0$0\r\n-3$Минус$U$2$1$1\r\n2$Два$V$3$0$1\r\n"
+                                 u"2$Снова два$W$4$1$0\r\n7$Семь$X$5$0$0\r\n1$Один$Y$6$1$1\r\n"));
+    source.Write("bJanr.tmw", kJanr);
+    source.Write("bPolka.tmw", kPolka);
+    ASSERT_EQ(testing::RunProgram(TOMEWISE_EXPORT_PATH, {"--output", "first.csv"}, source.path()).status, 0);
+    WriteCatalogue("0\r\n");
+    const ProgramRun run = Import({"--keep-ids", (source.path() / "first.csv").string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(dir.Read("bBook.tmw"), source.Read("bBook.tmw"));
+    ASSERT_EQ(testing::RunProgram(TOMEWISE_EXPORT_PATH, {"--output", "second.csv"}, dir.path()).status, 0);
+    EXPECT_EQ(dir.Read("second.csv"), source.Read("first.csv"));
+}
+
+TEST_F(ImportToolTest, ALegacyEncodingIsNamedAndAShortWindows1251FileIsReadAsSuch) {
+    WriteCatalogue("0\r\n");
+    // One row under an English header: once read as CP866 ("иц").
+    const std::string row = "Author;Title;Year;Genre;Shelf\r\nЁж;X;1990;Роман;Полка 1\r\n";
+    struct Case {
+        const char* iconvName;
+        const char* named;
+    };
+    for (const Case& c : {Case{"CP1251", "Windows-1251"}, Case{"KOI8-R", "KOI8-R"}, Case{"CP866", "CP866"}}) {
+        WriteCatalogue("0\r\n");
+        const ProgramRun run = Import({Csv(testing::Iconv(row, c.iconvName))});
+        ASSERT_EQ(run.status, 0) << c.iconvName << ": " << run.err;
+        EXPECT_EQ(run.out,
+                  "Кодировка файла: " + std::string(c.named) + "\nДобавлено книг: 1 (номера 1..1).\n")
+            << c.iconvName;
+        EXPECT_EQ(dir.Read("bBook.tmw"), Cp(u"1\r\n1$Ёж$X$1990$0$0\r\n")) << c.iconvName;
+    }
+    // A refusal names it too; a UTF-8 file's output does not.
+    const auto before = Files();
+    const ProgramRun refused = Import(
+        {Csv(testing::Iconv("Автор;Название;Год;Жанр;Полка\nБлок;Сад;1900;Драма;Кабинет\n", "KOI8-R"))});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_TRUE(refused.err.starts_with("tomewise-import: файл прочитан в кодировке KOI8-R\n"))
+        << refused.err;
+    EXPECT_NE(refused.err.find("«Драма» нет в bJanr.tmw"), std::string::npos) << refused.err;
+    EXPECT_EQ(Files(), before);
+    const ProgramRun utf8 = Import({Csv(row)});
+    ASSERT_EQ(utf8.status, 0) << utf8.err;
+    EXPECT_EQ(utf8.out.find("Кодировка"), std::string::npos) << utf8.out;
+}
+
+TEST_F(ImportToolTest, AZeroByteIsRefusedAsSuchNamingTheEncodingRead) {
+    using namespace std::string_literals;
+    struct Case {
+        std::string bytes;
+        std::string said;
+    };
+    const std::vector<Case> cases = {
+        {"Author,Title,Year,Genre,Shelf\nA,T\0,1,Роман,Полка 1\n"s,
+         "in.csv: в файле нулевой байт (NUL), какого не бывает в тексте: строка файла 2, файл прочитан в "
+         "кодировке UTF-8; сохраните его в UTF-8 или Windows-1251 (или укажите --encoding); ничего не "
+         "импортировано"},
+        {"Author,Title,Year,Genre,Shelf\nA,T,1,Rom\0an,Shelf\nB,U,2,x,y\n"s,
+         "нулевой байт (NUL), какого не бывает в тексте: строка файла 2, файл прочитан в кодировке UTF-8"},
+        {testing::Iconv("Автор;Название;Год;Жанр;Полка\r\nТолстой;Война и мир;1869;Роман;Полка 1\r\n",
+                        "CP1251") +
+             "\0\r\n"s,
+         "строка файла 3, файл прочитан в кодировке Windows-1251"},
+    };
+    for (const Case& c : cases) {
+        WriteCatalogue();
+        const auto before = Files();
+        const ProgramRun run = Import({Csv(c.bytes)});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+        EXPECT_EQ(Files(), before);
     }
 }
 

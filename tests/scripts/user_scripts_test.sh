@@ -34,8 +34,10 @@ mkdir -p "$work/bin"
 # id -nG gives the groups in FAKE_GROUPS.
 printf '#!/bin/sh\ncase "$1" in -nG) echo "${FAKE_GROUPS:-reader sudo}" ;; *) echo 1000 ;; esac\n' >"$work/bin/id"
 printf '#!/bin/sh\nexit 1\n' >"$work/bin/dpkg-query"
-# The build needs its own list and the lists it names (the import's uchardet).
-wanted="$(sed -e 's/#.*//' "$root/scripts/deps/build.txt" "$root/scripts/deps/encodings.txt" |
+# The build needs its own list and the lists it names (the import's uchardet,
+# expat and libzip).
+wanted="$(sed -e 's/#.*//' "$root/scripts/deps/build.txt" "$root/scripts/deps/encodings.txt" \
+  "$root/scripts/deps/catalogue-files.txt" |
   tr -s ' \t' '\n\n' | sed '/^$/d;/^@/d' | sort -u | tr '\n' ' ')"
 case " $wanted " in *" libuchardet-dev "*) ;; *) fail "the build's lists do not name libuchardet-dev: $wanted" ;; esac
 
