@@ -204,11 +204,11 @@ echo "The probe and what it needs: $probe/bin"
 ls "$probe/bin"
 
 # --- The programs -------------------------------------------------------------
-# The tools (and uchardet, which tomewise-import needs) as the Qt-free build
+# The tools (and uchardet, expat and libzip, which they need) as the Qt-free build
 # makes them, in build/windows/core; then the window and its launcher, built
 # with Qt for Windows; with --window-tests also the window's tests.
 "$root/scripts/windows/build-tools.sh" --jobs "$jobs"
-program_prefixes+=("$out/uchardet")
+program_prefixes+=("$out/uchardet" "$out/expat" "$out/libzip")
 version="$(sed -n -e 's/^project(Tomewise VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)"
 # The prefixes of what the programs are built on: Qt, and what is added above.
 program_prefixes+=("$qt")

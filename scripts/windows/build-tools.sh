@@ -4,8 +4,8 @@
 # Cross-builds the Qt-free part of Tomewise for 64-bit Windows with mingw-w64:
 # the core, the platform layer's Win32 half, the four tools and their tests,
 # in build/windows/core (Release), and leaves the tools in build/windows/bin.
-# uchardet, which tomewise-import needs, is built for Windows once from
-# Debian's own source package into build/windows/uchardet.
+# uchardet, expat and libzip, which the tools need, are built for Windows once
+# each from Debian's own source packages into build/windows/NAME.
 #   --test     also runs the tests under Wine (a prefix of the build's own,
 #              build/windows/wine)
 #   --jobs N   parallel build jobs (default: the processors, at most 6)
@@ -30,29 +30,54 @@ toolchain="$root/cmake/toolchains/mingw-w64.cmake"
 mkdir -p "$out"
 scripts/deps.sh build windows
 
-# --- uchardet for Windows, from Debian's source of the installed version ---
-uchardet="$out/uchardet"
-uchardet_version="$(dpkg-query -W -f='${Version}' libuchardet-dev)"
-stamp="$uchardet/.tomewise-built"
-wanted_stamp="$uchardet_version $(sha256sum "$toolchain" | cut -c1-16)"
-if [ ! -f "$stamp" ] || [ "$(cat "$stamp")" != "$wanted_stamp" ]; then
-  source_dir="$(find "$out/src" -maxdepth 1 -type d -name "uchardet-${uchardet_version%%-*}*" 2>/dev/null | head -n 1 || true)"
+# --- The libraries the tools need, built for Windows once each, from Debian's
+# own source of the version installed here, into build/windows/NAME ----------
+# cross_build NAME DEV_PACKAGE SOURCE_PACKAGE SUBFOLDER [CMAKE_ARGUMENT ...]
+# (SUBFOLDER: where the source keeps its CMakeLists.txt, "." for its top)
+cross_build() {
+  local name="$1" dev="$2" package="$3" subfolder="$4"
+  shift 4
+  local prefix="$out/$name" version stamp wanted source_dir
+  version="$(dpkg-query -W -f='${Version}' "$dev")"
+  stamp="$prefix/.tomewise-built"
+  wanted="$version $(sha256sum "$toolchain" | cut -c1-16) $*"
+  if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$wanted" ]; then
+    return 0
+  fi
+  source_dir="$(find "$out/src" -maxdepth 1 -type d -name "$package-${version%%-*}*" 2>/dev/null | head -n 1 || true)"
   if [ -z "$source_dir" ]; then
     # shellcheck source=scripts/windows/debian-source.sh
     . scripts/windows/debian-source.sh
-    debian_source "$out/src" "uchardet=$uchardet_version"
-    source_dir="$(find "$out/src" -maxdepth 1 -type d -name "uchardet-${uchardet_version%%-*}*" | head -n 1)"
+    # The archive keeps the newest revision of a release only (a security
+    # update replaces the one installed here): that one, then, or the newest.
+    debian_source "$out/src" "$package=$version" 2>/dev/null || debian_source "$out/src" "$package"
+    source_dir="$(find "$out/src" -maxdepth 1 -type d -name "$package-*" | sort -V | tail -n 1)"
   fi
-  rm -rf "$uchardet" "$out/uchardet-build"
-  cmake -S "$source_dir" -B "$out/uchardet-build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DBUILD_SHARED_LIBS=OFF -DBUILD_BINARY=OFF \
-    -DCMAKE_INSTALL_PREFIX="$uchardet" >"$out/uchardet.log" 2>&1 ||
-    { cat "$out/uchardet.log" >&2; exit 1; }
-  cmake --build "$out/uchardet-build" -j "$jobs" >>"$out/uchardet.log" 2>&1 &&
-    cmake --install "$out/uchardet-build" >>"$out/uchardet.log" 2>&1 ||
-    { tail -n 40 "$out/uchardet.log" >&2; exit 1; }
-  echo "$wanted_stamp" >"$stamp"
-fi
+  rm -rf "$prefix" "$out/$name-build"
+  cmake -S "$source_dir/$subfolder" -B "$out/$name-build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DBUILD_SHARED_LIBS=OFF -DCMAKE_INSTALL_PREFIX="$prefix" "$@" \
+    >"$out/$name.log" 2>&1 || { cat "$out/$name.log" >&2; exit 1; }
+  if declare -F "configured_$name" >/dev/null; then "configured_$name" "$out/$name-build"; fi
+  cmake --build "$out/$name-build" -j "$jobs" >>"$out/$name.log" 2>&1 &&
+    cmake --install "$out/$name-build" >>"$out/$name.log" 2>&1 ||
+    { tail -n 40 "$out/$name.log" >&2; exit 1; }
+  echo "$wanted" >"$stamp"
+}
+uchardet="$out/uchardet"
+cross_build uchardet libuchardet-dev uchardet . -DBUILD_BINARY=OFF
+# Tellico's and GCstar's XML (expat) and Tellico's .tc archive (libzip, over
+# the mingw zlib of libz-mingw-w64-dev); only what the tools use is built.
+# Debian's fixes to expat test XML_DTD and XML_GE for 1, as its own build
+# defines them; the CMake build defines XML_DTD empty.
+configured_expat() { sed -i 's/^#define XML_DTD$/#define XML_DTD 1/' "$1/expat_config.h"; }
+expat="$out/expat"
+cross_build expat libexpat1-dev expat expat -DEXPAT_SHARED_LIBS=OFF -DEXPAT_BUILD_TOOLS=OFF \
+  -DEXPAT_BUILD_EXAMPLES=OFF -DEXPAT_BUILD_TESTS=OFF -DEXPAT_BUILD_DOCS=OFF -DEXPAT_BUILD_PKGCONFIG=ON \
+  -DCMAKE_C_FLAGS=-DXML_GE=1
+libzip="$out/libzip"
+cross_build libzip libzip-dev libzip . -DENABLE_COMMONCRYPTO=OFF -DENABLE_GNUTLS=OFF -DENABLE_MBEDTLS=OFF \
+  -DENABLE_OPENSSL=OFF -DENABLE_WINDOWS_CRYPTO=OFF -DENABLE_BZIP2=OFF -DENABLE_LZMA=OFF -DENABLE_ZSTD=OFF \
+  -DBUILD_TOOLS=OFF -DBUILD_REGRESS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_DOC=OFF
 
 # --- Wine, for the tests' discovery in the build and for running them -------
 export WINEPREFIX="$out/wine" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
@@ -76,7 +101,7 @@ wine cmd.exe /c exit >/dev/null 2>&1 || true
 # --- The Qt-free part -------------------------------------------------------
 core="$out/core"
 cmake -S . -B "$core" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-  -DCMAKE_PREFIX_PATH="$uchardet" -DTOMEWISE_BUILD_UI=OFF -DTOMEWISE_BUILD_BENCH=OFF >"$out/core-configure.log" 2>&1 ||
+  -DCMAKE_PREFIX_PATH="$uchardet;$expat;$libzip" -DTOMEWISE_BUILD_UI=OFF -DTOMEWISE_BUILD_BENCH=OFF >"$out/core-configure.log" 2>&1 ||
   { cat "$out/core-configure.log" >&2; exit 1; }
 cmake --build "$core" -j "$jobs"
 mkdir -p "$out/bin"
