@@ -8,9 +8,11 @@
 #  - a fixed number of fuzzing runs from a fixed seed, on a scratch copy of
 #    the corpus, so that the repository is never written.
 # The same commit fuzzes the same inputs on every run, so it passes or fails
-# the same way every time: libFuzzer's tracing of comparisons is off, as it
-# feeds the mutations with values that differ between runs (addresses, file
-# times). Any crash, hang, leak or sanitizer report fails the step.
+# the same way every time. Two things of libFuzzer's would make the runs
+# differ, and are off: its tracing of comparisons, which feeds the mutations
+# with values that differ between runs (addresses, file times), and its
+# rereading of the corpus folder every second, which runs inputs again as
+# the clock falls. Any crash, hang, leak or sanitizer report fails the step.
 # Fuzzing for longer from random seeds, outside the gate: scripts/fuzz-long.sh.
 #   TOMEWISE_FUZZ_SEED              the seed (default 1)
 #   TOMEWISE_FUZZ_LOAD_SAVE_RUNS    runs of the load-save target on each code
@@ -69,8 +71,8 @@ fuzz() {
   cp -R "fuzz/corpus/$name/." "$corpus/"
   local seeds
   seeds="$(find "$corpus" -type f | wc -l)"
-  # Comparison tracing (-use_cmp) off: see the top of this file.
-  run_target "$name" "$path" "$log" -seed="$seed" -runs="${runs[$name]}" -use_cmp=0 \
+  # No comparison tracing and no rereading of the corpus: see the top.
+  run_target "$name" "$path" "$log" -seed="$seed" -runs="${runs[$name]}" -use_cmp=0 -reload=0 \
     -print_final_stats=1 "$corpus" || {
     report_failure "$name" "$path" "$log"
     return 1
