@@ -82,12 +82,9 @@ struct Avx2Scan {
 };
 #endif
 
-// True when the first block reads as UTF-16: a byte-order mark, or NUL bytes
-// in most of the even or of the odd places and hardly any in the others.
-bool FirstBlockLooksLikeUtf16(std::string_view bytes) {
-    if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
-        return true;
-    }
+// NUL bytes in most of the even or of the odd places and hardly any in the
+// others.
+bool NulsInEveryOtherPlace(std::string_view bytes) {
     std::size_t nuls[2] = {0, 0};
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         nuls[i & 1] += bytes[i] == '\0' ? 1 : 0;
@@ -102,6 +99,41 @@ bool FirstBlockLooksLikeUtf16(std::string_view bytes) {
         }
     }
     return false;
+}
+
+// True when the first block reads as UTF-16: a byte-order mark, or line ends
+// of two bytes with a NUL among them. UTF-16 writes CR and LF as two bytes
+// each, one of them NUL, so that read byte by byte nearly every line ends
+// with a NUL (a CR before its LF left out), whatever script the text is in.
+// The lines are judged by what they hold, never by the place they start at:
+// a file reads the same with CR LF line ends as with LF alone, whatever form
+// its header number has, and with or without a last blank line, as the
+// tools write a table back. Without any LF, the bytes are judged as a whole.
+bool FirstBlockLooksLikeUtf16(std::string_view bytes) {
+    if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
+        return true;
+    }
+    if (bytes.find('\n') == std::string_view::npos) {
+        return NulsInEveryOtherPlace(bytes);
+    }
+    // Enough to tell, and few enough that they fit in a block either way.
+    constexpr std::size_t kLinesLookedAt = 256;
+    std::size_t lines = 0;
+    std::size_t endingInNul = 0;
+    while (!bytes.empty() && lines < kLinesLookedAt) {
+        const std::size_t end = bytes.find('\n');
+        std::string_view line = bytes.substr(0, end);
+        bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
+        if (end != std::string_view::npos && line.ends_with('\r')) {
+            line.remove_suffix(1);
+        }
+        if (std::all_of(line.begin(), line.end(), IsBlank)) {
+            continue;
+        }
+        ++lines;
+        endingInNul += line.back() == '\0' ? 1 : 0;
+    }
+    return endingInNul > 0 && endingInNul * 2 >= lines;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <utility>
@@ -43,6 +44,16 @@ const std::vector<CleanCase>& CleanCases() {
          "0\r\n0$" + std::string(179, 'x') + "\r\n",
          {std::string(179, 'x')}},
         {"Windows-1251 letters", "0\r\n0$\xC6\xE0\xED\xF0\r\n", {"\xC6\xE0\xED\xF0"}},
+        // NUL bytes inside names, placed so that the tools' CR LF line ends,
+        // header or last line move them between even and odd places.
+        {"NULs in names, lf",
+         std::string("1\n0$\0a\0b\n1$\0a\0b\n", 15),
+         {std::string("\0a\0b", 4), std::string("\0a\0b", 4)}},
+        {"NULs in a name, a header with a sign", std::string("+0\r\n0$\0a\r\n", 10), {std::string("\0a", 2)}},
+        {"NULs in a name, a last blank line",
+         std::string("0\r\n0$\0a\r\n \r\n", 12),
+         {std::string("\0a", 2)}},
+        {"NULs in a name, no last line end", std::string("0\r\n0$\0ab", 8), {std::string("\0ab", 3)}},
     };
     return cases;
 }
@@ -156,6 +167,45 @@ TEST(TableFileTest, AgreesWithTheLoadOnEveryCase) {
             EXPECT_EQ(ParseNumber(std::string_view(entries[i].id).substr(0, kFieldLimit)),
                       catalogue.janrs[i].ID)
                 << name << " " << i;
+        }
+    }
+}
+
+// What the tools write of a table that read cleanly reads back cleanly to
+// the same entries: the program's load judges a table by what its lines
+// hold, not by where their bytes fall.
+TEST(TableFileTest, ACleanTableWrittenBackReadsBackAsItWas) {
+    for (const CleanCase& c : CleanCases()) {
+        const std::vector<TableEntry> entries = ParseTableFile(c.bytes).value().entries;
+        const std::string written = FormatTableFile(entries);
+        const ParsedTable back = ParseTableFile(written).value();
+        EXPECT_TRUE(back.damage.empty()) << c.name << ": " << DescribeTableDamage(back.damage.front());
+        EXPECT_EQ(FormatTableFile(back.entries), written) << c.name;
+    }
+}
+
+// UTF-16 without a byte-order mark, in either byte order, with either line
+// end and in any script, is still told.
+TEST(TableFileTest, TellsUtf16WithoutAByteOrderMark) {
+    for (const bool littleEndian : {true, false}) {
+        for (const std::u16string_view end : {u"\r\n", u"\n"}) {
+            for (const std::u16string_view name : {u"Ab", u"\u0416\u0430"}) {
+                std::u16string table = u"1";
+                ((table += end) += u"0$") += name;
+                ((table += end) += u"1$") += name;
+                table += end;
+                std::string bytes;
+                for (const char16_t unit : table) {
+                    const auto low = static_cast<char>(unit & 0xFF);
+                    const auto high = static_cast<char>(unit >> 8);
+                    bytes += littleEndian ? std::string{low, high} : std::string{high, low};
+                }
+                const std::vector<TableDamage> damage = ParseTableFile(bytes).value().damage;
+                EXPECT_TRUE(std::any_of(damage.begin(), damage.end(),
+                                        [](const TableDamage& d) { return d.kind == Kind::LooksLikeUtf16; }))
+                    << (littleEndian ? "little-endian, " : "big-endian, ") << end.size()
+                    << "-character line ends, name " << (name[0] == u'A' ? "Latin" : "Cyrillic");
+            }
         }
     }
 }
