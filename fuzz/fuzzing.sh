@@ -8,25 +8,26 @@
 # shellcheck shell=bash disable=SC2034,SC2154
 
 fuzz_build=build/fuzz
-fuzz_targets=(load_save catalogue_commands)
+fuzz_targets=(load_save catalogue_commands tellico_reader gcstar_reader)
 
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export ASAN_OPTIONS=detect_leaks=1
 
-# Both targets, with clang, AddressSanitizer and UndefinedBehaviorSanitizer.
+# Every target, with clang, AddressSanitizer and UndefinedBehaviorSanitizer.
 build_fuzzers() {
   "$root/scripts/deps.sh" fuzz
   cmake -S "$root" -B "$root/$fuzz_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_COMPILER=clang++ -DTOMEWISE_BUILD_FUZZ=ON -DTOMEWISE_SANITIZE=address,undefined \
     -DTOMEWISE_BUILD_UI=OFF -DTOMEWISE_BUILD_TESTS=OFF -DTOMEWISE_BUILD_BENCH=OFF
   cmake --build "$root/$fuzz_build" -j "${TOMEWISE_FUZZ_BUILD_JOBS:-$(nproc)}" \
-    --target load_save_fuzzer catalogue_commands_fuzzer
+    --target load_save_fuzzer catalogue_commands_fuzzer tellico_reader_fuzzer gcstar_reader_fuzzer
 }
 
 # The options a target always gets.
 target_options() {
   case "$1" in
     load_save) echo "-dict=$root/fuzz/load_save.dict" ;;
+    tellico_reader | gcstar_reader) echo "-dict=$root/fuzz/xml_catalogue.dict" ;;
   esac
 }
 

@@ -19,8 +19,11 @@
 #                                   path (default 7500)
 #   TOMEWISE_FUZZ_COMMANDS_RUNS     runs of the commands target on each code
 #                                   path (default 6000)
+#   TOMEWISE_FUZZ_READER_RUNS       runs of each reader of another program's
+#                                   file (Tellico, GCstar) on each code path
+#                                   (default 300000)
 #   TOMEWISE_FUZZ_BUILD_JOBS        build jobs (default: one a core)
-# The defaults take about 90 s of fuzzing on two cores.
+# The defaults take about 105 s of fuzzing on two cores.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 cd "$root"
@@ -36,6 +39,8 @@ seed="${TOMEWISE_FUZZ_SEED:-1}"
 declare -A runs=(
   [load_save]="${TOMEWISE_FUZZ_LOAD_SAVE_RUNS:-7500}"
   [catalogue_commands]="${TOMEWISE_FUZZ_COMMANDS_RUNS:-6000}"
+  [tellico_reader]="${TOMEWISE_FUZZ_READER_RUNS:-300000}"
+  [gcstar_reader]="${TOMEWISE_FUZZ_READER_RUNS:-300000}"
 )
 
 # on_both_paths NAME STEP: STEP NAME PATH for the two code paths at once,
