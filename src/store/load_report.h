@@ -27,7 +27,7 @@ struct LoadProblem {
         NumberPartlyRead,        // field holds more than a number; found is what was read
         EmptyNumber,             // field is empty and read as 0
         Utf8ByteOrderMark,       // the file starts with a UTF-8 byte-order mark
-        LooksLikeUtf16,          // a UTF-16 byte-order mark, or NUL bytes every other byte
+        LooksLikeUtf16,          // a UTF-16 byte-order mark, or lines that end in a NUL byte
         LooksLikeUtf8,           // valid UTF-8 with multi-byte sequences
         CarriageReturnLineEnds,  // lines end with CR alone, so the file is one line
     };
