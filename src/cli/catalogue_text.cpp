@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// Texts from the user made into one field's Windows-1251 bytes, their faults found and worded.
 #include "cli/catalogue_text.h"
 
 #include "cli/text_encoding.h"

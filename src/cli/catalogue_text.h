@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// What keeps a text from going into a data file as one field, and the text made into a field.
 #pragma once
 
 #include <optional>

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// The parse of a catalogue tool's command line: the folder, help, the tool's flags and operands.
 #include "cli/command_line.h"
 
 #include <cstdlib>

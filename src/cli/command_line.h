@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// The command line of a catalogue tool, and the tools' exit statuses.
 #pragma once
 
 #include <filesystem>

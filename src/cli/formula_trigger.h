@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// Whether a spreadsheet would take a cell that starts with a text for a formula.
 #pragma once
 
 #include <string_view>

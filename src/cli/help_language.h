@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// Whether a tool's help is in Russian, by the locale of the user's messages.
 #pragma once
 
 #include <cstdlib>

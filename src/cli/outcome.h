@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// Why a tool did not do what it was asked, as Russian lines, and `Outcome` of a value or refusal.
 #pragma once
 
 #include <string>

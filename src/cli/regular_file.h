@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// The bytes and permissions of a regular file, read whole.
 #pragma once
 
 #include <filesystem>

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// The two reference tables a book points into, and their files' names.
 #pragma once
 
 // The tools read and write a table with the store's own table reading, in

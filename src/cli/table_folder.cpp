@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// A folder's tables edited: read strictly, replaced with a backup, entries added and renamed; init.
 #include "cli/table_folder.h"
 
 #include <algorithm>

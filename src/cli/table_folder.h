@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// Editing a folder's genre and shelf tables, positions never moved, and making a new catalogue.
 #pragma once
 
 #include <cstdint>

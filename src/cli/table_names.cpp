@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// Spaces folded and the key a genre or shelf is found by, in the program's case fold.
 #include "cli/table_names.h"
 
 #include <utility>

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// How the tools find a genre or shelf by its name, and the index of a table's names.
 #pragma once
 
 #include <cstdint>

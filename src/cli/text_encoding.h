@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// Windows-1251 as UTF-8, UTF-8 as Windows-1251 or why it has none, and one character's UTF-8.
 #pragma once
 
 #include <cstddef>

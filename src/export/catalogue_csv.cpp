@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// The books as CSV records after the list's captions, whole or in pieces of about a megabyte.
 #include "export/catalogue_csv.h"
 
 #include <functional>

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// Who the CSV export is for, its separator and guard, and the catalogue as CSV.
 #pragma once
 
 #include <functional>

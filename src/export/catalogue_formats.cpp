@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// Tellico's XML and .tc archive, GCstar's XML and Goodreads' CSV of a catalogue.
 #include "export/catalogue_formats.h"
 
 #include <zip.h>

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// The files of other catalogue programs the export writes: Tellico, GCstar and Goodreads.
 #pragma once
 
 #include <functional>

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// The catalogue as one offline HTML page for a phone: its style, its search script, the shelves.
 #include "export/catalogue_page.h"
 
 #include <string>

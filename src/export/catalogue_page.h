@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// The whole catalogue as one self-contained HTML page to read on a phone, with a search box.
 #pragma once
 
 #include <functional>

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// CSV fields written quoted, Windows-1251 turned into UTF-8 by table, and the formula guard.
 #include "csv.h"
 
 #include <array>

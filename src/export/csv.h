@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// How the export writes CSV: quoted text fields, bare numbers, the separator and the formula guard.
 #pragma once
 
 #include <string>

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// The command line of tomewise-export read, and the outputs that would overwrite a catalogue file.
 #include "export_options.h"
 
 #include <optional>

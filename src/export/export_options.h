@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// What the command line of tomewise-export asks for, and its help.
 #pragma once
 
 #include <filesystem>

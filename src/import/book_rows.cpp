@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// CSV rows read into books: the header's columns, each field checked, genres and shelves matched.
 #include "import/book_rows.h"
 
 #include <algorithm>

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// How the rows of a CSV file become books, and what was wrong with them.
 #pragma once
 
 #include <array>

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// The other programs' CSV exports told by their columns, and their fields taken into books.
 #include "import/book_sources.h"
 
 #include <algorithm>

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// The programs whose files the import reads, their names for --from, and their years.
 #pragma once
 
 #include <array>

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// The import all or nothing: the folder locked, rows checked, tables then books saved, or refused.
 #include "import/catalogue_import.h"
 
 #include <optional>

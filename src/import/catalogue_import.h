@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// What an import is asked to do and what it added, and `ImportCsv`.
 #pragma once
 
 #include <filesystem>

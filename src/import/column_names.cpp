@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// The names a CSV header may give each column, and the column a caption names.
 #include "import/column_names.h"
 
 #include "cli/text_encoding.h"

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// The names a CSV header may give a book column, and the column of a caption.
 #pragma once
 
 #include <optional>

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// A CSV file decoded to UTF-8: the encoding told from its bytes or named, and the code pages.
 #include "import/csv_encoding.h"
 
 #include <uchardet/uchardet.h>

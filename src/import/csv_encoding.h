@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// The encodings a CSV file is read in, their names, and the file decoded to UTF-8.
 #pragma once
 
 #include <optional>

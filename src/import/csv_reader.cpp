@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// CSV read as RFC 4180 has it, one record at a time, and its separator found.
 #include "import/csv_reader.h"
 
 namespace tomewise {

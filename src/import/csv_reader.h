@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// The reader of CSV records one at a time, quotes and line breaks in fields, the separator told.
 #pragma once
 
 #include <optional>

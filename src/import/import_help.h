@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// The usage and help of tomewise-import, in Russian and in English.
 #pragma once
 
 namespace tomewise {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// A field from the file made safe to repeat in a message: controls escaped, length cut.
 #include "import/message_field.h"
 
 namespace tomewise {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// A field from the file made safe to print in a message, and how much of it is repeated.
 #pragma once
 
 #include <string>

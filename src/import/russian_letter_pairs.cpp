@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// The Russian letter pairs, and the score of a file read in each Cyrillic code page.
 #include "import/russian_letter_pairs.h"
 
 #include <algorithm>

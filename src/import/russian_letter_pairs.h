@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// How much bytes read in an 8-bit code page look like Russian text, by their letter pairs.
 #pragma once
 
 #include <string_view>

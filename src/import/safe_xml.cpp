@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// The XML parse over expat, with entities, DTD subsets and deep nesting refused.
 #include "import/safe_xml.h"
 
 #include <expat.h>

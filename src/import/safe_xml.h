@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// An XML document read element by element with expat, no entity or DTD ever loaded.
 #pragma once
 
 #include <cstddef>

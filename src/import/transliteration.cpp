@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// The transliteration's table and the walk over a UTF-8 text that applies it.
 #include "import/transliteration.h"
 
 #include <algorithm>

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// Text outside Windows-1251 brought into it by the nearest letters, with the table written out.
 #pragma once
 
 #include <optional>

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// Tellico's and GCstar's elements turned into books, genres and shelves.
 #include "import/xml_books.h"
 
 #include <algorithm>

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// The books of a Tellico or GCstar file, read through the safe XML reader.
 #pragma once
 
 #include <array>

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// The one member of a zip archive unpacked with libzip, its size and checksum checked.
 #include "import/zip_member.h"
 
 #include <zip.h>

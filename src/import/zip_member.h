@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// One member of a zip archive held in memory, unpacked piece by piece within bounds.
 #pragma once
 
 #include <cstdint>
