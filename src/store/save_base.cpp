@@ -171,6 +171,12 @@ Expected<SaveOutcome> SaveBase(const Catalogue& catalogue, CatalogueFiles& files
     const bool exists = platform::StatusOf(bookFile, platform::Links::Follow, status) == platform::kNoError;
     const platform::FileMode mode = exists ? status.permissions : 0644;
     if (exists) {
+        // Made read-only on purpose, it is refused whoever asks (root, or
+        // Windows' administrator, could open it all the same), before the
+        // backup or any file saved alongside changes.
+        if ((status.permissions & 0222) == 0) {
+            return Error{ErrorKind::System, platform::kAccessDenied, kBookFileName};
+        }
         platform::File writable;
         if (const int error = platform::OpenForWriting(bookFile, writable); error != platform::kNoError) {
             return Error{ErrorKind::System, error, kBookFileName};

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
 
@@ -280,6 +281,25 @@ TEST(BackupOfAReadOnlyFileTest, IsACopyThatKeepsTheMark) {
         EXPECT_EQ(original.st_ino == backup.st_ino, mode == fs::perms(0644));
         EXPECT_EQ(original.st_nlink, mode == fs::perms(0644) ? 2U : 1U);
     }
+}
+
+// A book file made read-only is refused before anything changes, whoever
+// runs the save (root could write it all the same): a tool's save with new
+// table entries leaves the tables, the backups and the book file as they
+// were.
+TEST_F(TwoVersionsTest, AReadOnlyBookFileIsRefusedBeforeAnythingChanges) {
+    dir.Write(kBookBackupFileName, kOutside);
+    fs::permissions(dir.path() / kBookFileName, fs::perms(0444));
+    std::map<std::string, std::string> before;
+    for (const std::string& name : dir.Listing()) before[name] = dir.Read(name);
+    const Outcome<void> saved =
+        SaveBooksWithNewEntries(MakeCatalogue(2, "imported"), files, {"New genre"}, {});
+    ASSERT_FALSE(saved.ok());
+    ASSERT_FALSE(SaveBase(MakeCatalogue(2, "window"), files).ok());
+    std::map<std::string, std::string> after;
+    for (const std::string& name : dir.Listing()) after[name] = dir.Read(name);
+    EXPECT_EQ(after, before);
+    fs::permissions(dir.path() / kBookFileName, fs::perms(0644));
 }
 
 // A catalogue on a file system mounted read-only opens read-only, as one in
