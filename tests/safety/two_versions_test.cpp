@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -328,6 +329,52 @@ TEST(ReadOnlyMountTest, ACatalogueOnAReadOnlyMountOpensReadOnly) {
     EXPECT_TRUE(files.ReadOnly());
     EXPECT_TRUE(files.ReadOnlyFolder());
     EXPECT_EQ(catalogue.bookCount, 1);
+}
+
+// On a real full disk (a small tmpfs filled up) neither a save nor a side
+// copy loses anything: the save fails with the disk's reason and the book
+// file keeps its bytes, the side copy says it could not be kept, and no
+// temporary file is left behind.
+TEST(FullDiskTest, ASaveAndASideCopyOnAFullDiskLoseNothing) {
+    ScratchDir mountPoint;
+    if (mount("tomewise-test", mountPoint.path().c_str(), "tmpfs", 0, "size=256k") != 0) {
+        GTEST_SKIP() << "cannot mount a tmpfs here (" << std::strerror(errno)
+                     << "): needs root or a user namespace";
+    }
+    struct Unmount {
+        const fs::path& at;
+        ~Unmount() { umount2(at.c_str(), MNT_DETACH); }
+    } unmount{mountPoint.path()};
+    const fs::path folder = mountPoint.path();
+    std::ofstream(folder / kJanrFileName, std::ios::binary) << "0\r\n0$G\r\n";
+    std::ofstream(folder / kPolkaFileName, std::ios::binary) << "0\r\n0$S\r\n";
+    std::ofstream(folder / kBookFileName, std::ios::binary) << kLoaded;
+    CatalogueFiles files(folder);
+    Catalogue catalogue;
+    LoadBase(catalogue, files);
+    {
+        // The rest of the disk taken by another file.
+        std::ofstream filler(folder / "filler", std::ios::binary);
+        const std::string block(4096, 'x');
+        while (filler.write(block.data(), static_cast<std::streamsize>(block.size()))) {
+        }
+    }
+    const Catalogue bigger = MakeCatalogue(2000, "a catalogue larger than the disk has room for");
+    const Expected<SaveOutcome> saved = SaveBase(bigger, files);
+    ASSERT_FALSE(saved.ok());
+    EXPECT_EQ(saved.error().errnum, ENOSPC) << DescribeError(saved.error());
+    const Expected<std::string> kept =
+        KeepUnderNewName(folder / "bBook.tmw.window-x", FormatBookFile(bigger), 0644);
+    ASSERT_FALSE(kept.ok());
+    EXPECT_EQ(kept.error().errnum, ENOSPC);
+    std::ifstream in(folder / kBookFileName, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), kLoaded);
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name == kBookFileName || name == kJanrFileName || name == kPolkaFileName ||
+                    name == "filler")
+            << name;
+    }
 }
 
 }  // namespace
