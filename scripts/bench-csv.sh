@@ -6,6 +6,8 @@
 #    writing a file without syncing it (limit: 1.5 x iconv), best of three;
 #  - tomewise-import of the export of 100 000 books into an empty catalogue
 #    (limit: 1 s), best of three;
+#  - Tellico's .tc of 100 000 books written and read back on one core
+#    (limit: 2 s each, memory 4 x the input + 64 MiB), to the same bytes;
 #  - the import's peak resident set (limit: 4 x the CSV + 64 MiB) for the
 #    million books' export in UTF-8 and in Windows-1251, and for 100 MB of
 #    short rows.
@@ -107,4 +109,19 @@ for count in (100000, 1000000):
         limit = 4 * size + 64 * MiB
         print(f"| import peak RSS, {label}, {size / MiB:.0f} MiB CSV | {peak / MiB:.0f} MiB "
               f"| 4 × CSV + 64 MiB = {limit / MiB:.0f} MiB | {peak / limit:.2f} | ≤ 1 |")
+    if count == 100000:
+        # Tellico's .tc and back, on one core (limit: 2 s each, memory 4 x
+        # the input + 64 MiB), the books coming back byte for byte.
+        tc = f"{books}.tc"
+        seconds, peak = best(["taskset", "-c", "0", export_tool, "--dir", books, "--format", "tellico",
+                              "--output", tc])
+        print(f"| export {count} books to Tellico (.tc, {os.path.getsize(tc) / MiB:.1f} MiB) "
+              f"| {seconds * 1000:.0f} ms, {peak / MiB:.0f} MiB | 2 s | {seconds / 2:.2f} | ≤ 1 |")
+        seconds, peak = best(["taskset", "-c", "0", import_tool, "--dir", f"{scratch}/target", tc],
+                             setup=empty_catalogue(books, f"{scratch}/target"))
+        limit = 4 * os.path.getsize(tc) + 64 * MiB
+        same = open(f"{scratch}/target/bBook.tmw", "rb").read() == open(f"{books}/bBook.tmw", "rb").read()
+        print(f"| import {count} books from Tellico | {seconds * 1000:.0f} ms, {peak / MiB:.0f} MiB "
+              f"| 2 s, {limit / MiB:.0f} MiB | {seconds / 2:.2f}, {peak / limit:.2f} | ≤ 1, "
+              f"{'same bytes' if same else 'BOOK FILE DIFFERS'} |")
 PYTHON
