@@ -63,15 +63,6 @@ void AppendUtf8(std::string& out, char32_t c) {
     }
 }
 
-std::string Cp1251ToUtf8(std::string_view bytes) {
-    std::string out;
-    out.reserve(bytes.size() * 2);
-    for (char byte : bytes) {
-        AppendUtf8(out, Cp1251ToUnicode(static_cast<unsigned char>(byte)));
-    }
-    return out;
-}
-
 Cp1251Text Utf8ToCp1251(std::string_view utf8) {
     const auto& table = EncodingTable();
     Cp1251Text result;

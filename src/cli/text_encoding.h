@@ -1,19 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
-// Windows-1251 as UTF-8, UTF-8 as Windows-1251 or why it has none, and one character's UTF-8.
+// UTF-8 as Windows-1251 or why it has none, and one character's UTF-8 (the other way is the store's).
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 
+#include "store/cp1251.h"  // Cp1251ToUtf8, which the tools use beside these
 #include "store/utf8_validator.h"
 
 namespace tomewise {
-
-// Windows-1251 bytes as UTF-8 text. Every byte has a character, so nothing
-// is lost.
-std::string Cp1251ToUtf8(std::string_view bytes);
 
 // UTF-8 text as Windows-1251 bytes, or why it has none.
 struct Cp1251Text {

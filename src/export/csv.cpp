@@ -91,10 +91,4 @@ void AppendCp1251CsvField(std::string& out, std::string_view field, const CsvSty
     out += '"';
 }
 
-std::string Cp1251ToUtf8(std::string_view bytes) {
-    std::string out;
-    AppendAsUtf8(out, bytes, false);
-    return out;
-}
-
 }  // namespace tomewise

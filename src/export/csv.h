@@ -32,7 +32,4 @@ void AppendCp1251CsvField(std::string& out, std::string_view field, const CsvSty
 inline void AppendCsvSeparator(std::string& out, const CsvStyle& style) { out += style.separator; }
 inline void EndCsvRecord(std::string& out) { out += "\r\n"; }
 
-// Windows-1251 bytes as UTF-8 text.
-std::string Cp1251ToUtf8(std::string_view bytes);
-
 }  // namespace tomewise

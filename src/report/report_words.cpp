@@ -32,30 +32,7 @@ std::string TableName(const std::vector<Entry>& table, std::int32_t position, st
 
 }  // namespace
 
-void AppendCp1251AsUtf8(std::string& out, std::string_view cp1251) {
-    for (char c : cp1251) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x80) {
-            out += c;
-            continue;
-        }
-        // Every character of the code page is below U+10000: two or three bytes.
-        const char16_t character = Cp1251ToUnicode(byte);
-        if (character < 0x800) {
-            out += static_cast<char>(0xC0 | (character >> 6));
-        } else {
-            out += static_cast<char>(0xE0 | (character >> 12));
-            out += static_cast<char>(0x80 | ((character >> 6) & 0x3F));
-        }
-        out += static_cast<char>(0x80 | (character & 0x3F));
-    }
-}
-
-std::string Utf8Of(std::string_view cp1251) {
-    std::string out;
-    AppendCp1251AsUtf8(out, cp1251);
-    return out;
-}
+std::string Utf8Of(std::string_view cp1251) { return Cp1251ToUtf8(cp1251); }
 
 std::string Books(std::int64_t count) { return Counted(count, "книга", "книги", "книг"); }
 std::string Shelves(std::int64_t count) { return Counted(count, "полка", "полки", "полок"); }

@@ -10,11 +10,11 @@
 
 #include "report/report_model.h"
 #include "store/catalogue.h"
+#include "store/cp1251.h"
 
 namespace tomewise {
 
-// Windows-1251 bytes appended as UTF-8.
-void AppendCp1251AsUtf8(std::string& out, std::string_view cp1251);
+// Windows-1251 bytes as UTF-8.
 std::string Utf8Of(std::string_view cp1251);
 
 // "1 книга", "3 книги", "5 книг"; likewise shelves and groups.

@@ -176,4 +176,30 @@ void AppendUpperCp1251(std::string& out, std::string_view text) {
     PutUpperCp1251(out.data() + start, text);
 }
 
+void AppendCp1251AsUtf8(std::string& out, std::string_view cp1251) {
+    for (const char c : cp1251) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x80) {
+            out += c;
+            continue;
+        }
+        // Every character of the code page is below U+10000: two or three bytes.
+        const char16_t character = Cp1251ToUnicode(byte);
+        if (character < 0x800) {
+            out += static_cast<char>(0xC0 | (character >> 6));
+        } else {
+            out += static_cast<char>(0xE0 | (character >> 12));
+            out += static_cast<char>(0x80 | ((character >> 6) & 0x3F));
+        }
+        out += static_cast<char>(0x80 | (character & 0x3F));
+    }
+}
+
+std::string Cp1251ToUtf8(std::string_view cp1251) {
+    std::string out;
+    out.reserve(cp1251.size() * 2);
+    AppendCp1251AsUtf8(out, cp1251);
+    return out;
+}
+
 }  // namespace tomewise

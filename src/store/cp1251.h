@@ -15,6 +15,11 @@ namespace tomewise {
 char16_t Cp1251ToUnicode(unsigned char byte);
 std::u16string DecodeCp1251(std::string_view bytes);
 
+// Windows-1251 bytes as UTF-8, for the tools' output and the files they
+// write: every byte has its character (0x98 becomes U+0098).
+void AppendCp1251AsUtf8(std::string& out, std::string_view cp1251);
+std::string Cp1251ToUtf8(std::string_view cp1251);
+
 // Empty when the text holds a character that Windows-1251 cannot store.
 std::optional<std::string> EncodeCp1251(std::u16string_view text);
 
