@@ -110,14 +110,16 @@ for count in (100000, 1000000):
         print(f"| import peak RSS, {label}, {size / MiB:.0f} MiB CSV | {peak / MiB:.0f} MiB "
               f"| 4 × CSV + 64 MiB = {limit / MiB:.0f} MiB | {peak / limit:.2f} | ≤ 1 |")
     if count == 100000:
-        # Tellico's .tc and back, on one core (limit: 2 s each, memory 4 x
-        # the input + 64 MiB), the books coming back byte for byte.
+        # Tellico's .tc and back with --keep-ids, on one core (limit: 2 s
+        # each, memory 4 x the input + 64 MiB), the books coming back byte
+        # for byte.
         tc = f"{books}.tc"
-        seconds, peak = best(["taskset", "-c", "0", export_tool, "--dir", books, "--format", "tellico",
+        core = str(os.cpu_count() - 1)
+        seconds, peak = best(["taskset", "-c", core, export_tool, "--dir", books, "--format", "tellico",
                               "--output", tc])
         print(f"| export {count} books to Tellico (.tc, {os.path.getsize(tc) / MiB:.1f} MiB) "
               f"| {seconds * 1000:.0f} ms, {peak / MiB:.0f} MiB | 2 s | {seconds / 2:.2f} | ≤ 1 |")
-        seconds, peak = best(["taskset", "-c", "0", import_tool, "--dir", f"{scratch}/target", tc],
+        seconds, peak = best(["taskset", "-c", core, import_tool, "--dir", f"{scratch}/target", "--keep-ids", tc],
                              setup=empty_catalogue(books, f"{scratch}/target"))
         limit = 4 * os.path.getsize(tc) + 64 * MiB
         same = open(f"{scratch}/target/bBook.tmw", "rb").read() == open(f"{books}/bBook.tmw", "rb").read()

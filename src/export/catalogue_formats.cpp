@@ -124,6 +124,8 @@ bool PutTellicoXml(const Catalogue& catalogue, const PutPiece& put) {
         "  <fields>\n"
         "   <field name=\"_default\"/>\n"
         "   <field flags=\"6\" title=\"Полка\" category=\"Личное\" format=\"4\" type=\"1\" name=\"polka\"/>\n"
+        "   <field flags=\"0\" title=\"Номер в Tomewise\" category=\"Личное\" format=\"4\" type=\"6\" "
+        "name=\"tomewise-id\"/>\n"
         "  </fields>\n";
     for (std::int32_t slot = 1; catalogue.IsBookSlot(slot); ++slot) {
         const cBook& book = catalogue.books[static_cast<std::size_t>(slot)];
@@ -142,7 +144,9 @@ bool PutTellicoXml(const Catalogue& catalogue, const PutPiece& put) {
             out += "</pub_year>\n";
         }
         AppendElement(out, "   ", "polka", book.POLKA.NAME);
-        out += "  </entry>\n";
+        out += "   <tomewise-id>";
+        out += DecimalDigits(book.ID).view();
+        out += "</tomewise-id>\n  </entry>\n";
         if (!Flush(out, put, false)) {
             return false;
         }

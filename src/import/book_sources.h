@@ -49,6 +49,10 @@ std::string DescribeLeftBehind(const LeftBehindTally& tally);
 // the genre and shelf empty when the source has none for it.
 struct SourceBook {
     int row = 0;
+    // The book's number in the catalogue the file was exported from, where
+    // the file keeps one (a Tellico file Tomewise wrote); kept with
+    // --keep-ids.
+    std::string id;
     std::string author;
     std::string title;
     std::string year;

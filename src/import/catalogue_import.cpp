@@ -110,8 +110,8 @@ class ForeignBooks {
     static CsvRecord Header(int row) {
         CsvRecord header;
         header.row = row;
-        for (const BookColumn column : {BookColumn::Author, BookColumn::Title, BookColumn::Year,
-                                        BookColumn::Genre, BookColumn::Shelf}) {
+        for (const BookColumn column : {BookColumn::Id, BookColumn::Author, BookColumn::Title,
+                                        BookColumn::Year, BookColumn::Genre, BookColumn::Shelf}) {
             header.fields.emplace_back(ColumnNames(column).front());
         }
         return header;
@@ -125,8 +125,8 @@ class ForeignBooks {
         if (book.shelf.empty()) {
             book.shelf = shelf_;
         }
-        scratch_.fields = {std::move(book.author), std::move(book.title), std::move(book.year),
-                           std::move(book.genre), std::move(book.shelf)};
+        scratch_.fields = {std::move(book.id),   std::move(book.author), std::move(book.title),
+                           std::move(book.year), std::move(book.genre),  std::move(book.shelf)};
         rows.ReadRow(scratch_, books);
     }
 

@@ -58,6 +58,9 @@ std::string_view WithoutLayout(std::string_view text) {
     return text;
 }
 
+// The field in which a Tellico file Tomewise wrote keeps each book's number.
+constexpr std::string_view kTomewiseNumberField = "tomewise-id";
+
 bool IsShelfName(std::string_view name) {
     const std::string folded = Folded(name);
     return !folded.empty() &&
@@ -251,6 +254,9 @@ class XmlBookReader : public XmlHandler {
         }
         book.year = YearOf(First(tellico ? "pub_year" : "publication"));
         book.genre = First("genre");
+        if (tellico) {
+            book.id = First(kTomewiseNumberField);
+        }
         if (!shelfField_.empty()) {
             book.shelf = First(shelfField_);
         }

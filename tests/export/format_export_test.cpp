@@ -59,6 +59,30 @@ TEST(FormatExportTest, TellicoAndGcstarFilesComeBackByteForByte) {
     }
 }
 
+// A Tellico file keeps every book's own number, so that with --keep-ids a
+// catalogue numbered in any way (out of order, 0, negative, twice) comes
+// back byte for byte.
+TEST(FormatExportTest, ATellicoFileKeepsTheBooksNumbersForKeepIds) {
+    TempCatalogueDir source;
+    WriteTrickyCatalogue(source);
+    source.Write("bBook.tmw", Cp(u"5\r\n"
+                                 u"712$Ильф И., Петров Е.$Двенадцать стульев$1928$0$0\r\n"
+                                 u"0$Ёж$№ 5$2024$1$0\r\n"
+                                 u"-3$Минус$Три$1$0$1\r\n"
+                                 u"712$Ещё раз$Тот же номер$1950$2$1\r\n"
+                                 u"5$Пятый$На своём месте$0$1$1\r\n"));
+    const ProgramRun exported = Export(source, {"--format", "tellico", "--output", "books.tc"});
+    ASSERT_EQ(exported.status, 0) << exported.err;
+    TempCatalogueDir target;
+    target.Write("bBook.tmw", "0\r\n");
+    target.Write("bJanr.tmw", source.Read("bJanr.tmw"));
+    target.Write("bPolka.tmw", source.Read("bPolka.tmw"));
+    const ProgramRun imported = testing::RunProgram(
+        TOMEWISE_IMPORT_PATH, {"--keep-ids", (source.path() / "books.tc").string()}, target.path());
+    ASSERT_EQ(imported.status, 0) << imported.err;
+    EXPECT_EQ(target.Read("bBook.tmw"), source.Read("bBook.tmw"));
+}
+
 TEST(FormatExportTest, GoodreadsCsvHasItsColumnsAndReadsBackAsGoodreads) {
     TempCatalogueDir source;
     WriteTrickyCatalogue(source);
