@@ -57,6 +57,11 @@ ReportDialog::ReportDialog(QWidget* parent, const char* objectName, const QStrin
     layout->addWidget(memReport_);
     layout->addWidget(buttons);
     resize(620, 440);
+}
+
+void ReportDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // The report first: a screen reader reads it as the box comes up.
     memReport_->setFocus(Qt::OtherFocusReason);
 }
 

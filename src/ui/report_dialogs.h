@@ -25,6 +25,9 @@ class ReportDialog : public QDialog {
 
     [[nodiscard]] QString Text() const;
 
+  protected:
+    void showEvent(QShowEvent* event) override;
+
   private:
     QPlainTextEdit* memReport_ = nullptr;
     std::function<void()> save_;
