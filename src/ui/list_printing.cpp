@@ -44,8 +44,9 @@ Report MakeListReport(const Catalogue& catalogue, ListReport kind, const BookSlo
     if (kind != ListReport::Inventory || books.empty()) return report;
     std::vector<bool> listed(catalogue.books.size(), false);
     for (const std::int32_t slot : books) {
-        if (slot >= 0 && static_cast<std::size_t>(slot) < listed.size())
+        if (slot >= 0 && static_cast<std::size_t>(slot) < listed.size()) {
             listed[static_cast<std::size_t>(slot)] = true;
+        }
     }
     std::vector<ShelfBooks> kept;
     for (ShelfBooks& shelf : report.inventory) {
@@ -121,8 +122,9 @@ bool IsCatalogueFile(const QString& path, const std::filesystem::path& dir) {
         const QFileInfo file(folder.filePath(QString::fromLatin1(name)));
         // The canonical paths see through links; a file not there yet has none.
         if (target.absoluteFilePath() == file.absoluteFilePath()) return true;
-        if (target.exists() && file.exists() && target.canonicalFilePath() == file.canonicalFilePath())
+        if (target.exists() && file.exists() && target.canonicalFilePath() == file.canonicalFilePath()) {
             return true;
+        }
     }
     return false;
 }

@@ -3,6 +3,7 @@
 #include "ui/report_dialogs.h"
 
 #include <QDialogButtonBox>
+#include <QFont>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -60,6 +61,12 @@ ReportDialog::ReportDialog(QWidget* parent, const char* objectName, const QStrin
 }
 
 void ReportDialog::showEvent(QShowEvent* event) {
+    // The report's columns are padded with spaces: a face of one width keeps
+    // them in line, at the size of the window's text.
+    QFont fixed(QStringLiteral("DejaVu Sans Mono"));
+    fixed.setStyleHint(QFont::Monospace);
+    if (font().pixelSize() > 0) fixed.setPixelSize(font().pixelSize() + 1);
+    memReport_->setFont(fixed);
     QDialog::showEvent(event);
     // The report first: a screen reader reads it as the box comes up.
     memReport_->setFocus(Qt::OtherFocusReason);
