@@ -249,6 +249,13 @@ TEST_F(ListMenuTest, DuplicatesAndStatisticsShowTheToolsTextReadOnlyAndPlain) {
         EXPECT_TRUE(text->isReadOnly());
         EXPECT_TRUE(text->textInteractionFlags() & Qt::TextSelectableByKeyboard);
         EXPECT_FALSE(text->accessibleName().isEmpty());
+        // What a screen reader is given: a dialog, and the report's text
+        // through the text interface.
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(dialog)->role(), QAccessible::Dialog);
+        QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(text);
+        ASSERT_NE(reader, nullptr);
+        ASSERT_NE(reader->textInterface(), nullptr);
+        EXPECT_EQ(reader->textInterface()->text(0, reader->textInterface()->characterCount()), tool);
         QStringList buttons;
         for (QAbstractButton* button : dialog->findChild<QDialogButtonBox*>()->buttons()) {
             buttons.push_back(button->text());
