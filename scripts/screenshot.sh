@@ -14,7 +14,10 @@
 #                      (the message of a search for text that looks like markup),
 #                      high-contrast (an inverse high-contrast palette),
 #                      first-start (the box of a first start from the menu, on a
-#                      new catalogue, naming ~/Документы/Tomewise of an example user)
+#                      new catalogue, naming ~/Документы/Tomewise of an example user),
+#                      list-menu (the book list's menu over a search's hits),
+#                      statistics-dialog (the box of «Статистика…»; the whole
+#                      screen, as the box is taller than the window)
 # Usage: scripts/screenshot.sh [--hidpi] [--program PROGRAM | --scene NAME] [output.png]
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -37,7 +40,7 @@ while [ "$#" -gt 0 ]; do
       program="$(realpath -s "$2")"
       shift 2 ;;
     --scene)
-      scene="${2:?--scene needs a name: delete-question, failed-save, search-markup, high-contrast or first-start}"
+      scene="${2:?--scene needs a name: delete-question, failed-save, search-markup, high-contrast, first-start, list-menu or statistics-dialog}"
       default_output="$root/docs/images/$scene.png"
       shift 2 ;;
     *) break ;;
@@ -103,6 +106,7 @@ xvfb-run -a -s "-screen 0 $screen" bash -c '
   sleep 1.5  # let the first paint and the scene finish
   import -window root "$TOMEWISE_WORK/screen.png"
   kill "$program"
+  if [ "$TOMEWISE_SCENE" = statistics-dialog ]; then geometry="$(xwininfo -root | awk "/geometry/ {print \$2}")"; fi
   convert "$TOMEWISE_WORK/screen.png" -crop "$geometry" +repage -strip "$TOMEWISE_SHOT"
 '
 echo "Saved $output"

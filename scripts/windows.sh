@@ -95,7 +95,7 @@ qt_upstream="${qt_version%%+*}"
 qt_upstream="${qt_upstream%%-*}"
 
 # --- Qt for Windows, built once --------------------------------------------
-# Core, Gui, Widgets and Test as DLLs with the Windows platform plugin; no
+# Core, Gui, Widgets, PrintSupport (the window prints) and Test as DLLs with the Windows platform plugin; no
 # OpenGL (nor its run-time choice), no tablet events, none of the modules the
 # program does not use.
 qt_options=(
@@ -105,7 +105,7 @@ qt_options=(
   -DFEATURE_opengl=OFF -DINPUT_opengl=no -DFEATURE_dynamicgl=OFF
   -DFEATURE_tabletevent=OFF
   -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF
-  -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF
+  -DFEATURE_printsupport=ON -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF
   -DFEATURE_testlib=ON -DFEATURE_gui=ON -DFEATURE_widgets=ON
 )
 qt="$out/qt"
@@ -228,7 +228,8 @@ echo "The programs for Windows built in $(($(date +%s) - started)) s"
 # platform only for the tests.
 bin="$out/bin"
 rm -rf "$bin"
-plugins=(platforms/qwindows.dll)
+# The print support plugin lists Windows' printers in the print dialog.
+plugins=(platforms/qwindows.dll printsupport/windowsprintersupport.dll)
 deploy "$bin" "$programs/src/app/tomewise.exe" "$programs/src/launch/tomewise-launch.exe" \
   "$out/core/src/export/tomewise-export.exe" "$out/core/src/import/tomewise-import.exe" \
   "$out/core/src/merge/tomewise-merge.exe" "$out/core/src/tables/tomewise-tables.exe" \

@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTextLayout>
@@ -21,6 +22,7 @@
 
 #include "platform/standard_streams.h"
 #include "report/report_words.h"
+#include "report_pdf/report_painting.h"
 #include "texts/book_column_caption.h"
 
 namespace tomewise {
@@ -70,9 +72,9 @@ struct Cell {
 // only to count the pages, then drawing them with "Страница N из M".
 class PdfPages {
   public:
-    PdfPages(QPdfWriter& writer, QPainter* painter, int pageCount)
+    PdfPages(QPagedPaintDevice& writer, QPainter* painter, int pageCount)
         : writer_(writer), painter_(painter), pageCount_(pageCount) {
-        area_ = writer.pageLayout().paintRectPixels(kDotsPerInch);
+        area_ = writer.pageLayout().paintRectPixels(writer.logicalDpiX());
         area_.moveTo(0, 0);
         body_ = QFont(kFontFamily);
         body_.setPointSizeF(10);
@@ -204,7 +206,7 @@ class PdfPages {
                            Qt::AlignHCenter | Qt::AlignBottom, text);
     }
 
-    QPdfWriter& writer_;
+    QPagedPaintDevice& writer_;
     QPainter* painter_;
     int pageCount_;
     int page_ = 1;
@@ -312,9 +314,23 @@ void LayReport(const Catalogue& catalogue, const Report& report, PdfPages& pages
 
 }  // namespace
 
+bool ReportFontFound() { return QFontInfo(QFont(kFontFamily)).family() == kFontFamily; }
+
+bool PaintReport(const Catalogue& catalogue, const Report& report, QPagedPaintDevice& device) {
+    // The first pass only counts the pages, for "Страница N из M".
+    PdfPages counting(device, nullptr, 0);
+    LayReport(catalogue, report, counting);
+    QPainter painter;
+    if (!painter.begin(&device)) return false;
+    PdfPages drawing(device, &painter, counting.pages());
+    LayReport(catalogue, report, drawing);
+    painter.end();
+    return true;
+}
+
 Outcome<std::string> RenderReportPdf(const Catalogue& catalogue, const Report& report) {
     if (!EnsureApplication()) return RefuseWith("не удалось запустить Qt для составления PDF");
-    if (QFontInfo(QFont(kFontFamily)).family() != kFontFamily) {
+    if (!ReportFontFound()) {
         return RefuseWith(
             "не найден шрифт DejaVu Sans, которым пишется PDF (в Debian он в пакете fonts-dejavu-core)");
     }
@@ -328,14 +344,7 @@ Outcome<std::string> RenderReportPdf(const Catalogue& catalogue, const Report& r
         writer.setResolution(kDotsPerInch);
         writer.setTitle(Q(ReportTitle(report.kind)));
         writer.setCreator(QStringLiteral("Tomewise"));
-        // The first pass only counts the pages, for "Страница N из M".
-        PdfPages counting(writer, nullptr, 0);
-        LayReport(catalogue, report, counting);
-        QPainter painter;
-        if (!painter.begin(&writer)) return RefuseWith("не удалось начать PDF");
-        PdfPages drawing(writer, &painter, counting.pages());
-        LayReport(catalogue, report, drawing);
-        painter.end();
+        if (!PaintReport(catalogue, report, writer)) return RefuseWith("не удалось начать PDF");
     }
     return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }

@@ -36,6 +36,7 @@
 #include "ui/busy_cursor.h"
 #include "ui/clickable_widgets.h"
 #include "ui/error_box.h"
+#include "ui/list_context_menu.h"
 #include "ui/list_selection.h"
 #include "ui/load_problems_text.h"
 #include "ui/text_codec.h"
@@ -115,6 +116,7 @@ TfrmMain::TfrmMain(Catalogue& catalogue, std::filesystem::path dataDir, QWidget*
     SetKeyboardUse();
     SetAccessibleNames();
     ConnectEvents();
+    new ListCommands(*this, catalogue_, *lstB, *list_, *btnSearch, files_.Dir());
     // One window per folder: nothing is read before the lock is held.
     if (const Expected<void> locked = files_.Lock(); !locked) {
         Error error = locked.error();

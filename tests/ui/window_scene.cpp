@@ -13,12 +13,17 @@
 //                                  the launcher has just made; the folder it
 //                                  names is TOMEWISE_SCENE_FOLDER when set (the
 //                                  picture's own example), else the current one
+//   window_scene list-menu         the book list's menu, opened by the right
+//                                  button over a search's hits
+//   window_scene statistics-dialog the box of «Статистика…»
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPalette>
 #include <QPushButton>
 #include <QTest>
@@ -91,10 +96,12 @@ QPalette InverseHighContrast() {
 int main(int argc, char** argv) {
     const std::string scene = argc > 1 ? argv[1] : "";
     if (scene != "delete-question" && scene != "failed-save" && scene != "search-markup" &&
-        scene != "high-contrast" && scene != "first-start") {
+        scene != "high-contrast" && scene != "first-start" && scene != "list-menu" &&
+        scene != "statistics-dialog") {
         std::fprintf(
             stderr,
-            "usage: window_scene delete-question|failed-save|search-markup|high-contrast|first-start\n");
+            "usage: window_scene delete-question|failed-save|search-markup|high-contrast|first-start|"
+            "list-menu|statistics-dialog\n");
         return 2;
     }
     const auto app = tomewise::ui::StartApplication();
@@ -131,6 +138,17 @@ int main(int argc, char** argv) {
             auto* list = Find<QAbstractItemView>(window, "lstB");
             list->setFocus(Qt::TabFocusReason);
             QTest::keyClick(list, Qt::Key_F3);
+        } else if (scene == "list-menu") {
+            Type(window, "edtSearch", QString::fromUtf8("Толстой"));
+            QTest::mouseClick(Find<QPushButton>(window, "btnSearch"), Qt::LeftButton);
+            auto* list = Find<QAbstractItemView>(window, "lstB");
+            list->setFocus(Qt::TabFocusReason);
+            const QRect row = list->visualRect(list->model()->index(1, 1));
+            QTest::mouseClick(list->viewport(), Qt::RightButton, Qt::NoModifier, row.center());
+            if (auto* menu = Find<QMenu>(window, "mnuList"); menu != nullptr)
+                QTest::keyClick(menu, Qt::Key_Down);
+        } else if (scene == "statistics-dialog") {
+            Find<QAction>(window, "actStatistics")->trigger();
         } else {
             Type(window, "edtSearch", QString::fromUtf8("<b>Толстой</b><i>?<br>"));
             QTest::mouseClick(Find<QPushButton>(window, "btnSearch"), Qt::LeftButton);

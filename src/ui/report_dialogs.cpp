@@ -1,0 +1,77 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tomewise developers
+#include "ui/report_dialogs.h"
+
+#include <QDialogButtonBox>
+#include <QFont>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "ui/text_codec.h"
+
+namespace tomewise::ui {
+
+namespace {
+
+QPushButton* AddButton(QDialogButtonBox& box, const char* name, const char* caption,
+                       QDialogButtonBox::ButtonRole role) {
+    QPushButton* button = box.addButton(FromUtf8(caption), role);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setAutoDefault(false);
+    return button;
+}
+
+}  // namespace
+
+ReportDialog::ReportDialog(QWidget* parent, const char* objectName, const QString& title, const QString& text)
+    : QDialog(parent) {
+    setObjectName(QString::fromLatin1(objectName));
+    setWindowTitle(title);
+    setAccessibleName(title);
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    memReport_ = new QPlainTextEdit(this);
+    memReport_->setObjectName(QStringLiteral("memReport"));
+    memReport_->setAccessibleName(FromUtf8("Текст отчёта"));
+    memReport_->setReadOnly(true);
+    // A read-only text keeps a caret, so that the keys read it line by line.
+    memReport_->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+    memReport_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    memReport_->setTabChangesFocus(true);
+    memReport_->setPlainText(text);
+
+    auto* buttons = new QDialogButtonBox(this);
+    buttons->setObjectName(QStringLiteral("bxReportButtons"));
+    QPushButton* save = AddButton(*buttons, "btnSave", "Сохранить…", QDialogButtonBox::ActionRole);
+    QPushButton* print = AddButton(*buttons, "btnPrint", "Печать…", QDialogButtonBox::ActionRole);
+    QPushButton* close = AddButton(*buttons, "btnClose", "Закрыть", QDialogButtonBox::RejectRole);
+    connect(save, &QPushButton::clicked, this, [this] {
+        if (save_) save_();
+    });
+    connect(print, &QPushButton::clicked, this, [this] {
+        if (print_) print_();
+    });
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(memReport_);
+    layout->addWidget(buttons);
+    resize(620, 440);
+}
+
+void ReportDialog::showEvent(QShowEvent* event) {
+    // The report's columns are padded with spaces: a face of one width keeps
+    // them in line, at the size of the window's text.
+    QFont fixed(QStringLiteral("DejaVu Sans Mono"));
+    fixed.setStyleHint(QFont::Monospace);
+    if (font().pixelSize() > 0) fixed.setPixelSize(font().pixelSize() + 1);
+    memReport_->setFont(fixed);
+    QDialog::showEvent(event);
+    // The report first: a screen reader reads it as the box comes up.
+    memReport_->setFocus(Qt::OtherFocusReason);
+}
+
+QString ReportDialog::Text() const { return memReport_->toPlainText(); }
+
+}  // namespace tomewise::ui
