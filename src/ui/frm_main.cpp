@@ -30,6 +30,7 @@
 #include "texts/apply_result_text.h"
 #include "texts/error_text.h"
 #include "texts/load_problem_text.h"
+#include "texts/window_speech_text.h"
 #include "ui/book_file_watcher.h"
 #include "ui/book_list_view.h"
 #include "ui/book_table_model.h"
@@ -329,11 +330,17 @@ void TfrmMain::BookFileTouched() {
 
 void TfrmMain::ShowInfo(const QString& text) {
     lblInfo->setText(text);
+    // A new message is the one to hear: what a screen reader was told with
+    // the last one goes.
+    lblInfo->setAccessibleDescription(FromUtf8(kSayCreditsKey));
+    for (QLineEdit* editor : {edtAVTOR, edtNAME}) editor->setAccessibleDescription(QString());
     AnnounceStatus(*lblInfo);
 }
 
 void TfrmMain::FillView() {
-    // The list's rows were read again by the command's ResetAround.
+    // The list's rows were read again by the command's ResetAround, and a
+    // search's hits are gone with them.
+    lstB->setAccessibleDescription(QString());
     // An empty catalogue has no row to select.
     if (list_->RowCount() > 0) list_->SetItemIndex(0);
 
@@ -386,6 +393,8 @@ void TfrmMain::btnEditClick() {
         editor->setReadOnly(false);
     }
     for (QComboBox* list : {cmbGOD, cmbJANR, cmbPOLKA}) list->setEnabled(true);
+    // The instruction is read with the field the focus goes to.
+    edtAVTOR->setAccessibleDescription(lblInfo->text());
     edtAVTOR->setFocus(Qt::OtherFocusReason);
 }
 
@@ -396,7 +405,9 @@ void TfrmMain::btnAddClick() {
         editor->setEnabled(true);
         editor->setReadOnly(false);
     }
-    // The focus first, so that emptying the author is heard in its editor.
+    // The focus first, so that emptying the author is heard in its editor;
+    // the instruction is read with it.
+    edtAVTOR->setAccessibleDescription(lblInfo->text());
     edtAVTOR->setFocus(Qt::OtherFocusReason);
     for (QLineEdit* editor : {edtAVTOR, edtNAME}) editor->clear();
     for (QComboBox* list : {cmbGOD, cmbJANR, cmbPOLKA}) {
@@ -407,7 +418,13 @@ void TfrmMain::btnAddClick() {
 
 void TfrmMain::btnDelClick() {
     catalogue_.mode = kModeDelete;
-    questionDetail_ = PanelBookName();
+    // Without a current book (none made current yet, or the last row just
+    // deleted) there is nothing to ask about: Apply would refuse the same.
+    if (!catalogue_.IsBookSlot(catalogue_.curRec)) {
+        ShowInfo(FromUtf8(kMsgSelectRecordFirst));
+        return;
+    }
+    questionDetail_ = CurrentBookName();
     const bool yes = Ask(FromUtf8("Это удалит текущую запись, продолжить?"), /*yesIsDefault=*/true);
     questionDetail_.clear();
     if (!yes) return;
@@ -419,9 +436,12 @@ void TfrmMain::btnDelClick() {
 void TfrmMain::ReturnToBrowse() {
     for (QWidget* control : BrowseControls()) control->setEnabled(true);
     btnExit->setEnabled(true);
+    // The editors stay reachable by Tab, read-only, as they are at start, so
+    // that the panel can be read from the keyboard after any command.
     for (QLineEdit* editor : {edtAVTOR, edtNAME}) {
-        editor->setEnabled(false);
+        editor->setEnabled(true);
         editor->setReadOnly(true);
+        editor->setAccessibleDescription(QString());
     }
     for (QComboBox* list : {cmbGOD, cmbJANR, cmbPOLKA}) list->setEnabled(false);
     btnGo->setEnabled(false);
@@ -460,9 +480,22 @@ void TfrmMain::btnGoClick() {
     list_->SetFocusMark(catalogue_.curRec - 1);
     ShowActive();
     busy.End();
-    // The focus lands on the line that shows the result, so that a screen
-    // reader says the result first; Shift+Tab goes back to the list.
-    lblInfo->setFocus(Qt::OtherFocusReason);
+    if (result.kind == ApplyKind::FieldsEmpty && !result.saveError) {
+        // The refusal is read with the field that was left empty, each time
+        // the focus comes to it, until the next message.
+        QLineEdit* empty = panel.author.empty() ? edtAVTOR : edtNAME;
+        empty->setAccessibleDescription(lblInfo->text());
+        empty->setFocus(Qt::OtherFocusReason);
+    } else {
+        // The focus lands on the line that shows the result, so that a
+        // screen reader says the result first, then which book is current
+        // now; Shift+Tab goes back to the list.
+        if (catalogue_.IsBookSlot(catalogue_.curRec)) {
+            lblInfo->setAccessibleDescription(FromUtf8(kSayCurrentRecord) + CurrentRecordText() +
+                                              QStringLiteral(". ") + FromUtf8(kSayCreditsKey));
+        }
+        lblInfo->setFocus(Qt::OtherFocusReason);
+    }
 
     if (result.reloaded && reportedProblems_.Remember(result.loadReport)) {
         ShowErrorBox(LoadProblemsText(result.loadReport));
@@ -477,7 +510,9 @@ void TfrmMain::btnSearchClick() {
     if (const std::optional<std::string> bytes = ToCp1251(query)) hits = FindMatches(catalogue_, *bytes);
     list_->SelectRows(hits);
     // The focus mark goes to the first hit, so that the list opens on the
-    // hits; F3 goes on to the next.
+    // hits; F3 goes on to the next, also after the selection has moved on.
+    lstB->SetHits(hits);
+    lstB->setAccessibleDescription(hits.empty() ? QString() : FromUtf8(kSayHitKeys));
     if (!hits.empty()) list_->SetFocusMark(hits.front());
     ShowInfo(FromUtf8("по вашему запросу '") + query + FromUtf8("' найдено ") +
              QString::number(static_cast<qulonglong>(hits.size())) +
@@ -512,6 +547,11 @@ void TfrmMain::btnSortClick() {
         list_->SetFocusMark(row);
         ShowActive();
     }
+    // The status line keeps its message; what the key did is said.
+    const char* sorted = key == kSortByYear    ? kSaySortedByYear
+                         : key == kSortByTitle ? kSaySortedByTitle
+                                               : kSaySortedByAuthor;
+    AnnounceNote(*lblInfo, FromUtf8(sorted));
 }
 
 Expected<SaveOutcome> TfrmMain::SaveInNumberOrder() {

@@ -10,10 +10,12 @@
 #include <QPushButton>
 #include <QStringList>
 
+#include "texts/window_speech_text.h"
 #include "ui/book_list_accessibility.h"
 #include "ui/book_list_view.h"
 #include "ui/clickable_widgets.h"
 #include "ui/frm_main.h"
+#include "ui/text_codec.h"
 #include "ui/window_accessibility.h"
 
 namespace tomewise::ui {
@@ -49,8 +51,9 @@ void TfrmMain::SetAccessibleNames() {
     name(cmbJANR, "Жанр");
     name(cmbPOLKA, "Полка");
     name(GroupBox3, "Строка состояния");
-    lblInfo->setAccessibleDescription(QString::fromUtf8("Пробел: о программе"));
-    lstB->setAccessibleDescription(QString::fromUtf8("F3: следующая выделенная книга, Shift+F3: предыдущая"));
+    // The list's keys for a search's hits are told once there are hits, so
+    // that the start message is not kept waiting behind them.
+    lblInfo->setAccessibleDescription(QString::fromUtf8(kSayCreditsKey));
     name(GroupBox4, "Действия");
     name(GroupBox6, "Поиск");
     name(edtSearch, "Текст для поиска");
@@ -66,6 +69,8 @@ void TfrmMain::SetAccessibleNames() {
     // What changes without the focus moving is announced: the list's
     // selection, the drop-down lists' values.
     ExposeBookList(*lstB, *list_);
+    connect(lstB, &BookListView::noFurtherHit, this,
+            [this] { AnnounceNote(*lblInfo, QString::fromUtf8(kSayNoMoreHits)); });
     for (QComboBox* list : {cmbGOD, cmbJANR, cmbPOLKA}) ExposePickList(*list);
     for (QWidget* control : std::initializer_list<QWidget*>{this, GroupBox1, GroupBox3, lstB, lblInfo, cmbGOD,
                                                             cmbJANR, cmbPOLKA}) {
@@ -73,12 +78,26 @@ void TfrmMain::SetAccessibleNames() {
     }
 }
 
-QString TfrmMain::PanelBookName() const {
-    QString author = edtAVTOR->text();
-    const QString title = edtNAME->text();
+namespace {
+
+QString BookName(const QString& author, const QString& title) {
     if (title.isEmpty()) return author;
     const QString quoted = QString::fromUtf8("«") + title + QString::fromUtf8("»");
     return author.isEmpty() ? quoted : author + QStringLiteral(", ") + quoted;
+}
+
+}  // namespace
+
+QString TfrmMain::CurrentBookName() const {
+    if (!catalogue_.IsBookSlot(catalogue_.curRec)) return {};
+    const cBook& book = catalogue_.books[static_cast<std::size_t>(catalogue_.curRec)];
+    return BookName(FromCp1251(book.AVTOR), FromCp1251(book.NAME));
+}
+
+QString TfrmMain::CurrentRecordText() const {
+    if (!catalogue_.IsBookSlot(catalogue_.curRec)) return {};
+    const cBook& book = catalogue_.books[static_cast<std::size_t>(catalogue_.curRec)];
+    return QString::number(book.ID) + QStringLiteral(". ") + CurrentBookName();
 }
 
 void TfrmMain::ShowForChecking() {
@@ -95,7 +114,9 @@ void TfrmMain::ShowForChecking() {
     field("Год издания", cmbGOD->currentText());
     field("Жанр", cmbJANR->currentText());
     field("Полка", cmbPOLKA->currentText());
-    btnGo->setAccessibleDescription(fields.join(QStringLiteral("; ")));
+    // The instruction first, then the fields to check.
+    btnGo->setAccessibleDescription(lblInfo->text() + QStringLiteral(" ") +
+                                    fields.join(QStringLiteral("; ")));
 }
 
 }  // namespace tomewise::ui

@@ -9,10 +9,13 @@
 #include <QAccessible>
 #include <QAccessibleObject>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <memory>
@@ -27,13 +30,24 @@ namespace {
 // bar. Screen readers speak a notification when it is shown, so each new
 // message shows it again; it hides again soon after, so that reading the
 // status bar later says the message once. It has no look of its own.
+//
+// A message that the focus reads out already is not shown as well: the
+// status line taking the focus with it, or a control taking the focus whose
+// name or description holds it. Any other message is shown, whatever has the
+// focus, the status line included.
+//
+// A note (what a key did that the status line does not say) is shown the
+// same way, in place of the message, and the status line keeps its text.
 class StatusAnnouncement : public QObject {
   public:
     explicit StatusAnnouncement(QLabel& statusLine) : QObject(&statusLine), statusLine_(statusLine) {
         statusLine.window()->installEventFilter(this);
+        connect(qApp, &QApplication::focusChanged, this, [this] { focusMovedAfter_ = written_; });
     }
     [[nodiscard]] QLabel& StatusLine() const { return statusLine_; }
     [[nodiscard]] bool Shown() const { return shown_ && statusLine_.isVisible(); }
+    // What the notification says: the note being told, or the message.
+    [[nodiscard]] QString Said() const { return noting_ ? note_ : statusLine_.text(); }
 
     // A message is announced shortly after the command that wrote it is
     // done, after the focus has moved and the controls have been refilled:
@@ -42,11 +56,13 @@ class StatusAnnouncement : public QObject {
     // A message written before the window is on screen waits until the
     // window first becomes active.
     void Announce() {
-        if (!statusLine_.window()->isVisible()) {
-            pending_ = true;
-            return;
-        }
-        QTimer::singleShot(kSettleMs, this, &StatusAnnouncement::Show);
+        noting_ = false;
+        Written();
+    }
+    void AnnounceNote(const QString& note) {
+        noting_ = true;
+        note_ = note;
+        Written();
     }
 
   protected:
@@ -62,10 +78,32 @@ class StatusAnnouncement : public QObject {
     static constexpr int kSettleMs = 100;
     static constexpr int kShownMs = 1000;
 
+    void Written() {
+        ++written_;
+        if (!statusLine_.window()->isVisible()) {
+            pending_ = true;
+            return;
+        }
+        QTimer::singleShot(kSettleMs, this, [this, message = written_] {
+            if (message == written_) Show();
+        });
+    }
+
+    // Whether the focus came to a control after the last message was
+    // written, and that control reads the message out as it is focused.
+    [[nodiscard]] bool ReadByFocus() const {
+        if (focusMovedAfter_ != written_) return false;
+        QWidget* focused = QApplication::focusWidget();
+        QAccessibleInterface* control =
+            focused != nullptr ? QAccessible::queryAccessibleInterface(focused) : nullptr;
+        if (control == nullptr) return false;
+        const QString said = Said();
+        return control->text(QAccessible::Name) == said ||
+               control->text(QAccessible::Description).contains(said);
+    }
+
     void Show() {
-        // A status line that has the focus is read as the focus: its message
-        // is said then, and once.
-        if (statusLine_.hasFocus()) return;
+        if (Said().isEmpty() || ReadByFocus()) return;
         shown_ = true;
         ++showings_;
         QAccessibleEvent shown(this, QAccessible::ObjectShow);
@@ -73,6 +111,7 @@ class StatusAnnouncement : public QObject {
         QTimer::singleShot(kShownMs, this, [this, showing = showings_] {
             if (showing != showings_ || !shown_) return;
             shown_ = false;
+            noting_ = false;
             QAccessibleEvent hidden(this, QAccessible::ObjectHide);
             QAccessible::updateAccessibility(&hidden);
         });
@@ -81,7 +120,13 @@ class StatusAnnouncement : public QObject {
     QLabel& statusLine_;
     bool pending_ = false;
     bool shown_ = false;
+    bool noting_ = false;
+    QString note_;
     int showings_ = 0;
+    // Messages and notes written so far, and how many had been when the
+    // focus last moved.
+    int written_ = 0;
+    int focusMovedAfter_ = -1;
 };
 
 StatusAnnouncement* FindAnnouncement(const QLabel& statusLine) {
@@ -103,7 +148,7 @@ class StatusAnnouncementAccessible : public QAccessibleObject {
     [[nodiscard]] QAccessibleInterface* child(int) const override { return nullptr; }
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     [[nodiscard]] QString text(QAccessible::Text t) const override {
-        return t == QAccessible::Name ? Announcement().StatusLine().text() : QString();
+        return t == QAccessible::Name ? Announcement().Said() : QString();
     }
     [[nodiscard]] QAccessible::Role role() const override { return QAccessible::Notification; }
     [[nodiscard]] QAccessible::State state() const override {
@@ -234,21 +279,57 @@ QAccessibleInterface* WindowInterfaces(const QString& className, QObject* object
     return nullptr;
 }
 
+// The editor the focus was last reported on.
+QPointer<QObject>& ReportedFocus() {
+    static QPointer<QObject> reported;
+    return reported;
+}
+
+// Every accessibility event on its way to the screen reader. An editor moves
+// its caret and selects its text as it takes the focus, before the focus is
+// reported, and drops its selection as it loses it: a screen reader would
+// read the editor from those events (or, for an empty one, take it for
+// focused and say nothing of the focus that follows), then again from the
+// focus, and say «not selected» on leaving. So an editor's caret and
+// selection are reported only while it holds the focus that was reported.
+void ForwardUpdate(QAccessibleEvent* event) {
+    QObject* source = event->object();
+    if (event->type() == QAccessible::Focus) {
+        ReportedFocus() = source;
+    } else if ((event->type() == QAccessible::TextCaretMoved ||
+                event->type() == QAccessible::TextSelectionChanged) &&
+               qobject_cast<QLineEdit*>(source) != nullptr &&
+               (source != QApplication::focusWidget() || source != ReportedFocus())) {
+        return;
+    }
+    QAccessible::installUpdateHandler(nullptr);
+    QAccessible::updateAccessibility(event);
+    QAccessible::installUpdateHandler(&ForwardUpdate);
+}
+
 }  // namespace
 
 void InstallWindowAccessibility() {
     static const bool installed = [] {
         QAccessible::installFactory(&WindowInterfaces);
+        QAccessible::installUpdateHandler(&ForwardUpdate);
         return true;
     }();
     (void)installed;
 }
 
-void AnnounceStatus(QLabel& statusLine) {
+namespace {
+
+StatusAnnouncement& AnnouncementOf(QLabel& statusLine) {
     StatusAnnouncement* announcement = FindAnnouncement(statusLine);
-    if (announcement == nullptr) announcement = new StatusAnnouncement(statusLine);
-    announcement->Announce();
+    return announcement != nullptr ? *announcement : *new StatusAnnouncement(statusLine);
 }
+
+}  // namespace
+
+void AnnounceStatus(QLabel& statusLine) { AnnouncementOf(statusLine).Announce(); }
+
+void AnnounceNote(QLabel& statusLine, const QString& note) { AnnouncementOf(statusLine).AnnounceNote(note); }
 
 void RenewAccessibleInterface(QWidget& control) {
     QAccessible::deleteAccessibleInterface(

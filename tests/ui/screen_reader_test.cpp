@@ -38,11 +38,14 @@ TEST_F(ScreenReaderTest, EachCommandPutsTheFocusWhereItsWorkGoesOn) {
         const char* button;
         std::deque<bool> answers;
         const char* focusAfterCommand;
+        const char* focusAfterApply;
     };
+    // An Add applied with nothing typed is refused: the focus goes to the
+    // author's editor, which was left empty.
     const Case cases[] = {
-        {"Edit", "btnEdit", {}, "edtAVTOR"},
-        {"Add", "btnAdd", {}, "edtAVTOR"},
-        {"DeleteYes", "btnDel", {true}, "btnGo"},
+        {"Edit", "btnEdit", {}, "edtAVTOR", "lblInfo"},
+        {"Add", "btnAdd", {}, "edtAVTOR", "edtAVTOR"},
+        {"DeleteYes", "btnDel", {true}, "btnGo", "lblInfo"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -52,12 +55,15 @@ TEST_F(ScreenReaderTest, EachCommandPutsTheFocusWhereItsWorkGoesOn) {
         QTest::keyClick(Button(c.button), Qt::Key_Space);
         EXPECT_EQ(Focused(), U(c.focusAfterCommand));
         // Apply, from the keyboard too, puts the focus on its result; the
-        // list is one Shift+Tab away.
+        // panel's editors, read-only, and then the list are Shift+Tab away.
         Button("btnGo")->setFocus(Qt::TabFocusReason);
         QTest::keyClick(Button("btnGo"), Qt::Key_Space);
-        EXPECT_EQ(Focused(), U("lblInfo"));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
-        EXPECT_EQ(Focused(), U("lstB"));
+        EXPECT_EQ(Focused(), U(c.focusAfterApply));
+        Get<QWidget>("lblInfo")->setFocus(Qt::TabFocusReason);
+        for (const char* back : {"edtNAME", "edtAVTOR", "lstB"}) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+            EXPECT_EQ(Focused(), U(back));
+        }
     }
 
     // Delete answered No changes nothing, the focus included.
