@@ -4,6 +4,8 @@
 // names a screen reader announces for each control.
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +22,38 @@
 
 namespace tomewise::ui {
 
+namespace {
+
+// A read-only editor reached with Tab keeps its text unselected: a selection
+// made as the focus comes would be read out as selected text, a letter
+// short, after the editor's name and value. An editor that can be typed in
+// selects its text on Tab as usual, so that typing replaces it.
+class ReadOnlyTabFocus : public QObject {
+  public:
+    using QObject::QObject;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::FocusIn || resending_) return false;
+        auto* editor = qobject_cast<QLineEdit*>(watched);
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (editor == nullptr || !editor->isReadOnly() ||
+            (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason)) {
+            return false;
+        }
+        QFocusEvent plain(QEvent::FocusIn, Qt::OtherFocusReason);
+        resending_ = true;
+        QCoreApplication::sendEvent(editor, &plain);
+        resending_ = false;
+        return true;
+    }
+
+  private:
+    bool resending_ = false;
+};
+
+}  // namespace
+
 void TfrmMain::SetKeyboardUse() {
     // A focused push button takes Enter as well as Space. In a plain window
     // (not a dialog) no button becomes a default one that Enter in another
@@ -29,6 +63,8 @@ void TfrmMain::SetKeyboardUse() {
     }
     // Enter in the search box is Find, while Find can be pressed.
     connect(edtSearch, &QLineEdit::returnPressed, btnSearch, &QPushButton::click);
+    auto* readOnlyFocus = new ReadOnlyTabFocus(this);
+    for (QLineEdit* editor : {edtAVTOR, edtNAME}) editor->installEventFilter(readOnlyFocus);
     // The status line opens the credits from the keyboard too.
     lblInfo->setFocusPolicy(Qt::StrongFocus);
 }

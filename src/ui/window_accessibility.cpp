@@ -42,7 +42,6 @@ class StatusAnnouncement : public QObject {
   public:
     explicit StatusAnnouncement(QLabel& statusLine) : QObject(&statusLine), statusLine_(statusLine) {
         statusLine.window()->installEventFilter(this);
-        connect(qApp, &QApplication::focusChanged, this, [this] { focusMovedAfter_ = written_; });
     }
     [[nodiscard]] QLabel& StatusLine() const { return statusLine_; }
     [[nodiscard]] bool Shown() const { return shown_ && statusLine_.isVisible(); }
@@ -80,6 +79,7 @@ class StatusAnnouncement : public QObject {
 
     void Written() {
         ++written_;
+        focusAtWrite_ = statusLine_.window()->focusWidget();
         if (!statusLine_.window()->isVisible()) {
             pending_ = true;
             return;
@@ -91,9 +91,11 @@ class StatusAnnouncement : public QObject {
 
     // Whether the focus came to a control after the last message was
     // written, and that control reads the message out as it is focused.
+    // The window's own focus counts, so that a window that becomes active
+    // again only after a box closed reads it then.
     [[nodiscard]] bool ReadByFocus() const {
-        if (focusMovedAfter_ != written_) return false;
-        QWidget* focused = QApplication::focusWidget();
+        QWidget* focused = statusLine_.window()->focusWidget();
+        if (focused == focusAtWrite_) return false;
         QAccessibleInterface* control =
             focused != nullptr ? QAccessible::queryAccessibleInterface(focused) : nullptr;
         if (control == nullptr) return false;
@@ -123,10 +125,10 @@ class StatusAnnouncement : public QObject {
     bool noting_ = false;
     QString note_;
     int showings_ = 0;
-    // Messages and notes written so far, and how many had been when the
-    // focus last moved.
+    // Messages and notes written so far, and the window's focus as the last
+    // was written.
     int written_ = 0;
-    int focusMovedAfter_ = -1;
+    QPointer<QWidget> focusAtWrite_;
 };
 
 StatusAnnouncement* FindAnnouncement(const QLabel& statusLine) {
