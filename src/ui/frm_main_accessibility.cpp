@@ -108,8 +108,9 @@ void TfrmMain::SetAccessibleNames() {
     connect(lstB, &BookListView::noFurtherHit, this,
             [this] { AnnounceNote(*lblInfo, QString::fromUtf8(kSayNoMoreHits)); });
     for (QComboBox* list : {cmbGOD, cmbJANR, cmbPOLKA}) ExposePickList(*list);
-    for (QWidget* control : std::initializer_list<QWidget*>{this, GroupBox1, GroupBox3, lstB, lblInfo, cmbGOD,
-                                                            cmbJANR, cmbPOLKA}) {
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{this, GroupBox1, GroupBox3, lstB, lblInfo, cmbGOD, cmbJANR, cmbPOLKA,
+                                         edtAVTOR, edtNAME, edtSearch}) {
         RenewAccessibleInterface(*control);
     }
 }

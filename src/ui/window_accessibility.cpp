@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -250,6 +251,100 @@ class PickListAccessible : public QAccessibleWidget, public QAccessibleTextInter
     [[nodiscard]] QString Value() const { return List().currentText(); }
 };
 
+// A one-line editor: named by its field, its text as its value and as an
+// editable text. Qt's own reports the text's attributes in runs of no
+// length, so that a screen reader that reads a line by its runs stops one
+// character short; here the whole text is one run.
+class LineEditAccessible : public QAccessibleWidget,
+                           public QAccessibleTextInterface,
+                           public QAccessibleEditableTextInterface {
+  public:
+    explicit LineEditAccessible(QLineEdit* editor) : QAccessibleWidget(editor, QAccessible::EditableText) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+        if (type == QAccessible::EditableTextInterface && !Editor().isReadOnly()) {
+            return static_cast<QAccessibleEditableTextInterface*>(this);
+        }
+        return QAccessibleWidget::interface_cast(type);
+    }
+    [[nodiscard]] QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value) return Editor().text();
+        return QAccessibleWidget::text(t);
+    }
+    void setText(QAccessible::Text t, const QString& text) override {
+        if (t == QAccessible::Value && !Editor().isReadOnly()) {
+            Editor().setText(text);
+            return;
+        }
+        QAccessibleWidget::setText(t, text);
+    }
+    [[nodiscard]] QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.readOnly = Editor().isReadOnly();
+        state.editable = !Editor().isReadOnly();
+        state.selectableText = true;
+        state.focusable = Editor().focusPolicy() != Qt::NoFocus;
+        return state;
+    }
+
+    // Text.
+    void selection(int selectionIndex, int* startOffset, int* endOffset) const override {
+        *startOffset = *endOffset = 0;
+        if (selectionIndex != 0 || !Editor().hasSelectedText()) return;
+        *startOffset = Editor().selectionStart();
+        *endOffset = Editor().selectionEnd();
+    }
+    [[nodiscard]] int selectionCount() const override { return Editor().hasSelectedText() ? 1 : 0; }
+    void addSelection(int startOffset, int endOffset) override { setSelection(0, startOffset, endOffset); }
+    void removeSelection(int selectionIndex) override {
+        if (selectionIndex == 0) Editor().deselect();
+    }
+    void setSelection(int selectionIndex, int startOffset, int endOffset) override {
+        if (selectionIndex == 0) Editor().setSelection(startOffset, endOffset - startOffset);
+    }
+    [[nodiscard]] int cursorPosition() const override { return Editor().cursorPosition(); }
+    void setCursorPosition(int position) override { Editor().setCursorPosition(position); }
+    [[nodiscard]] QString text(int startOffset, int endOffset) const override {
+        if (startOffset > endOffset) return {};
+        return Editor().text().mid(startOffset, endOffset - startOffset);
+    }
+    [[nodiscard]] int characterCount() const override { return static_cast<int>(Editor().text().size()); }
+    [[nodiscard]] QRect characterRect(int offset) const override {
+        const QLineEdit& editor = Editor();
+        const QFontMetrics metrics(editor.font());
+        const QRect inner = editor.contentsRect();
+        const int x = inner.x() + metrics.horizontalAdvance(editor.text().left(offset));
+        const int width = metrics.horizontalAdvance(editor.text().mid(offset, 1));
+        return {editor.mapToGlobal(QPoint(x, inner.y())), QSize(width, inner.height())};
+    }
+    [[nodiscard]] int offsetAtPoint(const QPoint& point) const override {
+        return Editor().cursorPositionAt(Editor().mapFromGlobal(point));
+    }
+    void scrollToSubstring(int startIndex, int /*endIndex*/) override {
+        Editor().setCursorPosition(startIndex);
+    }
+    QString attributes(int /*offset*/, int* startOffset, int* endOffset) const override {
+        *startOffset = 0;
+        *endOffset = characterCount();
+        return {};
+    }
+
+    // Editable text.
+    void deleteText(int startOffset, int endOffset) override {
+        replaceText(startOffset, endOffset, QString());
+    }
+    void insertText(int offset, const QString& text) override { replaceText(offset, offset, text); }
+    void replaceText(int startOffset, int endOffset, const QString& text) override {
+        QString now = Editor().text();
+        now.replace(startOffset, endOffset - startOffset, text);
+        Editor().setText(now);
+    }
+
+  private:
+    [[nodiscard]] QLineEdit& Editor() const { return *static_cast<QLineEdit*>(widget()); }
+};
+
 bool IsNamed(QObject* object, const char* name) { return object->objectName() == QLatin1String(name); }
 
 QAccessibleInterface* WindowInterfaces(const QString& className, QObject* object) {
@@ -265,6 +360,10 @@ QAccessibleInterface* WindowInterfaces(const QString& className, QObject* object
     if (className == QLatin1String("tomewise::ui::BookListView")) return NewBookListAccessible(widget);
     if (className == QLatin1String("tomewise::ui::ClickableLabel") && IsNamed(object, "lblInfo")) {
         return new StatusLineAccessible(static_cast<QLabel*>(widget));
+    }
+    if (className == QLatin1String("QLineEdit") &&
+        (IsNamed(object, "edtAVTOR") || IsNamed(object, "edtNAME") || IsNamed(object, "edtSearch"))) {
+        return new LineEditAccessible(static_cast<QLineEdit*>(widget));
     }
     if (className == QLatin1String("QComboBox") &&
         (IsNamed(object, "cmbGOD") || IsNamed(object, "cmbJANR") || IsNamed(object, "cmbPOLKA"))) {

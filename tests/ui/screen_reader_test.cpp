@@ -153,5 +153,34 @@ TEST_F(ScreenReaderTest, PickListsHaveTheirFieldNameAndTheirValueAsText) {
     EXPECT_EQ(Accessible("cmbGOD")->textInterface()->text(0, 4), U("1979"));
 }
 
+// An editor's text is one run of attributes, so that a screen reader that
+// reads the line run by run reads all of it, the last letter included.
+TEST_F(ScreenReaderTest, EditorsReadTheirWholeTextAsOneRun) {
+    ClickRow(0);
+    for (const char* name : {"edtAVTOR", "edtNAME"}) {
+        QAccessibleInterface* editor = Accessible(name);
+        ASSERT_EQ(editor->role(), QAccessible::EditableText) << name;
+        EXPECT_TRUE(editor->state().readOnly) << name;
+        EXPECT_EQ(editor->editableTextInterface(), nullptr) << name;
+        QAccessibleTextInterface* text = editor->textInterface();
+        ASSERT_NE(text, nullptr) << name;
+        const QString value = Get<QLineEdit>(name)->text();
+        ASSERT_FALSE(value.isEmpty());
+        EXPECT_EQ(editor->text(QAccessible::Value), value);
+        int start = -1;
+        int end = -1;
+        text->attributes(0, &start, &end);
+        EXPECT_EQ(start, 0) << name;
+        EXPECT_EQ(end, value.size()) << name;
+        EXPECT_EQ(text->text(start, end), value) << name;
+    }
+    // The search box can be typed into from assistive technology too.
+    QAccessibleEditableTextInterface* search = Accessible("edtSearch")->editableTextInterface();
+    ASSERT_NE(search, nullptr);
+    search->replaceText(0, 0, U("Пушкин"));
+    EXPECT_EQ(Get<QLineEdit>("edtSearch")->text(), U("Пушкин"));
+    EXPECT_EQ(Accessible("edtSearch")->textInterface()->characterCount(), 6);
+}
+
 }  // namespace
 }  // namespace tomewise::ui::testing
