@@ -22,6 +22,10 @@ inline constexpr const char* kSayCurrentRecord = "текущая запись: "
 // A row of the list that is not selected.
 inline constexpr const char* kSayRowNotSelected = "не выбрана";
 
+// The name of the active-record panel in the browse state; in an input
+// state it is named by the state's instruction.
+inline constexpr const char* kSayRecordPanel = "Активная запись";
+
 // The keys of the status line and of a search's hits.
 inline constexpr const char* kSayCreditsKey = "Пробел: о программе";
 inline constexpr const char* kSayHitKeys = "F3: следующая выделенная книга, Shift+F3: предыдущая";

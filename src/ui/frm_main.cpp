@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -383,6 +384,10 @@ void TfrmMain::EnterInput(const QString& applyCaption, const QString& status) {
     btnGo->setEnabled(true);
     btnGo->setText(applyCaption);
     ShowInfo(status);
+    // The focus goes into the panel next, and a screen reader names the
+    // panel first: named by the instruction, the panel says it before its
+    // field, at once after the key.
+    GroupBox2->setAccessibleName(status);
 }
 
 void TfrmMain::btnEditClick() {
@@ -393,8 +398,6 @@ void TfrmMain::btnEditClick() {
         editor->setReadOnly(false);
     }
     for (QComboBox* list : {cmbGOD, cmbJANR, cmbPOLKA}) list->setEnabled(true);
-    // The instruction is read with the field the focus goes to.
-    edtAVTOR->setAccessibleDescription(lblInfo->text());
     edtAVTOR->setFocus(Qt::OtherFocusReason);
 }
 
@@ -405,9 +408,7 @@ void TfrmMain::btnAddClick() {
         editor->setEnabled(true);
         editor->setReadOnly(false);
     }
-    // The focus first, so that emptying the author is heard in its editor;
-    // the instruction is read with it.
-    edtAVTOR->setAccessibleDescription(lblInfo->text());
+    // The focus first, so that emptying the author is heard in its editor.
     edtAVTOR->setFocus(Qt::OtherFocusReason);
     for (QLineEdit* editor : {edtAVTOR, edtNAME}) editor->clear();
     for (QComboBox* list : {cmbGOD, cmbJANR, cmbPOLKA}) {
@@ -434,6 +435,7 @@ void TfrmMain::btnDelClick() {
 }
 
 void TfrmMain::ReturnToBrowse() {
+    GroupBox2->setAccessibleName(FromUtf8(kSayRecordPanel));
     for (QWidget* control : BrowseControls()) control->setEnabled(true);
     btnExit->setEnabled(true);
     // The editors stay reachable by Tab, read-only, as they are at start, so

@@ -80,7 +80,7 @@ void TfrmMain::SetAccessibleNames() {
     name(GroupBox1, "Все записи");
     name(lstB, "Все записи");
     name(memAbout, "Сведения о программе");
-    name(GroupBox2, "Активная запись");
+    name(GroupBox2, kSayRecordPanel);
     name(edtAVTOR, "Автор");
     name(edtNAME, "Назв.");
     name(cmbGOD, "Год издания");
@@ -151,9 +151,7 @@ void TfrmMain::ShowForChecking() {
     field("Год издания", cmbGOD->currentText());
     field("Жанр", cmbJANR->currentText());
     field("Полка", cmbPOLKA->currentText());
-    // The instruction first, then the fields to check.
-    btnGo->setAccessibleDescription(lblInfo->text() + QStringLiteral(" ") +
-                                    fields.join(QStringLiteral("; ")));
+    btnGo->setAccessibleDescription(fields.join(QStringLiteral("; ")));
 }
 
 }  // namespace tomewise::ui

@@ -91,18 +91,24 @@ class StatusAnnouncement : public QObject {
     }
 
     // Whether the focus came to a control after the last message was
-    // written, and that control reads the message out as it is focused.
+    // written, and that control, or a group around it that a screen reader
+    // names as the focus enters it, reads the message out.
     // The window's own focus counts, so that a window that becomes active
     // again only after a box closed reads it then.
     [[nodiscard]] bool ReadByFocus() const {
-        QWidget* focused = statusLine_.window()->focusWidget();
-        if (focused == focusAtWrite_) return false;
-        QAccessibleInterface* control =
-            focused != nullptr ? QAccessible::queryAccessibleInterface(focused) : nullptr;
-        if (control == nullptr) return false;
+        QWidget* window = statusLine_.window();
+        QWidget* focused = window->focusWidget();
+        if (focused == nullptr || focused == focusAtWrite_) return false;
         const QString said = Said();
-        return control->text(QAccessible::Name) == said ||
-               control->text(QAccessible::Description).contains(said);
+        for (QWidget* control = focused; control != nullptr && control != window;
+             control = control->parentWidget()) {
+            QAccessibleInterface* readAs = QAccessible::queryAccessibleInterface(control);
+            if (readAs != nullptr && (readAs->text(QAccessible::Name) == said ||
+                                      readAs->text(QAccessible::Description).contains(said))) {
+                return true;
+            }
+        }
+        return false;
     }
 
     void Show() {

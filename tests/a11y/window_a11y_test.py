@@ -282,7 +282,8 @@ def run(app_process, work):
     press("Return")
     check("Edit puts the focus on the author", wait_for(lambda: focused() == (pyatspi.ROLE_TEXT, "Автор"), 5),
           focused())
-    check("Edit's instruction is read with the author", author.description == EDIT, author.description)
+    check("the panel the focus enters is named by Edit's instruction",
+          descendant(frame, pyatspi.ROLE_PANEL, EDIT) is not None)
     press("Tab", "Tab")
     check("Tab reaches the year list", wait_for(lambda: focused() == (pyatspi.ROLE_COMBO_BOX, "Год издания"), 5),
           focused())
@@ -315,7 +316,8 @@ def run(app_process, work):
     press("Return")
     check("Add puts the focus on the author", wait_for(lambda: focused() == (pyatspi.ROLE_TEXT, "Автор"), 5),
           focused())
-    check("Add's instruction is read with the author", author.description == ADD, author.description)
+    check("the panel the focus enters is named by Add's instruction",
+          descendant(frame, pyatspi.ROLE_PANEL, ADD) is not None)
     take_focus(descendant(frame, pyatspi.ROLE_PUSH_BUTTON, "Создать"))
     start = len(events)
     press("Return")
@@ -337,11 +339,13 @@ def run(app_process, work):
           (book, yes and yes.description))
     press("Return")
     activate_window()
-    apply_button = descendant(descendant(frame, pyatspi.ROLE_PANEL, "Активная запись"), pyatspi.ROLE_PUSH_BUTTON)
+    panel = descendant(frame, pyatspi.ROLE_PANEL, DELETE)
+    check("the panel of Apply is named by Delete's instruction", panel is not None)
+    apply_button = descendant(panel, pyatspi.ROLE_PUSH_BUTTON)
     check("Delete puts the focus on Apply", wait_for(
         lambda: apply_button is not None and apply_button.getState().contains(pyatspi.STATE_FOCUSED), 5),
         focused())
-    check("Apply says Delete's instruction first", apply_button.description.startswith(DELETE + " Автор: "),
+    check("Apply names the fields to check", apply_button.description.startswith("Автор: "),
           apply_button.description)
     press("shift+Tab")
     check("Shift+Tab from Apply reaches the title's editor, read-only", wait_for(

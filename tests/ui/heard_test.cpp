@@ -31,6 +31,7 @@ class HeardTest : public StandardWindowTest {
         return QAccessible::queryAccessibleInterface(Get<QWidget>(name));
     }
     QString Description(const char* name) const { return Accessible(name)->text(QAccessible::Description); }
+    QString PanelName() const { return Accessible("GroupBox2")->text(QAccessible::Name); }
     QString Focused() const {
         QWidget* focused = QApplication::focusWidget();
         return focused != nullptr ? focused->objectName() : QString();
@@ -206,15 +207,17 @@ TEST_F(HeardTest, DeleteNamesTheCurrentBookAndNeverOneThatIsGone) {
 TEST_F(HeardTest, EveryInstructionIsReadWithTheControlThatTakesTheFocus) {
     ClickRow(0);
     Click("btnEdit");
+    // The focus enters the panel, which a screen reader names first: by the
+    // instruction, in the input state.
     EXPECT_EQ(Focused(), U("edtAVTOR"));
-    EXPECT_EQ(Description("edtAVTOR"), U("Измените поля записи и нажмите 'Применить'"));
+    EXPECT_EQ(PanelName(), U("Измените поля записи и нажмите 'Применить'"));
     EXPECT_EQ(Told(), QString());
     Click("btnGo");
-    EXPECT_EQ(Description("edtAVTOR"), QString());
+    EXPECT_EQ(PanelName(), U(kSayRecordPanel));
     Quiet();
 
     Click("btnAdd");
-    EXPECT_EQ(Description("edtAVTOR"), U("Введите поля новой записи и нажмите 'Создать'"));
+    EXPECT_EQ(PanelName(), U("Введите поля новой записи и нажмите 'Создать'"));
     EXPECT_EQ(Told(), QString());
     TypeInto("edtAVTOR", U("Гоголь Н.В."));
     TypeInto("edtNAME", U("Нос"));
@@ -225,11 +228,13 @@ TEST_F(HeardTest, EveryInstructionIsReadWithTheControlThatTakesTheFocus) {
     answers = {true};
     Click("btnDel");
     EXPECT_EQ(Focused(), U("btnGo"));
-    // The instruction first, then the fields to check.
-    EXPECT_TRUE(
-        Description("btnGo").startsWith(U("Проверьте поля записи и нажмите 'Удалить' Автор: Толстой Л.Н.")))
+    // The instruction first, then Apply with the fields to check.
+    EXPECT_EQ(PanelName(), U("Проверьте поля записи и нажмите 'Удалить'"));
+    EXPECT_TRUE(Description("btnGo").startsWith(U("Автор: Толстой Л.Н.; Назв.: Война и мир")))
         << Description("btnGo").toStdString();
     EXPECT_EQ(Told(), QString());
+    Click("btnGo");
+    EXPECT_EQ(PanelName(), U(kSayRecordPanel));
 }
 
 TEST_F(HeardTest, CreditsAreReadLineByLineWithTheArrows) {
