@@ -14,8 +14,9 @@
 # By default no speech server is reached and the phrases come from Orca's
 # log. With SPEECH=espeak, speech-dispatcher speaks them through espeak-ng
 # (its sound going nowhere) and its log gives, for each phrase, when it was
-# started and whether it was cut: each line is then the time since the last
-# key, the time the phrase takes at this rate, and how it ended.
+# started and whether it was cut: each line is then the time from the last
+# key to the start of its speech, the time it takes at this rate, and
+# whether it was heard whole.
 # Usage: [SPEECH=espeak] scripts/orca-sequence.sh [BUILD_DIR]   (default: build)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -168,9 +169,14 @@ cat "$work/spoken.txt"
 [ "$speech" = none ] && exit 0
 
 # Each message of the status line that Orca spoke: after which key, how
-# long after it its speech started (the output module's BEGIN event for that
-# message), how long the message takes at this rate (espeak-ng into a file),
-# and whether it was spoken whole or cut (its END or CANCEL event).
+# long after it its speech started, how long the message takes at this rate
+# (espeak-ng into a file), and whether it was spoken whole or cut. The sound
+# goes to a null device, which takes it at once, so the module's BEGIN and
+# END events come as fast as espeak-ng synthesises: the speech is laid out
+# as a listener hears it, each message starting when the module begins it
+# or when the one before has been heard for its length, whichever is later,
+# and cut by the first CANCEL that Orca sends before it has been heard whole
+# (a CANCEL before it starts means it was never heard).
 echo
 echo "step | key | speech starts after the key | length | ended | message"
 /usr/bin/python3 - "$work/speechd-log/speech-dispatcher.log" "$work/steps.txt" <<'PY'
@@ -189,10 +195,9 @@ def seconds(hours, minutes, whole, micro):
 
 
 # Every message given to speech-dispatcher gets a number (225-N); the
-# module's events for it come back to the client as 701-N (begun), 702-N
-# (ended) and 703-N (cancelled).
+# module's first event for it comes back to the client as 701-N (begun).
 said, waiting = {}, None
-begun, ended, cancelled = {}, {}, {}
+begun, cancels = {}, []
 for line in open(sys.argv[1], encoding="utf-8", errors="replace"):
     match = stamp.match(line.rstrip("\n"))
     if not match:
@@ -200,6 +205,9 @@ for line in open(sys.argv[1], encoding="utf-8", errors="replace"):
     when, rest = seconds(*match.groups()[:4]), match.group(5)
     if "DATA:|<speak>" in rest:
         waiting = re.sub(r"<[^>]+>", "", rest.split("DATA:|", 1)[1])
+        continue
+    if "DATA:|CANCEL" in rest or "DATA:|STOP" in rest:
+        cancels.append(when)
         continue
     reply = re.search(r"REPLY:\|(\d{3})-(\d+)$", rest)
     if not reply:
@@ -209,10 +217,6 @@ for line in open(sys.argv[1], encoding="utf-8", errors="replace"):
         said[number], waiting = waiting, None
     elif code == "701":
         begun.setdefault(number, when)
-    elif code == "702":
-        ended.setdefault(number, when)
-    elif code == "703":
-        cancelled.setdefault(number, when)
 notes = []
 for line in open(sys.argv[2], encoding="utf-8"):
     clock, text = line.rstrip("\n").split(" ", 1)
@@ -221,18 +225,43 @@ for line in open(sys.argv[2], encoding="utf-8"):
     notes.append((seconds(hours, minutes, whole, micro.ljust(6, "0")[:6]), text))
 
 
+lengths = {}
+
+
 def length(text):
+    if text in lengths:
+        return lengths[text]
     with tempfile.NamedTemporaryFile(suffix=".wav", delete=False) as sound:
         name = sound.name
     subprocess.run(["espeak-ng", "-v", "ru", "-s", "175", "-w", name, text], check=True)
     with wave.open(name) as sound:
         frames, rate = sound.getnframes(), sound.getframerate()
     os.unlink(name)
-    return frames / rate
+    lengths[text] = frames / rate
+    return lengths[text]
 
 
 messages = ("Продолжайте работу", "нажмите", "База загружена", "Отсортировано", "Больше найденных",
             "текущая запись", "другой программой")
+# The listener's timeline: when each message starts and ends as heard.
+heard_from, heard_to, cut_after = {}, {}, {}
+free = 0.0
+for number in sorted(said):
+    if number not in begun:
+        continue
+    start = max(begun[number], free)
+    if any(begun[number] <= cancel < start for cancel in cancels):
+        free = begun[number]  # flushed before it was heard
+        continue
+    end = start + length(said[number])
+    cut = next((cancel for cancel in cancels if start <= cancel < end), None)
+    if cut is not None and cut - start < 0.05:
+        free = cut  # flushed as it came to its turn
+        continue
+    if cut is not None:
+        cut_after[number], end = cut - start, cut
+    heard_from[number], heard_to[number] = start, end
+    free = end
 for number in sorted(said):
     text = said[number]
     if not any(part in text for part in messages):
@@ -241,17 +270,14 @@ for number in sorted(said):
     # The status line read as the focus names its message first.
     if text.endswith(" statusbar.") or text.endswith(" строка состояния."):
         text = text.rsplit(" ", 2 if text.endswith("состояния.") else 1)[0] + " (as the focus)"
-    start = begun.get(number)
+    start = heard_from.get(number)
     if start is None:
-        print(f"- | - | never spoken | {spoken:.2f} s | - | {text}")
+        print(f"- | - | never heard (flushed by a later key) | {spoken:.2f} s | - | {text}")
         continue
     before = [note for note in notes if note[0] <= start]
     key = next((note for note in reversed(before) if note[1].startswith("-- key ")), None)
     step = next((note[1][3:] for note in reversed(before) if note[1].startswith("== ")), "start")
-    if number in cancelled:
-        how = f"cut after {cancelled[number] - start:.2f} s"
-    else:
-        how = "whole" if number in ended else "not ended"
+    how = f"cut after {cut_after[number]:.2f} s" if number in cut_after else "whole"
     after = f"{start - key[0]:.2f} s" if key else "-"
     print(f"{step} | {key[1][7:] if key else '-'} | {after} | {spoken:.2f} s | {how} | {text}")
 PY

@@ -358,6 +358,24 @@ def run(app_process, work):
     check("Delete's result is what the focus reaches",
           wait_for(lambda: focused() == (pyatspi.ROLE_STATUS_BAR, DELETED), 5), focused())
 
+    # The last row deleted, Delete again asks nothing about the book gone.
+    press("shift+Tab", "shift+Tab", "shift+Tab", "End")
+    check("End reaches the last row", wait_for(lambda: focused() == (pyatspi.ROLE_TABLE_CELL, "41"), 5), focused())
+    press(*(["Tab"] * 6))
+    press("Return")
+    check("Delete asks about the last book", wait_for(
+        lambda: focused() is not None and focused()[1].replace("&", "") == "Да", 5), focused())
+    press("Return")
+    activate_window()
+    start = len(events)
+    press("Return")
+    check("the last book is deleted", wait_for(lambda: any(
+        e[0] == "object:state-changed:focused" and e[3] == 1 and e[1] == pyatspi.ROLE_STATUS_BAR
+        for e in events[start:]), 5) and grid.nRows == 40, grid.nRows)
+    press("Tab", "Tab", "Tab", "Return")
+    check("Delete without a current book says so and asks nothing",
+          wait_for(lambda: status.name == SELECT_FIRST, 5) and announced(SELECT_FIRST, 5), status.name)
+
     # Another program's version of the book file, told while the status bar
     # keeps the focus.
     take_focus(status)
