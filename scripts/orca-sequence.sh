@@ -92,7 +92,7 @@ def note(text):
 # Keys come as a person presses them: moving on through controls at once,
 # and after a command or a key that should say something, listening for a
 # while before the next.
-MOVE, LISTEN = 0.7, 3.0
+MOVE, LISTEN = 0.7, 7.0
 
 def step(title, *keys, listen=LISTEN):
     note("== " + title)
@@ -129,6 +129,7 @@ note("-- key Return")
 press("Return", pause=1.0)
 note("-- key Down")
 press("Down", pause=LISTEN)
+step("Add refused: Up says the error again", "Up")
 step("Delete, answered No", *(["Tab"] * 5), "Return")
 step("Delete: No", "Tab", "space")
 activate_window()

@@ -373,7 +373,11 @@ void TfrmMain::ShowActive() {
     btnAdd->setEnabled(true);
 }
 
-void TfrmMain::lstBSelectItem() { ShowActive(); }
+void TfrmMain::lstBSelectItem() {
+    ShowActive();
+    // Another book may be current now: the status line no longer names one.
+    lblInfo->setAccessibleDescription(FromUtf8(kSayCreditsKey));
+}
 
 std::array<QWidget*, 6> TfrmMain::BrowseControls() const {
     return {lstB, btnEdit, btnAdd, btnDel, btnSearch, btnSort};
@@ -493,8 +497,7 @@ void TfrmMain::btnGoClick() {
         // screen reader says the result first, then which book is current
         // now; Shift+Tab goes back to the list.
         if (catalogue_.IsBookSlot(catalogue_.curRec)) {
-            lblInfo->setAccessibleDescription(FromUtf8(kSayCurrentRecord) + CurrentRecordText() +
-                                              QStringLiteral(". ") + FromUtf8(kSayCreditsKey));
+            lblInfo->setAccessibleDescription(FromUtf8(kSayCurrentRecord) + CurrentRecordText());
         }
         lblInfo->setFocus(Qt::OtherFocusReason);
     }

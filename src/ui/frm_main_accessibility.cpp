@@ -7,10 +7,13 @@
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStringList>
+#include <functional>
+#include <utility>
 
 #include "texts/window_speech_text.h"
 #include "ui/book_list_accessibility.h"
@@ -25,17 +28,28 @@ namespace tomewise::ui {
 namespace {
 
 // A read-only editor reached with Tab keeps its text unselected: a selection
-// made as the focus comes would be read out as selected text, a letter
-// short, after the editor's name and value. An editor that can be typed in
-// selects its text on Tab as usual, so that typing replaces it.
-class ReadOnlyTabFocus : public QObject {
+// made as the focus comes would be read out as selected text after the
+// editor's name and value. An editor that can be typed in selects its text
+// on Tab as usual, so that typing replaces it.
+// Up and Down, which move nothing in a read-only line, say the editor's
+// description again (a refused Apply's error), so that a key pressed before
+// it was heard out gives it back.
+class ReadOnlyEditorUse : public QObject {
   public:
-    using QObject::QObject;
+    ReadOnlyEditorUse(QObject* parent, std::function<void(const QString&)> say)
+        : QObject(parent), say_(std::move(say)) {}
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::FocusIn || resending_) return false;
         auto* editor = qobject_cast<QLineEdit*>(watched);
+        if (event->type() == QEvent::KeyPress && editor != nullptr && editor->isReadOnly()) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if ((key == Qt::Key_Up || key == Qt::Key_Down) && !editor->accessibleDescription().isEmpty()) {
+                say_(editor->accessibleDescription());
+            }
+            return false;
+        }
+        if (event->type() != QEvent::FocusIn || resending_) return false;
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         if (editor == nullptr || !editor->isReadOnly() ||
             (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason)) {
@@ -49,6 +63,7 @@ class ReadOnlyTabFocus : public QObject {
     }
 
   private:
+    std::function<void(const QString&)> say_;
     bool resending_ = false;
 };
 
@@ -63,8 +78,9 @@ void TfrmMain::SetKeyboardUse() {
     }
     // Enter in the search box is Find, while Find can be pressed.
     connect(edtSearch, &QLineEdit::returnPressed, btnSearch, &QPushButton::click);
-    auto* readOnlyFocus = new ReadOnlyTabFocus(this);
-    for (QLineEdit* editor : {edtAVTOR, edtNAME}) editor->installEventFilter(readOnlyFocus);
+    auto* readOnlyUse =
+        new ReadOnlyEditorUse(this, [this](const QString& text) { AnnounceNote(*lblInfo, text); });
+    for (QLineEdit* editor : {edtAVTOR, edtNAME}) editor->installEventFilter(readOnlyUse);
     // The status line opens the credits from the keyboard too.
     lblInfo->setFocusPolicy(Qt::StrongFocus);
 }

@@ -303,7 +303,7 @@ def run(app_process, work):
           wait_for(lambda: focused() == (pyatspi.ROLE_STATUS_BAR, EDITED), 5), focused())
     status = descendant(frame, pyatspi.ROLE_STATUS_BAR)
     check("the status bar names the current book after Apply",
-          status.description.startswith(CURRENT_RECORD + "1. "), status.description)
+          status.description == CURRENT_RECORD + "1. Толстой Л.Н., «Война и мир»", status.description)
     press("shift+Tab")
     check("Shift+Tab reaches the title's editor, read-only",
           wait_for(lambda: focused() == (pyatspi.ROLE_TEXT, "Назв."), 5), focused())

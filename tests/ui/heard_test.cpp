@@ -88,6 +88,13 @@ TEST_F(HeardTest, RefusedApplyPutsTheFocusOnTheEmptyFieldThatSaysTheError) {
         Get<QWidget>("lstB")->setFocus(Qt::TabFocusReason);
         Editor(c.emptied)->setFocus(Qt::TabFocusReason);
         EXPECT_EQ(Description(c.emptied), U(kMsgFieldsEmpty));
+        // Up or Down, which move nothing there, say it again.
+        Quiet();
+        Press(Qt::Key_Down);
+        EXPECT_EQ(Told(), U(kMsgFieldsEmpty));
+        Quiet();
+        Press(Qt::Key_Up);
+        EXPECT_EQ(Told(), U(kMsgFieldsEmpty));
         // Until the next message.
         Click("btnSearch");
         EXPECT_EQ(Description(c.emptied), QString());
@@ -165,8 +172,7 @@ TEST_F(HeardTest, AfterApplyTheCurrentBookIsNamedWhereverTheFocusMarkStands) {
     ASSERT_EQ(catalogue.curRec, 1);
     ASSERT_EQ(FocusRow(), 3);
     const QString current = U(kSayCurrentRecord) + U("1. Толстой Л.Н., «Война и мир»");
-    EXPECT_TRUE(Description("lblInfo").startsWith(current + U(". "))) << Description("lblInfo").toStdString();
-    EXPECT_TRUE(Description("lblInfo").endsWith(U(kSayCreditsKey)));
+    EXPECT_EQ(Description("lblInfo"), current);
 
     List()->setFocus(Qt::TabFocusReason);
     QAccessibleTableInterface* table = Accessible("lstB")->tableInterface();
@@ -174,8 +180,8 @@ TEST_F(HeardTest, AfterApplyTheCurrentBookIsNamedWhereverTheFocusMarkStands) {
     // Other rows and the current row itself say only whether they are selected.
     EXPECT_EQ(table->cellAt(2, 1)->text(QAccessible::Description), U(kSayRowNotSelected));
     EXPECT_EQ(table->cellAt(0, 1)->text(QAccessible::Description), QString());
-    // The next message puts the status line's own description back.
-    Click("btnSearch");
+    // Another book made current puts the status line's own description back.
+    ClickRow(2);
     EXPECT_EQ(Description("lblInfo"), U(kSayCreditsKey));
 }
 
