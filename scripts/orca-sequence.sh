@@ -83,6 +83,15 @@ def activate_window():
     # What a window manager does when the question box closes.
     subprocess.run(["xdotool", "search", "--name", "^Tomewise$", "windowfocus"], check=True)
 
+def answer(title, key):
+    # A key that closes the question box: the window is active again at
+    # once, as a window manager makes it.
+    note("== " + title)
+    note("-- key " + key)
+    press(key, pause=0.2)
+    activate_window()
+    time.sleep(LISTEN)
+
 steps = open(sys.argv[1], "w")
 
 def note(text):
@@ -131,19 +140,19 @@ note("-- key Down")
 press("Down", pause=LISTEN)
 step("Add refused: Up says the error again", "Up")
 step("Delete, answered No", *(["Tab"] * 5), "Return")
-step("Delete: No", "Tab", "space")
-activate_window()
+note("== Delete: No")
+note("-- key Tab")
+press("Tab", pause=MOVE)
+answer("Delete: No", "space")
 step("Delete, answered Yes", "Return")
-step("Delete: Yes", "Return")
-activate_window()
+answer("Delete: Yes", "Return")
 step("Delete: the fields, then Apply", "shift+Tab", "shift+Tab", "Tab", "Tab", "Return")
 note("== Another program changes bBook.tmw, the status line keeping the focus")
 change_book_file_outside()
 time.sleep(6)
 step("The credits, read line by line", "space", "Down", "Down", "ctrl+End", "Escape")
 step("Delete the last row", "shift+Tab", "shift+Tab", "shift+Tab", "End", *(["Tab"] * 6), "Return")
-step("Delete the last row: Yes", "Return")
-activate_window()
+answer("Delete the last row: Yes", "Return")
 step("Delete the last row: Apply", "Return")
 step("Delete again", "Tab", "Tab", "Tab", "Return")
 step("Sort by title", *(["Tab"] * 4), "Down", "Tab", "Return")
