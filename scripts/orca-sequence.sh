@@ -2,16 +2,21 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # SPDX-FileCopyrightText: 2026 The Tomewise developers
 # Runs the window under the Orca screen reader and prints what Orca says
-# through a fixed sequence of keys: start, Tab through all controls, walk the
-# list, a Find and F3 over its hits, an Edit through every field and its
-# Apply, an Add applied empty with Down a second later, a Delete answered No,
-# a Delete answered Yes and its Apply, a Sort by title and Exit. Works on a
-# copy of the sample catalogue.
+# through a fixed sequence of keys, pressed as a person presses them: start,
+# Tab through all controls, walk the list, Tab to the empty search box, a
+# Find and F3 over its hits and past the last, Up and F3 again, an Edit
+# through every field and its Apply, another program changing the book file
+# while the status line has the focus, the credits read with the arrows,
+# back to the list, an Add applied empty with Down a second later, a Delete
+# answered No, a Delete answered Yes and its Apply, the last row deleted and
+# Delete pressed again, a Sort by title and Exit. Works on a copy of the
+# sample catalogue.
 # By default no speech server is reached and the phrases come from Orca's
 # log. With SPEECH=espeak, speech-dispatcher speaks them through espeak-ng
 # (its sound going nowhere) and its log gives, for each phrase, when it was
-# started and whether it was cut: each line is then the time since the last
-# key, the time the phrase takes at this rate, and how it ended.
+# started and whether it was cut: each line is then the time from the last
+# key to the start of its speech, the time it takes at this rate, and
+# whether it was heard whole.
 # Usage: [SPEECH=espeak] scripts/orca-sequence.sh [BUILD_DIR]   (default: build)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -67,6 +72,7 @@ xdotool search --sync --name '^Tomewise$' windowfocus --sync >/dev/null
 sleep 4
 PYTHONPATH="$keys" /usr/bin/python3 - "$work/steps.txt" <<'PY'
 import datetime
+import os
 import subprocess
 import sys
 import time
@@ -77,37 +83,79 @@ def activate_window():
     # What a window manager does when the question box closes.
     subprocess.run(["xdotool", "search", "--name", "^Tomewise$", "windowfocus"], check=True)
 
+def answer(title, key):
+    # A key that closes the question box: the window is active again at
+    # once, as a window manager makes it.
+    note("== " + title)
+    note("-- key " + key)
+    press(key, pause=0.2)
+    activate_window()
+    time.sleep(LISTEN)
+
 steps = open(sys.argv[1], "w")
 
 def note(text):
     steps.write(datetime.datetime.now().strftime("%H:%M:%S.%f") + " " + text + "\n")
     steps.flush()
 
-def step(title, *keys):
+# Keys come as a person presses them: moving on through controls at once,
+# and after a command or a key that should say something, listening for a
+# while before the next.
+MOVE, LISTEN = 0.7, 7.0
+
+def step(title, *keys, listen=LISTEN):
     note("== " + title)
-    for key in keys:
+    for number, key in enumerate(keys):
         note("-- key " + key)
-        press(key, pause=1.0)
+        press(key, pause=listen if number == len(keys) - 1 else MOVE)
+
+def change_book_file_outside():
+    # Another program writes its own version of the book file: a title's
+    # first letter changed.
+    path = os.path.join(os.environ["A11Y_WORK"], "bBook.tmw")
+    data = bytearray(open(path, "rb").read())
+    first = data.index(b"$", data.index(b"$") + 1) + 1
+    data[first] = data[first] ^ 0x01
+    with open(path + ".new", "wb") as new:
+        new.write(data)
+    os.replace(path + ".new", path)
 
 step("Tab through all controls", *(["Tab"] * 11))
 step("Walk the list", "Down", "Down")
-step("Find", *(["Tab"] * 8))
+step("Find: Tab to the empty search box", *(["Tab"] * 8))
 type_text("Пушкин")
 step("Find: Enter", "Return")
-step("Find: to the list and F3 over the hits", *(["Tab"] * 4), "F3", "F3", "shift+F3")
-step("Edit", "Down", *(["Tab"] * 4), "Return")
+step("Find: to the list and F3 over the hits, past the last", *(["Tab"] * 4), "F3", "F3", "F3")
+step("Find: Up leaves the hits, F3 goes on to the next", "shift+F3", "Up", "F3")
+step("Edit", *(["Tab"] * 4), "Return")
 step("Edit: through the panel", "Tab", "Tab", "Down", "Tab", "Tab", "Tab")
 step("Edit: Apply", "Return")
-step("Add", *(["Tab"] * 2), "Return")
-step("Add: Apply empty, Down a second later", *(["Tab"] * 5), "Return", "Down")
-step("Delete, answered No", *(["Tab"] * 3), "Return")
-step("Delete: No", "Tab", "space")
-activate_window()
+step("Back to the list from the status line", "shift+Tab", "shift+Tab", "shift+Tab")
+step("Add", *(["Tab"] * 5), "Return")
+note("== Add: Apply empty, Down a second later")
+press("Tab", "Tab", "Tab", "Tab", "Tab", pause=MOVE)
+note("-- key Return")
+press("Return", pause=1.0)
+note("-- key Down")
+press("Down", pause=LISTEN)
+step("Add refused: Up says the error again", "Up")
+step("Delete, answered No", *(["Tab"] * 5), "Return")
+note("== Delete: No")
+note("-- key Tab")
+press("Tab", pause=MOVE)
+answer("Delete: No", "space")
 step("Delete, answered Yes", "Return")
-step("Delete: Yes", "Return")
-activate_window()
+answer("Delete: Yes", "Return")
 step("Delete: the fields, then Apply", "shift+Tab", "shift+Tab", "Tab", "Tab", "Return")
-step("Sort by title", *(["Tab"] * 7), "Down", "Tab", "Return")
+note("== Another program changes bBook.tmw, the status line keeping the focus")
+change_book_file_outside()
+time.sleep(6)
+step("The credits, read line by line", "space", "Down", "Down", "ctrl+End", "Escape")
+step("Delete the last row", "shift+Tab", "shift+Tab", "shift+Tab", "End", *(["Tab"] * 6), "Return")
+answer("Delete the last row: Yes", "Return")
+step("Delete the last row: Apply", "Return")
+step("Delete again", "Tab", "Tab", "Tab", "Return")
+step("Sort by title", *(["Tab"] * 4), "Down", "Tab", "Return")
 step("Exit", "shift+Tab", "shift+Tab", "Return")
 # Orca may still be catching up (it and the program can wait on each
 # other's calls for a while).
@@ -131,11 +179,16 @@ cat "$work/spoken.txt"
 [ "$speech" = none ] && exit 0
 
 # Each message of the status line that Orca spoke: after which key, how
-# long after it speech-dispatcher was given the message, how long the
-# message takes at this rate (espeak-ng into a file), and whether it was
-# spoken whole or cut by Orca's next cancel.
+# long after it its speech started, how long the message takes at this rate
+# (espeak-ng into a file), and whether it was spoken whole or cut. The sound
+# goes to a null device, which takes it at once, so the module's BEGIN and
+# END events come as fast as espeak-ng synthesises: the speech is laid out
+# as a listener hears it, each message starting when the module begins it
+# or when the one before has been heard for its length, whichever is later,
+# and cut by the first CANCEL that Orca sends before it has been heard whole
+# (a CANCEL before it starts means it was never heard).
 echo
-echo "step | key | message given after the key | length | ended | message"
+echo "step | key | speech starts after the key | length | ended | message"
 /usr/bin/python3 - "$work/speechd-log/speech-dispatcher.log" "$work/steps.txt" <<'PY'
 import os
 import re
@@ -151,16 +204,29 @@ def seconds(hours, minutes, whole, micro):
     return int(hours) * 3600 + int(minutes) * 60 + int(whole) + int(micro) / 1e6
 
 
-said, cancels = [], []
+# Every message given to speech-dispatcher gets a number (225-N); the
+# module's first event for it comes back to the client as 701-N (begun).
+said, waiting = {}, None
+begun, cancels = {}, []
 for line in open(sys.argv[1], encoding="utf-8", errors="replace"):
     match = stamp.match(line.rstrip("\n"))
     if not match:
         continue
     when, rest = seconds(*match.groups()[:4]), match.group(5)
     if "DATA:|<speak>" in rest:
-        said.append((when, re.sub(r"<[^>]+>", "", rest.split("DATA:|", 1)[1])))
-    elif "DATA:|CANCEL" in rest or "DATA:|STOP" in rest:
+        waiting = re.sub(r"<[^>]+>", "", rest.split("DATA:|", 1)[1])
+        continue
+    if "DATA:|CANCEL" in rest or "DATA:|STOP" in rest:
         cancels.append(when)
+        continue
+    reply = re.search(r"REPLY:\|(\d{3})-(\d+)$", rest)
+    if not reply:
+        continue
+    code, number = reply.group(1), int(reply.group(2))
+    if code == "225" and waiting is not None:
+        said[number], waiting = waiting, None
+    elif code == "701":
+        begun.setdefault(number, when)
 notes = []
 for line in open(sys.argv[2], encoding="utf-8"):
     clock, text = line.rstrip("\n").split(" ", 1)
@@ -169,30 +235,59 @@ for line in open(sys.argv[2], encoding="utf-8"):
     notes.append((seconds(hours, minutes, whole, micro.ljust(6, "0")[:6]), text))
 
 
+lengths = {}
+
+
 def length(text):
+    if text in lengths:
+        return lengths[text]
     with tempfile.NamedTemporaryFile(suffix=".wav", delete=False) as sound:
         name = sound.name
     subprocess.run(["espeak-ng", "-v", "ru", "-s", "175", "-w", name, text], check=True)
     with wave.open(name) as sound:
         frames, rate = sound.getnframes(), sound.getframerate()
     os.unlink(name)
-    return frames / rate
+    lengths[text] = frames / rate
+    return lengths[text]
 
 
-messages = ("Продолжайте работу", "нажмите", "База загружена")
-for when, text in said:
+messages = ("Продолжайте работу", "нажмите", "База загружена", "Отсортировано", "Больше найденных",
+            "текущая запись", "другой программой")
+# The listener's timeline: when each message starts and ends as heard.
+heard_from, heard_to, cut_after = {}, {}, {}
+free = 0.0
+for number in sorted(said):
+    if number not in begun:
+        continue
+    start = max(begun[number], free)
+    if any(begun[number] <= cancel < start for cancel in cancels):
+        free = begun[number]  # flushed before it was heard
+        continue
+    end = start + length(said[number])
+    cut = next((cancel for cancel in cancels if start <= cancel < end), None)
+    if cut is not None and cut - start < 0.05:
+        free = cut  # flushed as it came to its turn
+        continue
+    if cut is not None:
+        cut_after[number], end = cut - start, cut
+    heard_from[number], heard_to[number] = start, end
+    free = end
+for number in sorted(said):
+    text = said[number]
     if not any(part in text for part in messages):
         continue
     spoken = length(text)
     # The status line read as the focus names its message first.
     if text.endswith(" statusbar.") or text.endswith(" строка состояния."):
         text = text.rsplit(" ", 2 if text.endswith("состояния.") else 1)[0] + " (as the focus)"
-    before = [note for note in notes if note[0] <= when]
+    start = heard_from.get(number)
+    if start is None:
+        print(f"- | - | never heard (flushed by a later key) | {spoken:.2f} s | - | {text}")
+        continue
+    before = [note for note in notes if note[0] <= start]
     key = next((note for note in reversed(before) if note[1].startswith("-- key ")), None)
     step = next((note[1][3:] for note in reversed(before) if note[1].startswith("== ")), "start")
-    later = [cancel for cancel in cancels if cancel > when + 0.005]
-    cut = later[0] - when if later else None
-    ended = "whole" if cut is None or cut >= spoken else f"cut after {cut:.2f} s"
-    after = f"{when - key[0]:.2f} s" if key else "-"
-    print(f"{step} | {key[1][7:] if key else '-'} | {after} | {spoken:.2f} s | {ended} | {text}")
+    how = f"cut after {cut_after[number]:.2f} s" if number in cut_after else "whole"
+    after = f"{start - key[0]:.2f} s" if key else "-"
+    print(f"{step} | {key[1][7:] if key else '-'} | {after} | {spoken:.2f} s | {how} | {text}")
 PY

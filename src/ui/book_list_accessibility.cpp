@@ -9,9 +9,12 @@
 #include <QHash>
 #include <QHeaderView>
 #include <QPointer>
+#include <QStringList>
 #include <QTableView>
 #include <QTimer>
 
+#include "store/book_columns.h"
+#include "texts/window_speech_text.h"
 #include "ui/list_selection.h"
 
 namespace tomewise::ui {
@@ -63,6 +66,7 @@ class BookListLink : public QObject {
 };
 
 class BookListAccessible;
+const ListSelection* SelectionOf(const QAbstractItemView& view);
 
 // One cell of the table, or a column header (row -1).
 class BookCellAccessible : public QAccessibleInterface, public QAccessibleTableCellInterface {
@@ -96,10 +100,7 @@ class BookCellAccessible : public QAccessibleInterface, public QAccessibleTableC
         // A screen reader says which rows are not selected only of lists it
         // can ask for their selected children, which this toolkit's bridge
         // does not offer; the cells of such rows say it themselves.
-        if (t == QAccessible::Description) {
-            if (row_ >= 0 && !isSelected()) return QString::fromUtf8("не выбрана");
-            return {};
-        }
+        if (t == QAccessible::Description) return Description();
         if (t != QAccessible::Name) return {};
         if (row_ < 0) return view_->model()->headerData(column_, Qt::Horizontal).toString();
         return view_->model()->index(row_, column_).data().toString();
@@ -150,6 +151,7 @@ class BookCellAccessible : public QAccessibleInterface, public QAccessibleTableC
 
   private:
     [[nodiscard]] QRect CellRect() const { return view_->visualRect(view_->model()->index(row_, column_)); }
+    [[nodiscard]] QString Description() const;
 
     QPointer<QAbstractItemView> view_;
     int row_;
@@ -246,12 +248,7 @@ class BookListAccessible : public QAccessibleWidget, public QAccessibleTableInte
 
   private:
     QAbstractItemView& View() const { return *static_cast<QAbstractItemView*>(widget()); }
-    const ListSelection* Selection() const {
-        for (const QObject* child : View().children()) {
-            if (const auto* link = dynamic_cast<const BookListLink*>(child)) return link->Selection();
-        }
-        return nullptr;
-    }
+    const ListSelection* Selection() const { return SelectionOf(View()); }
 
     QAccessibleInterface* Cell(int row, int column) const {
         const qint64 key = (static_cast<qint64>(row + 1) << 8) | column;
@@ -269,6 +266,36 @@ class BookListAccessible : public QAccessibleWidget, public QAccessibleTableInte
 
     mutable QHash<qint64, QAccessible::Id> cells_;
 };
+
+const ListSelection* SelectionOf(const QAbstractItemView& view) {
+    for (const QObject* child : view.children()) {
+        if (const auto* link = dynamic_cast<const BookListLink*>(child)) return link->Selection();
+    }
+    return nullptr;
+}
+
+// The row of the focus mark, when the current book (the first selected row,
+// which the panel shows) is another: "ID. author, «title»" of that book is
+// said with it, so that the user knows which book a command works on.
+QString BookCellAccessible::Description() const {
+    if (row_ < 0 || view_ == nullptr) return {};
+    QStringList parts;
+    if (!isSelected()) parts << QString::fromUtf8(kSayRowNotSelected);
+    const ListSelection* selection = SelectionOf(*view_);
+    const int current = selection != nullptr ? selection->ItemIndex() : -1;
+    if (current >= 0 && current != row_ && view_->currentIndex().row() == row_) {
+        const QAbstractItemModel& books = *view_->model();
+        const auto column = [&](BookColumn which) {
+            return books.index(current, static_cast<int>(which)).data().toString();
+        };
+        const QString author = column(BookColumn::Author);
+        const QString title = column(BookColumn::Title);
+        QString name = title.isEmpty() ? author : QString::fromUtf8("«") + title + QString::fromUtf8("»");
+        if (!author.isEmpty() && !title.isEmpty()) name = author + QStringLiteral(", ") + name;
+        parts << QString::fromUtf8(kSayCurrentRecord) + column(BookColumn::Id) + QStringLiteral(". ") + name;
+    }
+    return parts.join(QStringLiteral(", "));
+}
 
 bool BookCellAccessible::isSelected() const {
     if (view_ == nullptr || row_ < 0) return false;

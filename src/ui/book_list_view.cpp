@@ -17,6 +17,7 @@
 #include <QToolTip>
 #include <algorithm>
 #include <climits>
+#include <iterator>
 #include <utility>
 
 namespace tomewise::ui {
@@ -84,6 +85,23 @@ BookListView::BookListView(QWidget* parent) : QTableView(parent) {
     verticalHeader()->hide();
     verticalHeader()->setMinimumSectionSize(1);
     UpdateRowHeight();
+}
+
+void BookListView::SetHits(std::vector<std::int32_t> hits) { hits_ = std::move(hits); }
+
+void BookListView::reset() {
+    hits_.clear();
+    QTableView::reset();
+}
+
+int BookListView::NextHit(int from, int step) const {
+    const int rows = model() != nullptr ? model()->rowCount(rootIndex()) : 0;
+    if (step > 0) {
+        const auto next = std::upper_bound(hits_.begin(), hits_.end(), from);
+        return next != hits_.end() && *next < rows ? *next : -1;
+    }
+    const auto before = std::lower_bound(hits_.begin(), hits_.end(), from);
+    return before != hits_.begin() && *std::prev(before) < rows ? *std::prev(before) : -1;
 }
 
 void BookListView::SetHeldRowSelected(std::function<bool(int)> heldRowSelected) {
@@ -166,13 +184,22 @@ void BookListView::keyPressEvent(QKeyEvent* event) {
         const bool back = modifiers == Qt::ShiftModifier;
         const QModelIndex current = currentIndex();
         const int from = current.isValid() ? current.row() : (back ? model()->rowCount(rootIndex()) : -1);
-        const int row = NextSelectedRow(from, back ? -1 : 1);
+        const int step = back ? -1 : 1;
+        const int row = hits_.empty() ? NextSelectedRow(from, step) : NextHit(from, step);
         if (row >= 0) {
             const int column = current.isValid() ? current.column() : 0;
-            selectionModel()->setCurrentIndex(model()->index(row, column, rootIndex()),
-                                              QItemSelectionModel::NoUpdate);
+            const QModelIndex target = model()->index(row, column, rootIndex());
+            if (RowPaintedSelected(row)) {
+                selectionModel()->setCurrentIndex(target, QItemSelectionModel::NoUpdate);
+            } else {
+                // The hits were let go: the hit becomes the selected row,
+                // as a click on it makes it, and so the current book.
+                selectionModel()->setCurrentIndex(
+                    target, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            }
         } else {
             QApplication::beep();
+            emit noFurtherHit();
         }
         event->accept();
         return;

@@ -6,7 +6,9 @@
 #include <QPersistentModelIndex>
 #include <QString>
 #include <QTableView>
+#include <cstdint>
 #include <functional>
+#include <vector>
 
 class QHeaderView;
 
@@ -37,10 +39,21 @@ class BookListView : public QTableView {
     // before the view looks at which rows are selected.
     void SetBeforeSelectionCommand(std::function<void(QItemSelectionModel::SelectionFlags)> before);
 
+    // The rows a search found (rising order). F3 and Shift+F3 go from hit to
+    // hit while the hits stay selected; once a click or an arrow has let
+    // them go, they go on to the hit after or before the focus mark and
+    // make it the selected row. Refilling the list forgets them.
+    void SetHits(std::vector<std::int32_t> hits);
+    void reset() override;
+
     // Typing moves the focus mark to the next row whose text in the focus
     // mark's column starts with what was typed; the same letter typed again
     // goes on to the next such row.
     void keyboardSearch(const QString& search) override;
+
+  signals:
+    // F3 or Shift+F3 found no further hit (or selected row) that way.
+    void noFurtherHit();
 
   protected:
     void focusInEvent(QFocusEvent* event) override;
@@ -92,6 +105,11 @@ class BookListView : public QTableView {
     // end, the table would show the last row whole and cut the top one.
     void KeepTopRowWhole();
 
+    // The next row of the last search's hits past from, going by step; -1
+    // when there is none.
+    [[nodiscard]] int NextHit(int from, int step) const;
+
+    std::vector<std::int32_t> hits_;
     std::function<bool(int)> heldRowSelected_;
     std::function<void(QItemSelectionModel::SelectionFlags)> beforeSelectionCommand_;
     QPersistentModelIndex pressed_;  // under the last press

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -30,6 +31,7 @@
 #include "texts/apply_result_text.h"
 #include "texts/error_text.h"
 #include "texts/load_problem_text.h"
+#include "texts/window_speech_text.h"
 #include "ui/book_file_watcher.h"
 #include "ui/book_list_view.h"
 #include "ui/book_table_model.h"
@@ -331,11 +333,17 @@ void TfrmMain::BookFileTouched() {
 
 void TfrmMain::ShowInfo(const QString& text) {
     lblInfo->setText(text);
+    // A new message is the one to hear: what a screen reader was told with
+    // the last one goes.
+    lblInfo->setAccessibleDescription(FromUtf8(kSayCreditsKey));
+    for (QLineEdit* editor : {edtAVTOR, edtNAME}) editor->setAccessibleDescription(QString());
     AnnounceStatus(*lblInfo);
 }
 
 void TfrmMain::FillView() {
-    // The list's rows were read again by the command's ResetAround.
+    // The list's rows were read again by the command's ResetAround, and a
+    // search's hits are gone with them.
+    lstB->setAccessibleDescription(QString());
     // An empty catalogue has no row to select.
     if (list_->RowCount() > 0) list_->SetItemIndex(0);
 
@@ -367,7 +375,11 @@ void TfrmMain::ShowActive() {
     btnAdd->setEnabled(true);
 }
 
-void TfrmMain::lstBSelectItem() { ShowActive(); }
+void TfrmMain::lstBSelectItem() {
+    ShowActive();
+    // Another book may be current now: the status line no longer names one.
+    lblInfo->setAccessibleDescription(FromUtf8(kSayCreditsKey));
+}
 
 std::array<QWidget*, 6> TfrmMain::BrowseControls() const {
     return {lstB, btnEdit, btnAdd, btnDel, btnSearch, btnSort};
@@ -378,6 +390,10 @@ void TfrmMain::EnterInput(const QString& applyCaption, const QString& status) {
     btnGo->setEnabled(true);
     btnGo->setText(applyCaption);
     ShowInfo(status);
+    // The focus goes into the panel next, and a screen reader names the
+    // panel first: named by the instruction, the panel says it before its
+    // field, at once after the key.
+    GroupBox2->setAccessibleName(status);
 }
 
 void TfrmMain::btnEditClick() {
@@ -409,7 +425,13 @@ void TfrmMain::btnAddClick() {
 
 void TfrmMain::btnDelClick() {
     catalogue_.mode = kModeDelete;
-    questionDetail_ = PanelBookName();
+    // Without a current book (none made current yet, or the last row just
+    // deleted) there is nothing to ask about: Apply would refuse the same.
+    if (!catalogue_.IsBookSlot(catalogue_.curRec)) {
+        ShowInfo(FromUtf8(kMsgSelectRecordFirst));
+        return;
+    }
+    questionDetail_ = CurrentBookName();
     const bool yes = Ask(FromUtf8("Это удалит текущую запись, продолжить?"), /*yesIsDefault=*/true);
     questionDetail_.clear();
     if (!yes) return;
@@ -419,11 +441,15 @@ void TfrmMain::btnDelClick() {
 }
 
 void TfrmMain::ReturnToBrowse() {
+    GroupBox2->setAccessibleName(FromUtf8(kSayRecordPanel));
     for (QWidget* control : BrowseControls()) control->setEnabled(true);
     btnExit->setEnabled(true);
+    // The editors stay reachable by Tab, read-only, as they are at start, so
+    // that the panel can be read from the keyboard after any command.
     for (QLineEdit* editor : {edtAVTOR, edtNAME}) {
-        editor->setEnabled(false);
+        editor->setEnabled(true);
         editor->setReadOnly(true);
+        editor->setAccessibleDescription(QString());
     }
     for (QComboBox* list : {cmbGOD, cmbJANR, cmbPOLKA}) list->setEnabled(false);
     btnGo->setEnabled(false);
@@ -462,9 +488,21 @@ void TfrmMain::btnGoClick() {
     list_->SetFocusMark(catalogue_.curRec - 1);
     ShowActive();
     busy.End();
-    // The focus lands on the line that shows the result, so that a screen
-    // reader says the result first; Shift+Tab goes back to the list.
-    lblInfo->setFocus(Qt::OtherFocusReason);
+    if (result.kind == ApplyKind::FieldsEmpty && !result.saveError) {
+        // The refusal is read with the field that was left empty, each time
+        // the focus comes to it, until the next message.
+        QLineEdit* empty = panel.author.empty() ? edtAVTOR : edtNAME;
+        empty->setAccessibleDescription(lblInfo->text());
+        empty->setFocus(Qt::OtherFocusReason);
+    } else {
+        // The focus lands on the line that shows the result, so that a
+        // screen reader says the result first, then which book is current
+        // now; Shift+Tab goes back to the list.
+        if (catalogue_.IsBookSlot(catalogue_.curRec)) {
+            lblInfo->setAccessibleDescription(FromUtf8(kSayCurrentRecord) + CurrentRecordText());
+        }
+        lblInfo->setFocus(Qt::OtherFocusReason);
+    }
 
     if (result.reloaded && reportedProblems_.Remember(result.loadReport)) {
         ShowErrorBox(LoadProblemsText(result.loadReport));
@@ -479,7 +517,9 @@ void TfrmMain::btnSearchClick() {
     if (const std::optional<std::string> bytes = ToCp1251(query)) hits = FindMatches(catalogue_, *bytes);
     list_->SelectRows(hits);
     // The focus mark goes to the first hit, so that the list opens on the
-    // hits; F3 goes on to the next.
+    // hits; F3 goes on to the next, also after the selection has moved on.
+    lstB->SetHits(hits);
+    lstB->setAccessibleDescription(hits.empty() ? QString() : FromUtf8(kSayHitKeys));
     if (!hits.empty()) list_->SetFocusMark(hits.front());
     ShowInfo(FromUtf8("по вашему запросу '") + query + FromUtf8("' найдено ") +
              QString::number(static_cast<qulonglong>(hits.size())) +
@@ -514,6 +554,11 @@ void TfrmMain::btnSortClick() {
         list_->SetFocusMark(row);
         ShowActive();
     }
+    // The status line keeps its message; what the key did is said.
+    const char* sorted = key == kSortByYear    ? kSaySortedByYear
+                         : key == kSortByTitle ? kSaySortedByTitle
+                                               : kSaySortedByAuthor;
+    AnnounceNote(*lblInfo, FromUtf8(sorted));
 }
 
 Expected<SaveOutcome> TfrmMain::SaveInNumberOrder() {

@@ -130,8 +130,11 @@ class TfrmMain : public QWidget {
 
     // Puts the window back into the browse state (end of Apply).
     void ReturnToBrowse();
-    // The book the panel shows, by author and title, for the Delete question.
-    [[nodiscard]] QString PanelBookName() const;
+    // The current book by author and title, for the Delete question; empty
+    // when no book is current.
+    [[nodiscard]] QString CurrentBookName() const;
+    // The current book as "ID. author, «title»"; empty when none is.
+    [[nodiscard]] QString CurrentRecordText() const;
     // Before Delete is applied, the panel's editors take the focus, read-only,
     // and Apply's description names every field of the book.
     void ShowForChecking();

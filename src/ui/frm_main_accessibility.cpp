@@ -4,19 +4,70 @@
 // names a screen reader announces for each control.
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QFocusEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStringList>
+#include <functional>
+#include <utility>
 
+#include "texts/window_speech_text.h"
 #include "ui/book_list_accessibility.h"
 #include "ui/book_list_view.h"
 #include "ui/clickable_widgets.h"
 #include "ui/frm_main.h"
+#include "ui/text_codec.h"
 #include "ui/window_accessibility.h"
 
 namespace tomewise::ui {
+
+namespace {
+
+// A read-only editor reached with Tab keeps its text unselected: a selection
+// made as the focus comes would be read out as selected text after the
+// editor's name and value. An editor that can be typed in selects its text
+// on Tab as usual, so that typing replaces it.
+// Up and Down, which move nothing in a read-only line, say the editor's
+// description again (a refused Apply's error), so that a key pressed before
+// it was heard out gives it back.
+class ReadOnlyEditorUse : public QObject {
+  public:
+    ReadOnlyEditorUse(QObject* parent, std::function<void(const QString&)> say)
+        : QObject(parent), say_(std::move(say)) {}
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* editor = qobject_cast<QLineEdit*>(watched);
+        if (event->type() == QEvent::KeyPress && editor != nullptr && editor->isReadOnly()) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if ((key == Qt::Key_Up || key == Qt::Key_Down) && !editor->accessibleDescription().isEmpty()) {
+                say_(editor->accessibleDescription());
+            }
+            return false;
+        }
+        if (event->type() != QEvent::FocusIn || resending_) return false;
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (editor == nullptr || !editor->isReadOnly() ||
+            (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason)) {
+            return false;
+        }
+        QFocusEvent plain(QEvent::FocusIn, Qt::OtherFocusReason);
+        resending_ = true;
+        QCoreApplication::sendEvent(editor, &plain);
+        resending_ = false;
+        return true;
+    }
+
+  private:
+    std::function<void(const QString&)> say_;
+    bool resending_ = false;
+};
+
+}  // namespace
 
 void TfrmMain::SetKeyboardUse() {
     // A focused push button takes Enter as well as Space. In a plain window
@@ -27,6 +78,9 @@ void TfrmMain::SetKeyboardUse() {
     }
     // Enter in the search box is Find, while Find can be pressed.
     connect(edtSearch, &QLineEdit::returnPressed, btnSearch, &QPushButton::click);
+    auto* readOnlyUse =
+        new ReadOnlyEditorUse(this, [this](const QString& text) { AnnounceNote(*lblInfo, text); });
+    for (QLineEdit* editor : {edtAVTOR, edtNAME}) editor->installEventFilter(readOnlyUse);
     // The status line opens the credits from the keyboard too.
     lblInfo->setFocusPolicy(Qt::StrongFocus);
 }
@@ -42,15 +96,16 @@ void TfrmMain::SetAccessibleNames() {
     name(GroupBox1, "Все записи");
     name(lstB, "Все записи");
     name(memAbout, "Сведения о программе");
-    name(GroupBox2, "Активная запись");
+    name(GroupBox2, kSayRecordPanel);
     name(edtAVTOR, "Автор");
     name(edtNAME, "Назв.");
     name(cmbGOD, "Год издания");
     name(cmbJANR, "Жанр");
     name(cmbPOLKA, "Полка");
     name(GroupBox3, "Строка состояния");
-    lblInfo->setAccessibleDescription(QString::fromUtf8("Пробел: о программе"));
-    lstB->setAccessibleDescription(QString::fromUtf8("F3: следующая выделенная книга, Shift+F3: предыдущая"));
+    // The list's keys for a search's hits are told once there are hits, so
+    // that the start message is not kept waiting behind them.
+    lblInfo->setAccessibleDescription(QString::fromUtf8(kSayCreditsKey));
     name(GroupBox4, "Действия");
     name(GroupBox6, "Поиск");
     name(edtSearch, "Текст для поиска");
@@ -66,19 +121,36 @@ void TfrmMain::SetAccessibleNames() {
     // What changes without the focus moving is announced: the list's
     // selection, the drop-down lists' values.
     ExposeBookList(*lstB, *list_);
+    connect(lstB, &BookListView::noFurtherHit, this,
+            [this] { AnnounceNote(*lblInfo, QString::fromUtf8(kSayNoMoreHits)); });
     for (QComboBox* list : {cmbGOD, cmbJANR, cmbPOLKA}) ExposePickList(*list);
-    for (QWidget* control : std::initializer_list<QWidget*>{this, GroupBox1, GroupBox3, lstB, lblInfo, cmbGOD,
-                                                            cmbJANR, cmbPOLKA}) {
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{this, GroupBox1, GroupBox3, lstB, lblInfo, cmbGOD, cmbJANR, cmbPOLKA,
+                                         edtAVTOR, edtNAME, edtSearch}) {
         RenewAccessibleInterface(*control);
     }
 }
 
-QString TfrmMain::PanelBookName() const {
-    QString author = edtAVTOR->text();
-    const QString title = edtNAME->text();
+namespace {
+
+QString BookName(const QString& author, const QString& title) {
     if (title.isEmpty()) return author;
     const QString quoted = QString::fromUtf8("«") + title + QString::fromUtf8("»");
     return author.isEmpty() ? quoted : author + QStringLiteral(", ") + quoted;
+}
+
+}  // namespace
+
+QString TfrmMain::CurrentBookName() const {
+    if (!catalogue_.IsBookSlot(catalogue_.curRec)) return {};
+    const cBook& book = catalogue_.books[static_cast<std::size_t>(catalogue_.curRec)];
+    return BookName(FromCp1251(book.AVTOR), FromCp1251(book.NAME));
+}
+
+QString TfrmMain::CurrentRecordText() const {
+    if (!catalogue_.IsBookSlot(catalogue_.curRec)) return {};
+    const cBook& book = catalogue_.books[static_cast<std::size_t>(catalogue_.curRec)];
+    return QString::number(book.ID) + QStringLiteral(". ") + CurrentBookName();
 }
 
 void TfrmMain::ShowForChecking() {

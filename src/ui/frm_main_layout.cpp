@@ -155,7 +155,9 @@ void TfrmMain::CreateControls() {
     }
     memAbout->setCursor(Qt::PointingHandCursor);
     memAbout->viewport()->setCursor(Qt::PointingHandCursor);
-    memAbout->setTextInteractionFlags(Qt::NoTextInteraction);
+    // The keys move a caret through the credits, so that a screen reader
+    // reads them line by line; a click still closes them.
+    memAbout->setTextInteractionFlags(Qt::TextSelectableByKeyboard);
     memAbout->hide();
 
     // The active record.

@@ -4,10 +4,10 @@
 
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QStyleFactory>
 #include <exception>
 
 #include "ui/error_box.h"
+#include "ui/outline_style.h"
 #include "ui/window_font.h"
 
 namespace tomewise::ui {
@@ -43,7 +43,8 @@ TomewiseApplication::TomewiseApplication() : QApplication(QtArgcWithFontEngineCh
     }
     // One look on every desktop: the window's geometry is fixed, so the
     // controls must draw the same everywhere.
-    setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    // Fusion, outlined anew under a high-contrast palette.
+    setStyle(new OutlineStyle);
 }
 
 bool TomewiseApplication::notify(QObject* receiver, QEvent* event) {

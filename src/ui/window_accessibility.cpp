@@ -9,10 +9,14 @@
 #include <QAccessible>
 #include <QAccessibleObject>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <memory>
@@ -27,6 +31,14 @@ namespace {
 // bar. Screen readers speak a notification when it is shown, so each new
 // message shows it again; it hides again soon after, so that reading the
 // status bar later says the message once. It has no look of its own.
+//
+// A message that the focus reads out already is not shown as well: the
+// status line taking the focus with it, or a control taking the focus whose
+// name or description holds it. Any other message is shown, whatever has the
+// focus, the status line included.
+//
+// A note (what a key did that the status line does not say) is shown the
+// same way, in place of the message, and the status line keeps its text.
 class StatusAnnouncement : public QObject {
   public:
     explicit StatusAnnouncement(QLabel& statusLine) : QObject(&statusLine), statusLine_(statusLine) {
@@ -34,6 +46,8 @@ class StatusAnnouncement : public QObject {
     }
     [[nodiscard]] QLabel& StatusLine() const { return statusLine_; }
     [[nodiscard]] bool Shown() const { return shown_ && statusLine_.isVisible(); }
+    // What the notification says: the note being told, or the message.
+    [[nodiscard]] QString Said() const { return noting_ ? note_ : statusLine_.text(); }
 
     // A message is announced shortly after the command that wrote it is
     // done, after the focus has moved and the controls have been refilled:
@@ -42,11 +56,13 @@ class StatusAnnouncement : public QObject {
     // A message written before the window is on screen waits until the
     // window first becomes active.
     void Announce() {
-        if (!statusLine_.window()->isVisible()) {
-            pending_ = true;
-            return;
-        }
-        QTimer::singleShot(kSettleMs, this, &StatusAnnouncement::Show);
+        noting_ = false;
+        Written();
+    }
+    void AnnounceNote(const QString& note) {
+        noting_ = true;
+        note_ = note;
+        Written();
     }
 
   protected:
@@ -62,10 +78,41 @@ class StatusAnnouncement : public QObject {
     static constexpr int kSettleMs = 100;
     static constexpr int kShownMs = 1000;
 
+    void Written() {
+        ++written_;
+        focusAtWrite_ = statusLine_.window()->focusWidget();
+        if (!statusLine_.window()->isVisible()) {
+            pending_ = true;
+            return;
+        }
+        QTimer::singleShot(kSettleMs, this, [this, message = written_] {
+            if (message == written_) Show();
+        });
+    }
+
+    // Whether the focus came to a control after the last message was
+    // written, and that control, or a group around it that a screen reader
+    // names as the focus enters it, reads the message out.
+    // The window's own focus counts, so that a window that becomes active
+    // again only after a box closed reads it then.
+    [[nodiscard]] bool ReadByFocus() const {
+        QWidget* window = statusLine_.window();
+        QWidget* focused = window->focusWidget();
+        if (focused == nullptr || focused == focusAtWrite_) return false;
+        const QString said = Said();
+        for (QWidget* control = focused; control != nullptr && control != window;
+             control = control->parentWidget()) {
+            QAccessibleInterface* readAs = QAccessible::queryAccessibleInterface(control);
+            if (readAs != nullptr && (readAs->text(QAccessible::Name) == said ||
+                                      readAs->text(QAccessible::Description).contains(said))) {
+                return true;
+            }
+        }
+        return false;
+    }
+
     void Show() {
-        // A status line that has the focus is read as the focus: its message
-        // is said then, and once.
-        if (statusLine_.hasFocus()) return;
+        if (Said().isEmpty() || ReadByFocus()) return;
         shown_ = true;
         ++showings_;
         QAccessibleEvent shown(this, QAccessible::ObjectShow);
@@ -73,6 +120,7 @@ class StatusAnnouncement : public QObject {
         QTimer::singleShot(kShownMs, this, [this, showing = showings_] {
             if (showing != showings_ || !shown_) return;
             shown_ = false;
+            noting_ = false;
             QAccessibleEvent hidden(this, QAccessible::ObjectHide);
             QAccessible::updateAccessibility(&hidden);
         });
@@ -81,7 +129,13 @@ class StatusAnnouncement : public QObject {
     QLabel& statusLine_;
     bool pending_ = false;
     bool shown_ = false;
+    bool noting_ = false;
+    QString note_;
     int showings_ = 0;
+    // Messages and notes written so far, and the window's focus as the last
+    // was written.
+    int written_ = 0;
+    QPointer<QWidget> focusAtWrite_;
 };
 
 StatusAnnouncement* FindAnnouncement(const QLabel& statusLine) {
@@ -103,7 +157,7 @@ class StatusAnnouncementAccessible : public QAccessibleObject {
     [[nodiscard]] QAccessibleInterface* child(int) const override { return nullptr; }
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     [[nodiscard]] QString text(QAccessible::Text t) const override {
-        return t == QAccessible::Name ? Announcement().StatusLine().text() : QString();
+        return t == QAccessible::Name ? Announcement().Said() : QString();
     }
     [[nodiscard]] QAccessible::Role role() const override { return QAccessible::Notification; }
     [[nodiscard]] QAccessible::State state() const override {
@@ -203,6 +257,100 @@ class PickListAccessible : public QAccessibleWidget, public QAccessibleTextInter
     [[nodiscard]] QString Value() const { return List().currentText(); }
 };
 
+// A one-line editor: named by its field, its text as its value and as an
+// editable text. Qt's own reports the text's attributes in runs of no
+// length, so that a screen reader that reads a line by its runs stops one
+// character short; here the whole text is one run.
+class LineEditAccessible : public QAccessibleWidget,
+                           public QAccessibleTextInterface,
+                           public QAccessibleEditableTextInterface {
+  public:
+    explicit LineEditAccessible(QLineEdit* editor) : QAccessibleWidget(editor, QAccessible::EditableText) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+        if (type == QAccessible::EditableTextInterface && !Editor().isReadOnly()) {
+            return static_cast<QAccessibleEditableTextInterface*>(this);
+        }
+        return QAccessibleWidget::interface_cast(type);
+    }
+    [[nodiscard]] QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value) return Editor().text();
+        return QAccessibleWidget::text(t);
+    }
+    void setText(QAccessible::Text t, const QString& text) override {
+        if (t == QAccessible::Value && !Editor().isReadOnly()) {
+            Editor().setText(text);
+            return;
+        }
+        QAccessibleWidget::setText(t, text);
+    }
+    [[nodiscard]] QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.readOnly = Editor().isReadOnly();
+        state.editable = !Editor().isReadOnly();
+        state.selectableText = true;
+        state.focusable = Editor().focusPolicy() != Qt::NoFocus;
+        return state;
+    }
+
+    // Text.
+    void selection(int selectionIndex, int* startOffset, int* endOffset) const override {
+        *startOffset = *endOffset = 0;
+        if (selectionIndex != 0 || !Editor().hasSelectedText()) return;
+        *startOffset = Editor().selectionStart();
+        *endOffset = Editor().selectionEnd();
+    }
+    [[nodiscard]] int selectionCount() const override { return Editor().hasSelectedText() ? 1 : 0; }
+    void addSelection(int startOffset, int endOffset) override { setSelection(0, startOffset, endOffset); }
+    void removeSelection(int selectionIndex) override {
+        if (selectionIndex == 0) Editor().deselect();
+    }
+    void setSelection(int selectionIndex, int startOffset, int endOffset) override {
+        if (selectionIndex == 0) Editor().setSelection(startOffset, endOffset - startOffset);
+    }
+    [[nodiscard]] int cursorPosition() const override { return Editor().cursorPosition(); }
+    void setCursorPosition(int position) override { Editor().setCursorPosition(position); }
+    [[nodiscard]] QString text(int startOffset, int endOffset) const override {
+        if (startOffset > endOffset) return {};
+        return Editor().text().mid(startOffset, endOffset - startOffset);
+    }
+    [[nodiscard]] int characterCount() const override { return static_cast<int>(Editor().text().size()); }
+    [[nodiscard]] QRect characterRect(int offset) const override {
+        const QLineEdit& editor = Editor();
+        const QFontMetrics metrics(editor.font());
+        const QRect inner = editor.contentsRect();
+        const int x = inner.x() + metrics.horizontalAdvance(editor.text().left(offset));
+        const int width = metrics.horizontalAdvance(editor.text().mid(offset, 1));
+        return {editor.mapToGlobal(QPoint(x, inner.y())), QSize(width, inner.height())};
+    }
+    [[nodiscard]] int offsetAtPoint(const QPoint& point) const override {
+        return Editor().cursorPositionAt(Editor().mapFromGlobal(point));
+    }
+    void scrollToSubstring(int startIndex, int /*endIndex*/) override {
+        Editor().setCursorPosition(startIndex);
+    }
+    QString attributes(int /*offset*/, int* startOffset, int* endOffset) const override {
+        *startOffset = 0;
+        *endOffset = characterCount();
+        return {};
+    }
+
+    // Editable text.
+    void deleteText(int startOffset, int endOffset) override {
+        replaceText(startOffset, endOffset, QString());
+    }
+    void insertText(int offset, const QString& text) override { replaceText(offset, offset, text); }
+    void replaceText(int startOffset, int endOffset, const QString& text) override {
+        QString now = Editor().text();
+        now.replace(startOffset, endOffset - startOffset, text);
+        Editor().setText(now);
+    }
+
+  private:
+    [[nodiscard]] QLineEdit& Editor() const { return *static_cast<QLineEdit*>(widget()); }
+};
+
 bool IsNamed(QObject* object, const char* name) { return object->objectName() == QLatin1String(name); }
 
 QAccessibleInterface* WindowInterfaces(const QString& className, QObject* object) {
@@ -219,6 +367,10 @@ QAccessibleInterface* WindowInterfaces(const QString& className, QObject* object
     if (className == QLatin1String("tomewise::ui::ClickableLabel") && IsNamed(object, "lblInfo")) {
         return new StatusLineAccessible(static_cast<QLabel*>(widget));
     }
+    if (className == QLatin1String("QLineEdit") &&
+        (IsNamed(object, "edtAVTOR") || IsNamed(object, "edtNAME") || IsNamed(object, "edtSearch"))) {
+        return new LineEditAccessible(static_cast<QLineEdit*>(widget));
+    }
     if (className == QLatin1String("QComboBox") &&
         (IsNamed(object, "cmbGOD") || IsNamed(object, "cmbJANR") || IsNamed(object, "cmbPOLKA"))) {
         return new PickListAccessible(static_cast<QComboBox*>(widget));
@@ -234,21 +386,57 @@ QAccessibleInterface* WindowInterfaces(const QString& className, QObject* object
     return nullptr;
 }
 
+// The editor the focus was last reported on.
+QPointer<QObject>& ReportedFocus() {
+    static QPointer<QObject> reported;
+    return reported;
+}
+
+// Every accessibility event on its way to the screen reader. An editor moves
+// its caret and selects its text as it takes the focus, before the focus is
+// reported, and drops its selection as it loses it: a screen reader would
+// read the editor from those events (or, for an empty one, take it for
+// focused and say nothing of the focus that follows), then again from the
+// focus, and say «not selected» on leaving. So an editor's caret and
+// selection are reported only while it holds the focus that was reported.
+void ForwardUpdate(QAccessibleEvent* event) {
+    QObject* source = event->object();
+    if (event->type() == QAccessible::Focus) {
+        ReportedFocus() = source;
+    } else if ((event->type() == QAccessible::TextCaretMoved ||
+                event->type() == QAccessible::TextSelectionChanged) &&
+               qobject_cast<QLineEdit*>(source) != nullptr &&
+               (source != QApplication::focusWidget() || source != ReportedFocus())) {
+        return;
+    }
+    QAccessible::installUpdateHandler(nullptr);
+    QAccessible::updateAccessibility(event);
+    QAccessible::installUpdateHandler(&ForwardUpdate);
+}
+
 }  // namespace
 
 void InstallWindowAccessibility() {
     static const bool installed = [] {
         QAccessible::installFactory(&WindowInterfaces);
+        QAccessible::installUpdateHandler(&ForwardUpdate);
         return true;
     }();
     (void)installed;
 }
 
-void AnnounceStatus(QLabel& statusLine) {
+namespace {
+
+StatusAnnouncement& AnnouncementOf(QLabel& statusLine) {
     StatusAnnouncement* announcement = FindAnnouncement(statusLine);
-    if (announcement == nullptr) announcement = new StatusAnnouncement(statusLine);
-    announcement->Announce();
+    return announcement != nullptr ? *announcement : *new StatusAnnouncement(statusLine);
 }
+
+}  // namespace
+
+void AnnounceStatus(QLabel& statusLine) { AnnouncementOf(statusLine).Announce(); }
+
+void AnnounceNote(QLabel& statusLine, const QString& note) { AnnouncementOf(statusLine).AnnounceNote(note); }
 
 void RenewAccessibleInterface(QWidget& control) {
     QAccessible::deleteAccessibleInterface(

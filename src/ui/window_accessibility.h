@@ -4,6 +4,7 @@
 
 class QComboBox;
 class QLabel;
+class QString;
 class QWidget;
 
 namespace tomewise::ui {
@@ -19,6 +20,9 @@ void InstallWindowAccessibility();
 
 // Tells assistive technology that the status line shows a new message.
 void AnnounceStatus(QLabel& statusLine);
+// Tells assistive technology what a key did that the status line does not
+// say (a sort done, no further hit); the status line keeps its message.
+void AnnounceNote(QLabel& statusLine, const QString& note);
 
 // Announces a drop-down list's value each time it changes.
 void ExposePickList(QComboBox& list);

@@ -28,6 +28,11 @@ ADD = "Введите поля новой записи и нажмите 'Соз
 REFUSED = "Была допущена ошибка: поля не могут быть пустыми!  Продолжайте работу."
 DELETE = "Проверьте поля записи и нажмите 'Удалить'"
 DELETED = "Запись успешно удалена. Продолжайте работу."
+SELECT_FIRST = "Была допущена ошибка: сначала выберите запись в списке!  Продолжайте работу."
+OUTSIDE = "Файл bBook.tmw изменён другой программой. Показана его новая версия."
+NO_MORE_HITS = "Больше найденных книг нет"
+SORTED_BY_AUTHOR = "Отсортировано по автору"
+CURRENT_RECORD = "текущая запись: "
 PUSHKIN_ROWS = [5, 6, 7]  # the three books by Пушкин in the sample, from 0
 
 failures = []
@@ -43,7 +48,8 @@ def check(what, ok, detail=""):
 def on_event(event):
     try:
         source = event.source
-        events.append((event.type, source.getRole(), source.name, event.detail1, event.any_data))
+        events.append((event.type, source.getRole(), source.name, event.detail1, event.any_data,
+                       time.monotonic()))
     except Exception:  # the object may be gone already
         pass
 
@@ -82,14 +88,14 @@ def descendant(root, role, name=None):
 
 def focused():
     """(role, name, parent's name) of the object the last focus event named."""
-    for kind, role, name, detail1, _ in reversed(events):
+    for kind, role, name, detail1, *_ in reversed(events):
         if kind == "object:state-changed:focused" and detail1 == 1:
             return role, name
     return None
 
 
 def announcements():
-    return [name for kind, role, name, detail1, _ in events
+    return [name for kind, role, name, detail1, *_ in events
             if kind == "object:state-changed:showing" and role == pyatspi.ROLE_NOTIFICATION and detail1 == 1]
 
 
@@ -117,12 +123,13 @@ def main():
         shutil.copy(os.path.join(sample, name), work)
 
     for kind in ("object:state-changed:showing", "object:state-changed:focused", "object:selection-changed",
-                 "object:state-changed:selected", "object:text-changed:insert"):
+                 "object:state-changed:selected", "object:text-changed:insert", "object:text-caret-moved",
+                 "object:text-selection-changed"):
         pyatspi.Registry.registerEventListener(on_event, kind)
 
     app_process = subprocess.Popen([program], cwd=work)
     try:
-        run(app_process)
+        run(app_process, work)
     finally:
         app_process.kill()
         app_process.wait()
@@ -134,7 +141,24 @@ def main():
     return 0
 
 
-def run(app_process):
+def editor_events(start, name):
+    """The caret and selection events of the editor named so, since start."""
+    return [e[0] for e in events[start:] if e[0] in ("object:text-caret-moved", "object:text-selection-changed")
+            and e[1] == pyatspi.ROLE_TEXT and e[2] == name]
+
+
+def change_book_file_outside(work):
+    """Another program writes its own version of the book file."""
+    path = os.path.join(work, "bBook.tmw")
+    data = bytearray(open(path, "rb").read())
+    first = data.index(b"$", data.index(b"$") + 1) + 1
+    data[first] ^= 0x01
+    with open(path + ".new", "wb") as new:
+        new.write(data)
+    os.replace(path + ".new", path)
+
+
+def run(app_process, work):
     app = wait_for(find_app, 30.0)
     if app is None:
         check("the program appears on the AT-SPI bus", False, "not there after 30 s")
@@ -173,6 +197,16 @@ def run(app_process):
     # few events whatever the number of hits (every book is on a shelf
     # named "Полка ..."), and the hits selected.
     search = descendant(frame, pyatspi.ROLE_TEXT, "Текст для поиска")
+    # The empty search box reached with Tab: its focus comes with no caret
+    # event before it, which would make a screen reader take it for focused
+    # already and say nothing.
+    take_focus(descendant(frame, pyatspi.ROLE_PUSH_BUTTON, "Найти"))
+    start = len(events)
+    press("Tab")
+    check("Tab reaches the empty search box", wait_for(
+        lambda: focused() == (pyatspi.ROLE_TEXT, "Текст для поиска"), 5), focused())
+    check("the empty search box reports its focus with no caret event first",
+          editor_events(start, "Текст для поиска") == [], editor_events(start, "Текст для поиска"))
     take_focus(search)
     search.queryEditableText().setTextContents("Полка")
     start = len(events)
@@ -208,16 +242,33 @@ def run(app_process):
     check("Shift+F3 goes back to the hit before", wait_for(lambda: focused() == (pyatspi.ROLE_TABLE_CELL, "6"), 5),
           focused())
     check("F3 keeps the hits selected", sorted(grid.getSelectedRows()) == PUSHKIN_ROWS, list(grid.getSelectedRows()))
+    press("F3", "F3", "F3")
+    check("F3 past the last hit says so", announced(NO_MORE_HITS, 5), announcements()[-3:])
+    press("Up", "Up")
+    press("F3")
+    check("after an arrow F3 still goes on to the next hit",
+          wait_for(lambda: focused() == (pyatspi.ROLE_TABLE_CELL, "7"), 5), focused())
+    press("shift+F3")
 
-    # An editor reports its whole text as selected when Tab brings the focus.
+    # A read-only editor that Tab brings the focus to is read once: its
+    # name, role and text, nothing selected.
     author = descendant(frame, pyatspi.ROLE_TEXT, "Автор")
+    start = len(events)
     press("Tab")
     wait_for(lambda: focused() == (pyatspi.ROLE_TEXT, "Автор"), 5)
     pump(0.3)
+    check("an editor taking the focus is read from its focus alone, without caret or selection events",
+          editor_events(start, "Автор") == [], editor_events(start, "Автор"))
     text = author.queryText()
-    check("the author's editor reports its whole text selected",
-          text.getNSelections() == 1 and tuple(text.getSelection(0)) == (0, text.characterCount)
-          and text.getText(0, -1) == "Пушкин А.С.", (tuple(text.getSelection(0)), text.getText(0, -1)))
+    check("the author's read-only editor reports its text, nothing of it selected",
+          text.getNSelections() == 0 and text.getText(0, -1) == "Пушкин А.С.",
+          (text.getNSelections(), text.getText(0, -1)))
+
+    start = len(events)
+    press("Tab", "shift+Tab")
+    pump(0.3)
+    check("an editor losing the focus reports no selection dropped",
+          editor_events(start, "Автор") == [], editor_events(start, "Автор"))
 
     # The panel's drop-down lists: the field's name and the value, here of
     # the first hit (Евгений Онегин, 1949, Поэзия, Полка 2).
@@ -229,9 +280,10 @@ def run(app_process):
     # Edit: the author's editor takes the focus; a changed year is reported.
     take_focus(descendant(frame, pyatspi.ROLE_PUSH_BUTTON, "Изменить"))
     press("Return")
-    check("Edit's instruction is announced", announced(EDIT), announcements()[-3:])
     check("Edit puts the focus on the author", wait_for(lambda: focused() == (pyatspi.ROLE_TEXT, "Автор"), 5),
           focused())
+    check("the panel the focus enters is named by Edit's instruction",
+          descendant(frame, pyatspi.ROLE_PANEL, EDIT) is not None)
     press("Tab", "Tab")
     check("Tab reaches the year list", wait_for(lambda: focused() == (pyatspi.ROLE_COMBO_BOX, "Год издания"), 5),
           focused())
@@ -249,21 +301,30 @@ def run(app_process):
     press("Return")
     check("after Apply the focus is on the status bar with the result",
           wait_for(lambda: focused() == (pyatspi.ROLE_STATUS_BAR, EDITED), 5), focused())
+    status = descendant(frame, pyatspi.ROLE_STATUS_BAR)
+    check("the status bar names the current book after Apply",
+          status.description == CURRENT_RECORD + "1. Толстой Л.Н., «Война и мир»", status.description)
     press("shift+Tab")
-    check("Shift+Tab goes back to the list",
-          wait_for(lambda: focused() is not None and focused()[0] in (pyatspi.ROLE_TABLE, pyatspi.ROLE_TABLE_CELL), 5),
-          focused())
+    check("Shift+Tab reaches the title's editor, read-only",
+          wait_for(lambda: focused() == (pyatspi.ROLE_TEXT, "Назв."), 5), focused())
+    press("shift+Tab", "shift+Tab")
+    check("and then the list",
+          wait_for(lambda: focused() is not None and focused()[0] == pyatspi.ROLE_TABLE_CELL, 5), focused())
 
     # Add, then Apply with nothing typed.
     take_focus(descendant(frame, pyatspi.ROLE_PUSH_BUTTON, "Добавить"))
     press("Return")
-    check("Add's instruction is announced", announced(ADD), announcements()[-3:])
     check("Add puts the focus on the author", wait_for(lambda: focused() == (pyatspi.ROLE_TEXT, "Автор"), 5),
           focused())
+    check("the panel the focus enters is named by Add's instruction",
+          descendant(frame, pyatspi.ROLE_PANEL, ADD) is not None)
     take_focus(descendant(frame, pyatspi.ROLE_PUSH_BUTTON, "Создать"))
+    start = len(events)
     press("Return")
-    check("an empty Add's refusal is what the focus reaches",
-          wait_for(lambda: focused() == (pyatspi.ROLE_STATUS_BAR, REFUSED), 5), focused())
+    check("an empty Add's refusal sends the focus to the empty author",
+          wait_for(lambda: any(e[0] == "object:state-changed:focused" and e[3] == 1 and e[2] == "Автор"
+                               for e in events[start:]), 5), focused())
+    check("the author's editor says the refusal", author.description == REFUSED, author.description)
 
     # Delete, answered Yes: the question names the book; the focus is on the
     # Apply button, and the panel's editors can be read with Shift+Tab.
@@ -277,12 +338,15 @@ def run(app_process):
     check("the question's Да names the book", yes is not None and book != "" and yes.description.startswith(book),
           (book, yes and yes.description))
     press("Return")
-    check("Delete's instruction is announced", announced(DELETE), announcements()[-3:])
     activate_window()
-    apply_button = descendant(descendant(frame, pyatspi.ROLE_PANEL, "Активная запись"), pyatspi.ROLE_PUSH_BUTTON)
+    panel = descendant(frame, pyatspi.ROLE_PANEL, DELETE)
+    check("the panel of Apply is named by Delete's instruction", panel is not None)
+    apply_button = descendant(panel, pyatspi.ROLE_PUSH_BUTTON)
     check("Delete puts the focus on Apply", wait_for(
         lambda: apply_button is not None and apply_button.getState().contains(pyatspi.STATE_FOCUSED), 5),
         focused())
+    check("Apply names the fields to check", apply_button.description.startswith("Автор: "),
+          apply_button.description)
     press("shift+Tab")
     check("Shift+Tab from Apply reaches the title's editor, read-only", wait_for(
         lambda: focused() == (pyatspi.ROLE_TEXT, "Назв."), 5) and descendant(
@@ -294,6 +358,34 @@ def run(app_process):
     check("Delete's result is what the focus reaches",
           wait_for(lambda: focused() == (pyatspi.ROLE_STATUS_BAR, DELETED), 5), focused())
 
+    # The last row deleted, Delete again asks nothing about the book gone.
+    press("shift+Tab", "shift+Tab", "shift+Tab", "End")
+    check("End reaches the last row", wait_for(lambda: focused() == (pyatspi.ROLE_TABLE_CELL, "41"), 5), focused())
+    press(*(["Tab"] * 6))
+    press("Return")
+    check("Delete asks about the last book", wait_for(
+        lambda: focused() is not None and focused()[1].replace("&", "") == "Да", 5), focused())
+    press("Return")
+    activate_window()
+    start = len(events)
+    press("Return")
+    check("the last book is deleted", wait_for(lambda: any(
+        e[0] == "object:state-changed:focused" and e[3] == 1 and e[1] == pyatspi.ROLE_STATUS_BAR
+        for e in events[start:]), 5) and grid.nRows == 40, grid.nRows)
+    press("Tab", "Tab", "Tab", "Return")
+    check("Delete without a current book says so and asks nothing",
+          wait_for(lambda: status.name == SELECT_FIRST, 5) and announced(SELECT_FIRST, 5), status.name)
+
+    # Another program's version of the book file, told while the status bar
+    # keeps the focus.
+    take_focus(status)
+    pump(1.5)
+    change_book_file_outside(work)
+    check("a message shown while the status bar has the focus is announced", announced(OUTSIDE, 10),
+          announcements()[-3:])
+    check("the status bar keeps the focus", focused() is not None and focused()[0] == pyatspi.ROLE_STATUS_BAR,
+          focused())
+
     # Sort with the focus on its button: the refilled list says nothing of
     # a focus it does not have.
     take_focus(descendant(frame, pyatspi.ROLE_PUSH_BUTTON, "Сортировать"))
@@ -303,8 +395,11 @@ def run(app_process):
     pump(1.0)
     moved = [e for e in events[start:] if e[0] == "object:state-changed:focused" and e[3] == 1]
     check("Sort reports no focus move", moved == [], moved)
-    check("every message shown was announced or read as the focus once at least",
-          all(m in announcements() for m in (STARTUP, FIND, EDIT, ADD, DELETE)))
+    check("Sort says what it did", announced(SORTED_BY_AUTHOR, 5), announcements()[-3:])
+    check("the messages not read with the focus were announced",
+          all(m in announcements() for m in (STARTUP, FIND, OUTSIDE)))
+    check("the instructions read with the focus were not announced apart",
+          not any(m in announcements() for m in (EDIT, ADD, DELETE, REFUSED)), announcements())
     check("the program is still running", app_process.poll() is None)
 
 

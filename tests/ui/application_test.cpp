@@ -18,6 +18,7 @@ class ApplicationTest : public StandardWindowTest {};
 // leak checker of the sanitizer build about them.
 TEST_F(ApplicationTest, ErrorInAHandlerIsShownAndTheRestOfTheHandlerDoesNotRun) {
     window->SetQuestion([](const QString&, bool) -> bool { throw std::runtime_error("сбой вопроса"); });
+    ClickRow(0);
     Click("btnDel");
     ASSERT_EQ(errorBoxes.size(), 1u);
     EXPECT_EQ(errorBoxes[0], U("сбой вопроса"));
@@ -34,6 +35,7 @@ TEST_F(ApplicationTest, ErrorInAHandlerIsShownAndTheRestOfTheHandlerDoesNotRun) 
 
 TEST_F(ApplicationTest, ErrorOfAnotherKindIsShownWithAnEmptyMessage) {
     window->SetQuestion([](const QString&, bool) -> bool { throw 42; });
+    ClickRow(0);
     Click("btnDel");
     ASSERT_EQ(errorBoxes.size(), 1u);
     EXPECT_TRUE(errorBoxes[0].isEmpty());

@@ -17,7 +17,8 @@ class CommandsTest : public StandardWindowTest {};
 
 // What each command does to each control. "-" means untouched; "on"/"off"
 // enabled or disabled; editors "editable" (enabled, not read-only), with
-// "emptied" their text cleared, or "locked" (disabled, read-only); drop-down
+// "emptied" their text cleared, or "readonly" (enabled, read-only, as at
+// start, so that Tab reaches them in the browse state); drop-down
 // lists "first" with their first entry selected; Apply "on:<caption>".
 constexpr int kEdit = 0, kAdd = 1, kDelete = 2, kApply = 3;
 const std::vector<std::array<const char*, 5>> kCommandStates = {
@@ -29,8 +30,8 @@ const std::vector<std::array<const char*, 5>> kCommandStates = {
     {"btnSearch", "off", "off", "off", "on"},
     {"btnSort", "off", "off", "off", "on"},
     {"btnExit", "-", "-", "-", "on"},
-    {"edtAVTOR", "editable", "editable,emptied", "-", "locked"},
-    {"edtNAME", "editable", "editable,emptied", "-", "locked"},
+    {"edtAVTOR", "editable", "editable,emptied", "-", "readonly"},
+    {"edtNAME", "editable", "editable,emptied", "-", "readonly"},
     {"cmbGOD", "on", "on,first", "-", "off"},
     {"cmbJANR", "on", "on,first", "-", "off"},
     {"cmbPOLKA", "on", "on,first", "-", "off"},
@@ -118,8 +119,9 @@ TEST_P(CommandStateTest, CommandSetsTheControlsOfItsColumn) {
             EXPECT_TRUE(now.enabled);
             EXPECT_FALSE(now.readOnly);
         }
-        if (state == U("locked")) {
-            EXPECT_FALSE(now.enabled);
+        // Read-only and still enabled, so that Tab reaches them.
+        if (state == U("readonly")) {
+            EXPECT_TRUE(now.enabled);
             EXPECT_TRUE(now.readOnly);
         }
         if (parts.contains(U("emptied"))) {

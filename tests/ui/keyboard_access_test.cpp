@@ -68,6 +68,19 @@ TEST_F(KeyboardTest, TabReachesEveryEnabledCommandInTheGroupsOrder) {
                                                           "btnAdd", "btnDel", "btnSearch", "edtSearch",
                                                           "btnExit", "rbtnAVTOR", "btnSort"}));
 
+    // After any command the browse state is the same: the panel's editors
+    // can still be read, read-only.
+    const std::vector<std::string> browsing = TabChain("lstB");
+    for (const char* command : {"btnEdit", "btnAdd"}) {
+        SCOPED_TRACE(command);
+        ClickRow(0);
+        Click(command);
+        Click("btnGo");  // applied, or refused for the empty fields
+        ClickRow(0);
+        EXPECT_EQ(TabChain("lstB"), browsing);
+        EXPECT_TRUE(Editor("edtAVTOR")->isReadOnly());
+    }
+
     // The arrow keys pick the sort key inside the radio group; Tab goes on
     // to Sort.
     Focus("rbtnAVTOR");

@@ -38,11 +38,14 @@ TEST_F(ScreenReaderTest, EachCommandPutsTheFocusWhereItsWorkGoesOn) {
         const char* button;
         std::deque<bool> answers;
         const char* focusAfterCommand;
+        const char* focusAfterApply;
     };
+    // An Add applied with nothing typed is refused: the focus goes to the
+    // author's editor, which was left empty.
     const Case cases[] = {
-        {"Edit", "btnEdit", {}, "edtAVTOR"},
-        {"Add", "btnAdd", {}, "edtAVTOR"},
-        {"DeleteYes", "btnDel", {true}, "btnGo"},
+        {"Edit", "btnEdit", {}, "edtAVTOR", "lblInfo"},
+        {"Add", "btnAdd", {}, "edtAVTOR", "edtAVTOR"},
+        {"DeleteYes", "btnDel", {true}, "btnGo", "lblInfo"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -52,12 +55,15 @@ TEST_F(ScreenReaderTest, EachCommandPutsTheFocusWhereItsWorkGoesOn) {
         QTest::keyClick(Button(c.button), Qt::Key_Space);
         EXPECT_EQ(Focused(), U(c.focusAfterCommand));
         // Apply, from the keyboard too, puts the focus on its result; the
-        // list is one Shift+Tab away.
+        // panel's editors, read-only, and then the list are Shift+Tab away.
         Button("btnGo")->setFocus(Qt::TabFocusReason);
         QTest::keyClick(Button("btnGo"), Qt::Key_Space);
-        EXPECT_EQ(Focused(), U("lblInfo"));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
-        EXPECT_EQ(Focused(), U("lstB"));
+        EXPECT_EQ(Focused(), U(c.focusAfterApply));
+        Get<QWidget>("lblInfo")->setFocus(Qt::TabFocusReason);
+        for (const char* back : {"edtNAME", "edtAVTOR", "lstB"}) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+            EXPECT_EQ(Focused(), U(back));
+        }
     }
 
     // Delete answered No changes nothing, the focus included.
@@ -145,6 +151,35 @@ TEST_F(ScreenReaderTest, PickListsHaveTheirFieldNameAndTheirValueAsText) {
     Click("btnEdit");
     PickList("cmbGOD")->setCurrentIndex(PickList("cmbGOD")->currentIndex() + 1);
     EXPECT_EQ(Accessible("cmbGOD")->textInterface()->text(0, 4), U("1979"));
+}
+
+// An editor's text is one run of attributes, so that a screen reader that
+// reads the line run by run reads all of it, the last letter included.
+TEST_F(ScreenReaderTest, EditorsReadTheirWholeTextAsOneRun) {
+    ClickRow(0);
+    for (const char* name : {"edtAVTOR", "edtNAME"}) {
+        QAccessibleInterface* editor = Accessible(name);
+        ASSERT_EQ(editor->role(), QAccessible::EditableText) << name;
+        EXPECT_TRUE(editor->state().readOnly) << name;
+        EXPECT_EQ(editor->editableTextInterface(), nullptr) << name;
+        QAccessibleTextInterface* text = editor->textInterface();
+        ASSERT_NE(text, nullptr) << name;
+        const QString value = Get<QLineEdit>(name)->text();
+        ASSERT_FALSE(value.isEmpty());
+        EXPECT_EQ(editor->text(QAccessible::Value), value);
+        int start = -1;
+        int end = -1;
+        text->attributes(0, &start, &end);
+        EXPECT_EQ(start, 0) << name;
+        EXPECT_EQ(end, value.size()) << name;
+        EXPECT_EQ(text->text(start, end), value) << name;
+    }
+    // The search box can be typed into from assistive technology too.
+    QAccessibleEditableTextInterface* search = Accessible("edtSearch")->editableTextInterface();
+    ASSERT_NE(search, nullptr);
+    search->replaceText(0, 0, U("Пушкин"));
+    EXPECT_EQ(Get<QLineEdit>("edtSearch")->text(), U("Пушкин"));
+    EXPECT_EQ(Accessible("edtSearch")->textInterface()->characterCount(), 6);
 }
 
 }  // namespace

@@ -1,0 +1,103 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tomewise developers
+#include "ui/outline_style.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QStyleFactory>
+#include <QStyleOption>
+
+#include "ui/colour_contrast.h"
+
+namespace tomewise::ui {
+
+namespace {
+
+// Black on white and white on black are 21:1; an ordinary light theme's
+// black on light grey about 18:1.
+constexpr double kHighContrastText = 19.0;
+// What an outline needs against its surroundings.
+constexpr double kOutlineContrast = 3.0;
+
+QPalette::ColorGroup GroupOf(const QStyleOption& option) {
+    if (!option.state.testFlag(QStyle::State_Enabled)) return QPalette::Disabled;
+    return option.state.testFlag(QStyle::State_Active) ? QPalette::Active : QPalette::Inactive;
+}
+
+// The first of the palette's text colours that stands out from around.
+QColor OutlineColour(const QPalette& palette, QPalette::ColorGroup group, const QColor& around) {
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        for (QPalette::ColorGroup from : {group, QPalette::Active}) {
+            const QColor colour = palette.color(from, role);
+            if (ContrastRatio(colour, around) >= kOutlineContrast) return colour;
+        }
+    }
+    return ContrastRatio(Qt::white, around) >= ContrastRatio(Qt::black, around) ? QColor(Qt::white)
+                                                                                : QColor(Qt::black);
+}
+
+void Outline(QPainter& painter, const QRect& rect, const QColor& colour, bool round) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, round);
+    QPen pen(colour, 1);
+    pen.setCosmetic(true);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    if (round) {
+        painter.drawEllipse(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5));
+    } else {
+        painter.drawRect(rect.adjusted(0, 0, -1, -1));
+    }
+    painter.restore();
+}
+
+}  // namespace
+
+bool AsksForHighContrast(const QPalette& palette) {
+    return ContrastRatio(palette.color(QPalette::Active, QPalette::WindowText),
+                         palette.color(QPalette::Active, QPalette::Window)) >= kHighContrastText;
+}
+
+OutlineStyle::OutlineStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+void OutlineStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                                 const QWidget* widget) const {
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+    if (option == nullptr || painter == nullptr || !AsksForHighContrast(QGuiApplication::palette())) return;
+    const QPalette& palette = option->palette;
+    const QPalette::ColorGroup group = GroupOf(*option);
+    const QColor window = palette.color(group, QPalette::Window);
+    switch (element) {
+        case PE_FrameLineEdit:
+        case PE_PanelButtonCommand:
+        case PE_FrameGroupBox:
+            Outline(*painter, option->rect, OutlineColour(palette, group, window), false);
+            break;
+        case PE_IndicatorRadioButton:
+            Outline(*painter, option->rect, OutlineColour(palette, group, window), true);
+            break;
+        case PE_FrameFocusRect: {
+            const auto* focus = qstyleoption_cast<const QStyleOptionFocusRect*>(option);
+            const QColor around =
+                focus != nullptr && focus->backgroundColor.isValid() ? focus->backgroundColor : window;
+            Outline(*painter, option->rect, OutlineColour(palette, group, around), false);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void OutlineStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                                      QPainter* painter, const QWidget* widget) const {
+    QProxyStyle::drawComplexControl(control, option, painter, widget);
+    if (control != CC_ComboBox || option == nullptr || painter == nullptr ||
+        !AsksForHighContrast(QGuiApplication::palette())) {
+        return;
+    }
+    const QPalette::ColorGroup group = GroupOf(*option);
+    Outline(*painter, option->rect,
+            OutlineColour(option->palette, group, option->palette.color(group, QPalette::Window)), false);
+}
+
+}  // namespace tomewise::ui
