@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// The status line of a record change: its kind's message, and the reason a save failed.
 #include "texts/apply_result_text.h"
 
 #include "texts/error_text.h"

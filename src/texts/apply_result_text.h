@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// The status-line messages of the record changes, in Russian, and `DescribeApplyResult`.
 #pragma once
 
 #include <string>

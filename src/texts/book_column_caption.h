@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// The caption of each book column as the list's header shows it and the CSV export writes it.
 #pragma once
 
 #include <string_view>

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// The core's errors worded in Russian, the kept versions, and the merge command, its words quoted.
 #include "texts/error_text.h"
 
 #include "texts/system_reason.h"

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// An error of the core as the user reads it, the kept versions and the command that merges a copy.
 #pragma once
 
 #include <string>

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// Each problem of a load as a Russian sentence naming the file, the line and the field.
 #include "texts/load_problem_text.h"
 
 #include <string_view>

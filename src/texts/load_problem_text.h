@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// One problem of a load as a Russian sentence, and the words on a damaged book file's copy.
 #pragma once
 
 #include <string>

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// Why a tool refuses a command-line argument that has no UTF-8 form.
 #pragma once
 
 #include <cstddef>

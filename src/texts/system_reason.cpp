@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// The Russian reasons of the failed system calls a desktop catalogue meets, and the rest by number.
 #include "texts/system_reason.h"
 
 #include "platform/system_error.h"

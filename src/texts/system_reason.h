@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// The reason of a failed system call in Russian, for the window and the tools.
 #pragma once
 
 #include <string>

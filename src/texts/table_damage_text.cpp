@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// Each kind of damage to a genre or shelf table, worded in Russian.
 #include "texts/table_damage_text.h"
 
 namespace tomewise {

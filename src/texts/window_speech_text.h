@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// The words the window says to a screen reader beside its status line.
 #pragma once
 
 // What the window says to a screen reader beside its status line (UTF-8):

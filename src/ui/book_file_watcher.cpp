@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// The book file and its folder watched, and a burst of events made one `touched` after a quiet time.
 #include "ui/book_file_watcher.h"
 
 #include <QFileInfo>

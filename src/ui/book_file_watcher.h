@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// Tells when the book file may have been changed by someone, written in place or replaced.
 #pragma once
 
 #include <QObject>

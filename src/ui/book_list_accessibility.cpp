@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// The book list for assistive technology: its table, its cells, and its selection announced.
 #include "ui/book_list_accessibility.h"
 
 #include <QAbstractItemView>

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// The book list as assistive technology sees it: a table of selectable rows and their cells.
 #pragma once
 
 class QAbstractItemView;

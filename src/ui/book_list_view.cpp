@@ -1,5 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// The report-style book list: its painting, keys, mouse, scrolling and the selection of whole rows.
+//
+// Its divisions, in order:
+//   `RowDelegate`: each cell painted as part of a report list's row, a held row as selected.
+//   rows: the held rows, the next selected row, the row height kept to the font.
+//   keys and mouse: the focus without a mark, F3 and Shift+F3, Left and Right, the double click.
+//   scrolling: the columns sideways, the top row kept whole, layout and geometries.
+//   selection: the cursor moved row by row, whole rows selected, the keyboard search.
+//   painting: the focus mark framing the current row, changes of current row and selection shown.
 #include "ui/book_list_view.h"
 
 #include <QAccessible>

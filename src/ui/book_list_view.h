@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// The report-style book list: a table view that looks and answers as a report list.
 #pragma once
 
 #include <QElapsedTimer>

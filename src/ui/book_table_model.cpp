@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// The book list's model: cells read from the catalogue, column captions and widths, resets.
 #include "ui/book_table_model.h"
 
 #include <array>

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// The book list as a table read straight from the catalogue, with no copy of the books.
 #pragma once
 
 #include <QAbstractTableModel>

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// The wait cursor shown over the program, and taken away once.
 #include "ui/busy_cursor.h"
 
 #include <QCursor>

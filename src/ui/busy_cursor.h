@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// The wait cursor over the whole program while a long command works.
 #pragma once
 
 namespace tomewise::ui {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// Clicks by mouse and by key for the status line and the credits panel, and the focus frame.
 #include "ui/clickable_widgets.h"
 
 #include <QKeyEvent>

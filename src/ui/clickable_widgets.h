@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// A label and a read-only memo with a click event, clicked from the keyboard too.
 #pragma once
 
 #include <QLabel>

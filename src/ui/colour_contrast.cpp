@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// The contrast ratio of two colours from their relative luminance.
 #include "ui/colour_contrast.h"
 
 #include <algorithm>

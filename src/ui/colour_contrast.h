@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// The contrast ratio of two colours as WCAG 2 measures it, and the lowest text needs.
 #pragma once
 
 #include <QColor>

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// The standard error box, plain text with a Russian "ОК", and the box that tests put in its place.
 #include "ui/error_box.h"
 
 #include <QApplication>

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// The application's error box, and `SetErrorBox` to replace it.
 #pragma once
 
 #include <QString>

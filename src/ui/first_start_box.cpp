@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// The notice on the first start in a new catalogue, its box, and the new-catalogue mark taken away.
 #include "ui/first_start_box.h"
 
 #include <QDir>

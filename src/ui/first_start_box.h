@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// What the window says once in a catalogue the launcher has just made, and the mark beside it.
 #pragma once
 
 #include <QString>

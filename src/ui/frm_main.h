@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// The program's one window `TfrmMain`: its controls, its start and refresh, its events and states.
 #pragma once
 
 #include <QString>

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// The book list's menu built and its actions sent to the printing and the report boxes.
 #include "ui/list_context_menu.h"
 
 #include <QAbstractButton>

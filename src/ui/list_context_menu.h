@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// The book list's menu (right button, Menu key, Shift+F10) and the window's report commands.
 #pragma once
 
 #include <QObject>

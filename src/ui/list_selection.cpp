@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// The book list's selection: rows selected alone or held as bits, the focus mark, one signal a change.
 #include "ui/list_selection.h"
 
 #include <QAbstractItemView>

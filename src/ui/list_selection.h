@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// The book list seen as a report list: selected rows, the item index and a focus mark of its own.
 #pragma once
 
 #include <QItemSelectionModel>

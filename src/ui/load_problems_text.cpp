@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// A load report as the error box lists it, and the problems already told.
 #include "ui/load_problems_text.h"
 
 #include <QStringList>

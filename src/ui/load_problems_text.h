@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// The load report as the error box shows it, and the problems already put before the user.
 #pragma once
 
 #include <QString>

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// Fusion's frames, radio circles and focus frame drawn in the palette's text colour under high contrast.
 #include "ui/outline_style.h"
 
 #include <QGuiApplication>

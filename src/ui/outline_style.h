@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// The window's style, with outlines a high-contrast palette can see, and when a palette asks for it.
 #pragma once
 
 #include <QPalette>

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// Drop-down entries at one height; a closed list's value cut with "…", the opened list widened.
 #include "ui/pick_list_item_delegate.h"
 
 #include <QAbstractItemView>

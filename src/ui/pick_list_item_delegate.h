@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// The entries of a drop-down list at one fixed height, and a long value cut to fit.
 #pragma once
 
 #include <QStyledItemDelegate>

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// The window's Yes/No question box: no icon, no title, the detail read by assistive technology.
 #include "ui/question_box.h"
 
 #include <QAbstractButton>

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// A Yes/No question, and the window's own box that asks it.
 #pragma once
 
 #include <QString>

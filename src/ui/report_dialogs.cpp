@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// The report boxes: their read-only text, buttons, keys and names for a screen reader.
 #include "ui/report_dialogs.h"
 
 #include <QDialogButtonBox>

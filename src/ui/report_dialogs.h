@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// The boxes «Повторы» and «Статистика»: a report's plain text with «Сохранить…» and «Печать…».
 #pragma once
 
 #include <QDialog>

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// The session's end caught: the request to save, the ending signals' pipe, and Windows' end message.
 #include "ui/session_end.h"
 
 #include <QAbstractNativeEventFilter>

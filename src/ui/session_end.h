@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// The end of a session the user did not ask for with Exit, run once on the event loop.
 #pragma once
 
 #include <QObject>

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// Catalogue text to and from what the window shows, and the core's UTF-8 messages.
 #include "ui/text_codec.h"
 
 #include "store/cp1251.h"

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// Catalogue text (Windows-1251) as the window shows it and back, and UTF-8 messages.
 #pragma once
 
 #include <QString>

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// The application object: no command line for Qt, the fonts, Qt's Russian texts, errors in a box.
 #include "ui/tomewise_application.h"
 
 #include <QLibraryInfo>

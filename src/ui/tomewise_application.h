@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// The program's application object, which reads no command line and shows escaped errors in a box.
 #pragma once
 
 #include <QApplication>

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// How assistive technology sees the main window, the announcements of its status line and lists.
 #pragma once
 
 class QComboBox;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// The window's font: the font engine chosen, the fonts beside the program registered, the face found.
 #include "ui/window_font.h"
 
 #include <QCoreApplication>

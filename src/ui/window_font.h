@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// DejaVu Sans Condensed for every text of the window: the font engine, the fonts and the face.
 #pragma once
 
 #include <QFont>

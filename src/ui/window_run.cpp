@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// The program's life with its window: made, kept on the screen, run, and saved at the session's end.
 #include "ui/window_run.h"
 
 #include <QApplication>

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// Running the main window until it closes, and the save and close at the end of the session.
 #pragma once
 
 #include <functional>

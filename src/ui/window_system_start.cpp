@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// The application object made, Qt's start-up messages held back, and the one line with no display.
 #include "ui/window_system_start.h"
 
 #include <QString>

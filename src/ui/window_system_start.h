@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// Creating the application object, or one line and status 1 when there is no window system.
 #pragma once
 
 #include <memory>

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// A window's title emptied at the window-system level on X11, through xcb.
 #include "ui/window_system_title.h"
 
 #include <QGuiApplication>

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
+// An empty title for a top-level window at the window-system level too.
 #pragma once
 
 class QWidget;
