@@ -5,7 +5,6 @@
 
 #include <cstdio>
 #include <functional>
-#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,9 +13,9 @@
 #include "catalogue_formats.h"
 #include "catalogue_page.h"
 #include "cli/help_language.h"
+#include "cli/tool_entry.h"
 #include "export_options.h"
 #include "platform/file_status.h"
-#include "platform/program_arguments.h"
 #include "platform/standard_streams.h"
 #include "platform/system_error.h"
 #include "store/catalogue.h"
@@ -25,7 +24,6 @@
 #include "store/load_base.h"
 #include "texts/error_text.h"
 #include "texts/load_problem_text.h"
-#include "texts/program_argument_text.h"
 
 namespace {
 
@@ -182,18 +180,12 @@ int Run(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    try {
-        PrepareStandardStreams();
-        const ProgramArguments args = ReadProgramArguments(argc, argv);
-        if (args.unreadable != 0) {
-            PrintError(DescribeUnreadableArgument(args.unreadable));
-            return kExitUsage;
-        }
-        return Run(args.values);
-    } catch (const std::bad_alloc&) {
-        PrintError("недостаточно памяти");
-    } catch (...) {
-        PrintError("непредвиденная ошибка");
-    }
-    return kExitProblems;
+    return tomewise::RunTool(argc, argv,
+                             {.name = "tomewise-export",
+                              .run = [](const std::vector<std::string>& args) { return Run(args); },
+                              .usageError =
+                                  [](const std::string& message) {
+                                      PrintError(message);
+                                      return kExitUsage;
+                                  }});
 }

@@ -3,8 +3,6 @@
 // tomewise-import: appends the books of a CSV file to the catalogue.
 
 #include <cstdio>
-#include <exception>
-#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,14 +12,13 @@
 #include "cli/command_line.h"
 #include "cli/help_language.h"
 #include "cli/text_encoding.h"
+#include "cli/tool_entry.h"
 #include "import/book_sources.h"
 #include "import/catalogue_import.h"
 #include "import/csv_encoding.h"
 #include "import/import_help.h"
-#include "platform/program_arguments.h"
 #include "platform/standard_streams.h"
 #include "platform/utf8_path.h"
-#include "texts/program_argument_text.h"
 
 namespace {
 
@@ -194,17 +191,9 @@ int Run(std::vector<std::string> args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    try {
-        PrepareStandardStreams();
-        ProgramArguments args = ReadProgramArguments(argc, argv);
-        if (args.unreadable != 0) {
-            return UsageError(DescribeUnreadableArgument(args.unreadable));
-        }
-        return Run(std::move(args.values));
-    } catch (const std::bad_alloc&) {
-        PrintError("недостаточно памяти; каталог не изменён");
-    } catch (const std::exception&) {
-        PrintError("непредвиденная ошибка; каталог не изменён");
-    }
-    return tomewise::kExitProblems;
+    return tomewise::RunTool(argc, argv,
+                             {.name = "tomewise-import",
+                              .run = [](std::vector<std::string> args) { return Run(std::move(args)); },
+                              .usageError = UsageError,
+                              .leftAsItWas = "; каталог не изменён"});
 }

@@ -3,20 +3,17 @@
 // tomewise-merge: compares the catalogue with another book file and takes
 // its new and changed books.
 
-#include <exception>
-#include <new>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "cli/command_line.h"
 #include "cli/help_language.h"
+#include "cli/tool_entry.h"
 #include "merge/catalogue_merge.h"
 #include "merge/merge_help.h"
-#include "platform/program_arguments.h"
 #include "platform/standard_streams.h"
 #include "platform/utf8_path.h"
-#include "texts/program_argument_text.h"
 
 namespace {
 
@@ -71,17 +68,9 @@ int Run(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    try {
-        PrepareStandardStreams();
-        ProgramArguments args = ReadProgramArguments(argc, argv);
-        if (args.unreadable != 0) {
-            return UsageError(DescribeUnreadableArgument(args.unreadable));
-        }
-        return Run(args.values);
-    } catch (const std::bad_alloc&) {
-        PrintError("недостаточно памяти; каталог не изменён");
-    } catch (const std::exception&) {
-        PrintError("непредвиденная ошибка; каталог не изменён");
-    }
-    return tomewise::kExitProblems;
+    return tomewise::RunTool(argc, argv,
+                             {.name = "tomewise-merge",
+                              .run = [](const std::vector<std::string>& args) { return Run(args); },
+                              .usageError = UsageError,
+                              .leftAsItWas = "; каталог не изменён"});
 }

@@ -5,16 +5,15 @@
 // text, an HTML page or a PDF to print. Reads the catalogue, never changes it.
 
 #include <functional>
-#include <new>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "cli/help_language.h"
 #include "cli/text_encoding.h"
+#include "cli/tool_entry.h"
 #include "export/export_options.h"
 #include "platform/file_status.h"
-#include "platform/program_arguments.h"
 #include "platform/standard_streams.h"
 #include "platform/system_error.h"
 #include "report/report_html.h"
@@ -31,7 +30,6 @@
 #include "store/load_base.h"
 #include "texts/error_text.h"
 #include "texts/load_problem_text.h"
-#include "texts/program_argument_text.h"
 
 namespace {
 
@@ -193,18 +191,12 @@ int Run(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    try {
-        PrepareStandardStreams();
-        const ProgramArguments args = ReadProgramArguments(argc, argv);
-        if (args.unreadable != 0) {
-            PrintError(DescribeUnreadableArgument(args.unreadable));
-            return kExitUsage;
-        }
-        return Run(args.values);
-    } catch (const std::bad_alloc&) {
-        PrintError("недостаточно памяти");
-    } catch (...) {
-        PrintError("непредвиденная ошибка");
-    }
-    return kExitProblems;
+    return tomewise::RunTool(argc, argv,
+                             {.name = "tomewise-report",
+                              .run = [](const std::vector<std::string>& args) { return Run(args); },
+                              .usageError =
+                                  [](const std::string& message) {
+                                      PrintError(message);
+                                      return kExitUsage;
+                                  }});
 }

@@ -5,7 +5,6 @@
 
 #include <charconv>
 #include <cstdio>
-#include <exception>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,13 +13,12 @@
 #include "cli/help_language.h"
 #include "cli/table_folder.h"
 #include "cli/text_encoding.h"
-#include "platform/program_arguments.h"
+#include "cli/tool_entry.h"
 #include "platform/standard_streams.h"
 #include "store/file_io.h"
 #include "store/folder_lock.h"
 #include "tables/tables_help.h"
 #include "texts/error_text.h"
-#include "texts/program_argument_text.h"
 #include "texts/system_reason.h"
 
 namespace {
@@ -189,16 +187,9 @@ int Run(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    try {
-        PrepareStandardStreams();
-        const ProgramArguments args = ReadProgramArguments(argc, argv);
-        if (args.unreadable != 0) {
-            return UsageError(DescribeUnreadableArgument(args.unreadable));
-        }
-        return Run(args.values);
-    } catch (const std::exception& error) {
-        // Out of memory, in practice: the files are as they were.
-        WriteStandardError(std::string("tomewise-tables: ") + error.what() + "\n");
-        return tomewise::kExitProblems;
-    }
+    return tomewise::RunTool(argc, argv,
+                             {.name = "tomewise-tables",
+                              .run = [](const std::vector<std::string>& args) { return Run(args); },
+                              .usageError = UsageError,
+                              .leftAsItWas = "; таблицы не изменены"});
 }
