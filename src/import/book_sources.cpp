@@ -117,7 +117,9 @@ std::string YearOf(std::string_view date) {
     if (chosen.empty() || chosen.size() > 6) {
         return "0";
     }
-    return (negative && chosen != "0" ? "-" : "") + std::string(chosen);
+    std::string year = negative && chosen != "0" ? "-" : "";
+    year += chosen;
+    return year;
 }
 
 std::string_view SourceOptionName(BookSource source) {

@@ -385,7 +385,9 @@ TEST(TextRepeatsTest, ALoadThatNeverSharesKeepsTheSameTexts) {
         for (std::size_t i = 0; i < kBooks; ++i) {
             const cBook& book = catalogue.books[i + 1];
             ASSERT_EQ(book.AVTOR, authors[i]) << i;
-            ASSERT_EQ(book.NAME, "T" + std::to_string(i % 7)) << i;
+            std::string title = "T";
+            title += std::to_string(i % 7);
+            ASSERT_EQ(book.NAME, title) << i;
             if (i > 0 && authors[i] == authors[0] && book.AVTOR.data() == catalogue.books[1].AVTOR.data()) {
                 ++shared;
             }

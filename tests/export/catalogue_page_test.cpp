@@ -27,6 +27,7 @@ std::size_t Occurrences(const std::string& text, const std::string& piece) {
     return count;
 }
 
+#ifndef _WIN32
 std::string OnPath(const std::string& name) {
     const char* path = std::getenv("PATH");
     std::stringstream folders(path != nullptr ? path : "");
@@ -35,6 +36,7 @@ std::string OnPath(const std::string& name) {
     }
     return {};
 }
+#endif
 
 // Windows-1251 bytes of the test's texts: "Толстой", "Полка", "Ёлка".
 const std::string kTolstoy = "\xD2\xEE\xEB\xF1\xF2\xEE\xE9";
