@@ -14,13 +14,13 @@
 #include "catalogue_page.h"
 #include "cli/help_language.h"
 #include "cli/tool_entry.h"
+#include "cli/tool_output.h"
 #include "export_options.h"
 #include "platform/file_status.h"
 #include "platform/standard_streams.h"
 #include "platform/system_error.h"
 #include "store/catalogue.h"
 #include "store/catalogue_files.h"
-#include "store/file_io.h"
 #include "store/load_base.h"
 #include "texts/error_text.h"
 #include "texts/load_problem_text.h"
@@ -49,48 +49,6 @@ bool BookFileWasRead(const LoadReport& report) {
         }
     }
     return true;
-}
-
-// A new file gets the permissions the user's umask allows; a replaced one
-// keeps its own.
-platform::FileMode OutputMode(const std::filesystem::path& output) {
-    if (platform::FileStatus status;
-        platform::StatusOf(output, platform::Links::Follow, status) == platform::kNoError &&
-        status.kind == platform::FileKind::Regular) {
-        return status.permissions;
-    }
-    return 0666 & ~platform::CreationMask();
-}
-
-// Makes the export's bytes, handing them to the function it is given piece by piece.
-using Producer = std::function<bool(const PutPiece&)>;
-
-// The export into `output`, atomically: staged piece by piece beside it,
-// then renamed over it.
-Expected<void> WriteExportFile(const std::filesystem::path& output, const Producer& produce) {
-    Expected<StagedFile> staged = StagedFile::Begin(output, OutputMode(output), LinkTarget::CatalogueFile);
-    if (!staged) {
-        return staged.error();
-    }
-    std::optional<Error> failed;
-    produce([&](std::string_view piece) {
-        Expected<void> appended = staged.value().Append(piece);
-        if (!appended) {
-            failed = appended.error();
-        }
-        return appended.ok();
-    });
-    if (failed) {
-        return *failed;
-    }
-    if (Expected<void> sealed = staged.value().Seal(); !sealed) {
-        return sealed;
-    }
-    const Expected<Replaced> replaced = staged.value().Commit();
-    if (!replaced) {
-        return replaced.error();
-    }
-    return replaced.value().Durable();
 }
 
 int Run(const std::vector<std::string>& args) {
@@ -149,7 +107,7 @@ int Run(const std::vector<std::string>& args) {
     }
     // Every format goes out as it is made, never held whole (but Tellico's
     // archive, which is made first).
-    const Producer produce = [&](const PutPiece& put) {
+    const PieceProducer produce = [&](const PutPiece& put) {
         switch (*format) {
             case ExportFormat::Csv:
                 return PutCatalogueCsv(catalogue, csv, put);
@@ -164,14 +122,8 @@ int Run(const std::vector<std::string>& args) {
         }
         return false;
     };
-    if (options.output) {
-        const Expected<void> written = WriteExportFile(*options.output, produce);
-        if (!written) {
-            PrintError("не удалось записать " + DescribeError(written.error()));
-            return kExitProblems;
-        }
-    } else if (!produce([](std::string_view piece) { return WriteStandardOutput(piece); })) {
-        PrintError("не удалось записать на стандартный вывод");
+    if (const std::optional<std::string> failed = WriteToolOutput(options.output, produce)) {
+        PrintError(*failed);
         return kExitProblems;
     }
     return report.ok() ? kExitOk : kExitProblems;

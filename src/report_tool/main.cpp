@@ -12,6 +12,7 @@
 #include "cli/help_language.h"
 #include "cli/text_encoding.h"
 #include "cli/tool_entry.h"
+#include "cli/tool_output.h"
 #include "export/export_options.h"
 #include "platform/file_status.h"
 #include "platform/standard_streams.h"
@@ -26,7 +27,6 @@
 #endif
 #include "store/catalogue.h"
 #include "store/catalogue_files.h"
-#include "store/file_io.h"
 #include "store/load_base.h"
 #include "texts/error_text.h"
 #include "texts/load_problem_text.h"
@@ -53,37 +53,6 @@ bool BookFileWasRead(const LoadReport& report) {
         }
     }
     return true;
-}
-
-// A new file gets the permissions the user's umask allows; a replaced one
-// keeps its own.
-platform::FileMode OutputMode(const std::filesystem::path& output) {
-    if (platform::FileStatus status;
-        platform::StatusOf(output, platform::Links::Follow, status) == platform::kNoError &&
-        status.kind == platform::FileKind::Regular) {
-        return status.permissions;
-    }
-    return 0666 & ~platform::CreationMask();
-}
-
-// A report's bytes, handed piece by piece to `put`.
-using Producer = std::function<bool(const PutPiece& put)>;
-
-// Into `output`, atomically: staged beside it, then renamed over it.
-Expected<void> WriteReportFile(const std::filesystem::path& output, const Producer& produce) {
-    Expected<StagedFile> staged = StagedFile::Begin(output, OutputMode(output), LinkTarget::CatalogueFile);
-    if (!staged) return staged.error();
-    std::optional<Error> failed;
-    produce([&](std::string_view piece) {
-        Expected<void> appended = staged.value().Append(piece);
-        if (!appended) failed = appended.error();
-        return appended.ok();
-    });
-    if (failed) return *failed;
-    if (Expected<void> sealed = staged.value().Seal(); !sealed) return sealed;
-    const Expected<Replaced> replaced = staged.value().Commit();
-    if (!replaced) return replaced.error();
-    return replaced.value().Durable();
 }
 
 // The names of the command line (UTF-8) as the tables hold them.
@@ -155,7 +124,7 @@ int Run(const std::vector<std::string>& args) {
     }
     const Report report = MakeReport(catalogue, options.kind, selection.value());
 
-    Producer produce;
+    PieceProducer produce;
     switch (options.format) {
         case ReportFormat::Text:
             produce = [&](const PutPiece& put) { return PutReportText(catalogue, report, put); };
@@ -175,14 +144,8 @@ int Run(const std::vector<std::string>& args) {
             break;
         }
     }
-    if (options.output) {
-        const Expected<void> written = WriteReportFile(*options.output, produce);
-        if (!written) {
-            PrintError("не удалось записать " + DescribeError(written.error()));
-            return kExitProblems;
-        }
-    } else if (!produce([](std::string_view piece) { return WriteStandardOutput(piece); })) {
-        PrintError("не удалось записать на стандартный вывод");
+    if (const std::optional<std::string> failed = WriteToolOutput(options.output, produce)) {
+        PrintError(*failed);
         return kExitProblems;
     }
     return loaded.ok() ? kExitOk : kExitProblems;
