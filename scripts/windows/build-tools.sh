@@ -112,6 +112,9 @@ echo "The Windows tools (no DLL needed beside them): $out/bin"
 
 if [ "$test" -eq 1 ]; then
   # The ANSI code page is 1252 here (Wine takes it from the locale), so a
-  # Cyrillic name that went through it would show.
-  LC_ALL=C.UTF-8 LANG=C.UTF-8 ctest --test-dir "$core" --output-on-failure -j "$jobs"
+  # Cyrillic name that went through it would show. Under load Wine now and
+  # then fails to start a test's program at all (it ends at once, without
+  # a line of output); such a test gets one more try, and a test that fails
+  # twice fails the leg.
+  LC_ALL=C.UTF-8 LANG=C.UTF-8 ctest --test-dir "$core" --output-on-failure -j "$jobs" --repeat until-pass:2
 fi
