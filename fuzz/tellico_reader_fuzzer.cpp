@@ -1,50 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
-// Reads the input as a Tellico file, the .tc zip archive (an input starting with "PK\\3\\4") or its bare XML,
-// as tomewise-import does, and checks what any reading must give: either a refusal, fit to print, or books
-// whose every field is bounded by the input and whose year is a number, with no more books left behind of
-// each kind than were read.
+// Reads the input as a Tellico file, the .tc zip archive (an input starting with "PK\\3\\4") or its
+// bare XML, as tomewise-import does, with the checks of xml_reader_checks.h.
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
-#include <string_view>
 
-#include "fuzz_support.h"
-#include "import/xml_books.h"
-#include "store/utf8_validator.h"
+#include "xml_reader_checks.h"
 
 namespace tomewise::fuzz {
 const char* const kFuzzerName = "tellico_reader_fuzzer";
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    using tomewise::fuzz::Check;
-    const std::string_view input(reinterpret_cast<const char*>(data), size);
-    tomewise::XmlBooks found;
-    tomewise::LeftBehindTally left;
-    std::size_t books = 0;
-    const std::optional<std::string> refused = tomewise::ReadXmlBooks(
-        input, tomewise::BookSource::Tellico, found, left, [&](tomewise::SourceBook& book) {
-            ++books;
-            Check(book.row > 0, "a book without its line");
-            const std::string_view digits =
-                std::string_view(book.year).substr(book.year.starts_with('-') ? 1 : 0);
-            Check(!digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos,
-                  "a year that is not a number");
-            for (const std::string* text : {&book.author, &book.title, &book.genre, &book.shelf}) {
-                Check(tomewise::IsValidUtf8(*text), "a text that is not UTF-8");
-            }
-            Check(book.title.size() <= 4096 && book.genre.size() <= 4096 && book.shelf.size() <= 4096,
-                  "a field longer than the reader keeps");
-        });
-    if (refused) {
-        Check(!refused->empty() && tomewise::IsValidUtf8(*refused), "a refusal unfit to print");
-        return 0;
-    }
-    Check(found.source == tomewise::BookSource::Tellico, "another source than the one forced");
-    for (const std::size_t count : left.books) {
-        Check(count <= books, "more books left behind than read");
-    }
-    return 0;
+    return tomewise::fuzz::CheckXmlReading(data, size, tomewise::BookSource::Tellico);
 }
