@@ -94,17 +94,14 @@ int MoveInto(const std::filesystem::path& from, const std::filesystem::path& to,
 // Keeps the file now under `displaced` as `keepAs`, or `keepAs` with a
 // number behind it when that is taken; never replaces anything.
 std::string KeepDisplaced(const std::filesystem::path& displaced, const std::filesystem::path& keepAs) {
-    for (int attempt = 1; attempt <= 100; ++attempt) {
-        const std::filesystem::path name = NumberedName(keepAs, attempt);
-        const int moved = MoveInto(displaced, name, /*replace=*/false);
-        if (moved == 0) {
-            return name.filename().string();
-        }
-        if (moved != platform::kExists) {
-            break;
-        }
-    }
-    return {};
+    const Expected<std::filesystem::path> kept =
+        TakeFirstFreeName(keepAs, [&displaced](const std::filesystem::path& name) -> Expected<void> {
+            if (const int moved = MoveInto(displaced, name, /*replace=*/false); moved != platform::kNoError) {
+                return Error{ErrorKind::System, moved, name.filename().string()};
+            }
+            return {};
+        });
+    return kept ? kept.value().filename().string() : std::string();
 }
 
 // Refuses, as `name`, a side file's name that holds a directory; anything
@@ -483,22 +480,21 @@ Expected<std::string> KeepUnderNewName(const std::filesystem::path& path, std::s
     if (Expected<void> sealed = staged.value().Seal(); !sealed) {
         return sealed.error();
     }
-    for (int attempt = 1;; ++attempt) {
-        const std::filesystem::path name = NumberedName(path, attempt);
-        staged.value().file_ = name;
-        staged.value().name_ = name.filename().string();
-        Expected<Replaced> taken = staged.value().CommitAsNew();
-        if (taken) {
-            if (taken.value().notDurable) {
-                return *taken.value().notDurable;
+    StagedFile& copy = staged.value();
+    const Expected<std::filesystem::path> kept =
+        TakeFirstFreeName(path, [&copy](const std::filesystem::path& name) -> Expected<void> {
+            copy.file_ = name;
+            copy.name_ = name.filename().string();
+            const Expected<Replaced> taken = copy.CommitAsNew();
+            if (!taken) {
+                return taken.error();
             }
-            return name.filename().string();
-        }
-        if (taken.error().kind != ErrorKind::System || taken.error().errnum != platform::kExists ||
-            attempt == 100) {
-            return taken.error();
-        }
+            return taken.value().Durable();
+        });
+    if (!kept) {
+        return kept.error();
     }
+    return kept.value().filename().string();
 }
 
 Expected<void> RewriteInPlace(const std::filesystem::path& target, std::string_view bytes) {

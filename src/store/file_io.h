@@ -12,6 +12,7 @@
 
 #include "platform/file.h"
 #include "platform/file_status.h"
+#include "platform/system_error.h"
 #include "store/content_fingerprint.h"
 #include "store/error.h"
 
@@ -164,6 +165,25 @@ class StagedFile {
 // The `attempt`th name tried for a copy that never replaces anything:
 // `name` itself, then `name` with "-2", "-3" ... behind.
 std::filesystem::path NumberedName(const std::filesystem::path& name, int attempt);
+
+// Tries `take(name)`, then `take` of `name` with "-2", "-3" ... behind, for
+// as long as it fails because something stands under the name (EEXIST), at
+// most 100 names: the name it took, or the first other failure (the last
+// EEXIST after 100).
+template <typename Take>
+Expected<std::filesystem::path> TakeFirstFreeName(const std::filesystem::path& name, Take&& take) {
+    for (int attempt = 1;; ++attempt) {
+        std::filesystem::path tried = NumberedName(name, attempt);
+        const Expected<void> taken = take(tried);
+        if (taken) {
+            return tried;
+        }
+        if (taken.error().kind != ErrorKind::System || taken.error().errnum != platform::kExists ||
+            attempt == 100) {
+            return taken.error();
+        }
+    }
+}
 
 // Keeps `bytes` beside a catalogue file under `path`, or under `path` with
 // "-2", "-3" ... behind when that name is taken by anything at all (a file,

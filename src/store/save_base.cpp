@@ -44,18 +44,15 @@ bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
 // Keeps the damaged book file under the run's name for it, or under that
 // name with a number behind it when the name is taken.
 Expected<void> KeepOriginal(const std::filesystem::path& bookFile, CatalogueFiles& files) {
-    const std::string name = files.PendingOriginalCopy();
-    for (int attempt = 1;; ++attempt) {
-        Expected<void> kept =
-            KeepCopy(bookFile, NumberedName(files.PathOf(name.c_str()), attempt), /*replace=*/false);
-        if (kept || kept.error().kind != ErrorKind::System || kept.error().errnum != platform::kExists ||
-            attempt == 100) {
-            if (kept) {
-                files.NoteOriginalKept();
-            }
-            return kept;
-        }
+    const Expected<std::filesystem::path> kept = TakeFirstFreeName(
+        files.PathOf(files.PendingOriginalCopy().c_str()), [&bookFile](const std::filesystem::path& name) {
+            return KeepCopy(bookFile, name, /*replace=*/false);
+        });
+    if (!kept) {
+        return kept.error();
     }
+    files.NoteOriginalKept();
+    return {};
 }
 
 // Another program's version of the book file is never written over: the
