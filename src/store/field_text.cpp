@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
 // Texts from the user made into one field's Windows-1251 bytes, their faults found and worded.
-#include "cli/catalogue_text.h"
+#include "store/field_text.h"
 
-#include "cli/text_encoding.h"
 #include "store/catalogue_file_names.h"
+#include "store/text_encoding.h"
 
 namespace tomewise {
 

@@ -2,14 +2,15 @@
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
 // A user's UTF-8 text as one Windows-1251 field of a data file.
 
+#include "store/field_text.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "cli/catalogue_text.h"
-#include "cli/text_encoding.h"
+#include "store/text_encoding.h"
 
 namespace tomewise {
 namespace {
