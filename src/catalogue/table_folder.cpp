@@ -22,6 +22,7 @@
 #include "texts/error_text.h"
 #include "texts/system_reason.h"
 #include "texts/table_damage_text.h"
+#include "texts/text_fault_text.h"
 
 namespace tomewise {
 

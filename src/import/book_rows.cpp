@@ -17,6 +17,7 @@
 #include "store/cp1251.h"
 #include "store/field_text.h"
 #include "store/text_encoding.h"
+#include "texts/text_fault_text.h"
 
 namespace tomewise {
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
-// Texts from the user made into one field's Windows-1251 bytes, their faults found and worded.
+// Texts from the user made into one field's Windows-1251 bytes, and the one rule of what a field may hold.
 #include "store/field_text.h"
 
 #include "store/catalogue_file_names.h"
@@ -8,7 +8,8 @@
 
 namespace tomewise {
 
-std::optional<TextFault> CheckFieldBytes(std::string_view cp1251) {
+std::optional<TextFault> CheckFieldBytes(std::string_view cp1251, FieldRule rule) {
+    const bool strict = rule == FieldRule::Strict;
     for (char c : cp1251) {
         if (c == '$') {
             return TextFault::Separator;
@@ -17,11 +18,11 @@ std::optional<TextFault> CheckFieldBytes(std::string_view cp1251) {
             return TextFault::LineBreak;
         }
         const auto byte = static_cast<unsigned char>(c);
-        if ((byte < 0x20 && c != '\t') || byte == 0x7F) {
+        if (strict && ((byte < 0x20 && c != '\t') || byte == 0x7F)) {
             return TextFault::ControlCharacter;
         }
     }
-    if (cp1251.size() > kFieldLimit) {
+    if (strict && cp1251.size() > kFieldLimit) {
         return TextFault::TooLong;
     }
     return std::nullopt;
@@ -45,31 +46,11 @@ FieldText MakeFieldText(std::string_view utf8, bool emptyAllowed) {
             text.character = std::move(converted.character);
             return text;
     }
-    text.fault = CheckFieldBytes(converted.bytes);
+    text.fault = CheckFieldBytes(converted.bytes, FieldRule::Strict);
     if (!text.fault) {
         text.bytes = std::move(converted.bytes);
     }
     return text;
-}
-
-std::string DescribeTextFault(TextFault fault, std::string_view character) {
-    switch (fault) {
-        case TextFault::Empty:
-            return "пустой текст";
-        case TextFault::InvalidUtf8:
-            return "текст не в кодировке UTF-8";
-        case TextFault::NotInCp1251:
-            return "символа «" + std::string(character) + "» нет в кодировке Windows-1251";
-        case TextFault::Separator:
-            return "знак «$» нельзя: он разделяет поля в файлах каталога";
-        case TextFault::LineBreak:
-            return "перевод строки нельзя: каждая запись занимает одну строку";
-        case TextFault::ControlCharacter:
-            return "управляющий символ нельзя";
-        case TextFault::TooLong:
-            return "текст длиннее " + std::to_string(kFieldLimit) + " символов";
-    }
-    return "неизвестная ошибка";
 }
 
 }  // namespace tomewise
