@@ -141,8 +141,10 @@ TEST(DescribeLoadReportTest, ListsTenCountsTheRestAndRemembersWhatWasTold) {
     }
     const std::string text = DescribeLoadReport(many);
     EXPECT_TRUE(text.starts_with(DescribeProblem(many.problems[0]) + "\n")) << text;
-    EXPECT_TRUE(text.ends_with("\n" + DescribeProblem(many.problems[9]) + "\n... и ещё 2 проблем(ы)."))
-        << text;
+    std::string tenthAndCount(1, '\n');
+    tenthAndCount += DescribeProblem(many.problems[9]);
+    tenthAndCount += "\n... и ещё 2 проблем(ы).";
+    EXPECT_TRUE(text.ends_with(tenthAndCount)) << text;
     EXPECT_EQ(text.find(DescribeProblem(many.problems[10])), std::string::npos) << text;
 
     LoadReport none;
