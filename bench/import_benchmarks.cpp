@@ -13,9 +13,9 @@
 
 #include "bench/bench_data.h"
 #include "bench/registration.h"
-#include "cli/text_encoding.h"
 #include "import/catalogue_import.h"
 #include "store/catalogue_file_names.h"
+#include "store/text_encoding.h"
 
 namespace tomewise::bench {
 

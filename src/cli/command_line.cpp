@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
-// The parse of a catalogue tool's command line: the folder, help, the tool's flags and operands.
+// The parse of a catalogue tool's command line: the folder, help, the tool's flags and operands; an option's
+// value.
 #include "cli/command_line.h"
 
 #include <cstdlib>
@@ -55,6 +56,22 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args,
         }
     }
     return line;
+}
+
+std::optional<Expected<std::string>> OptionValue(const std::vector<std::string>& args, std::size_t& i,
+                                                 const OptionName& name) {
+    const std::string_view arg = args[i];
+    if (arg.starts_with(name.longName) && arg.size() > name.longName.size() &&
+        arg[name.longName.size()] == '=') {
+        return Expected<std::string>(std::string(arg.substr(name.longName.size() + 1)));
+    }
+    if (arg != name.longName && (name.shortName.empty() || arg != name.shortName)) {
+        return std::nullopt;
+    }
+    if (i + 1 >= args.size()) {
+        return Expected<std::string>(Error{ErrorKind::MissingOptionValue, 0, std::string(arg)});
+    }
+    return Expected<std::string>(args[++i]);
 }
 
 }  // namespace tomewise

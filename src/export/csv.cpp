@@ -6,7 +6,7 @@
 #include <array>
 #include <cstring>
 
-#include "cli/formula_trigger.h"
+#include "export/formula_trigger.h"
 #include "store/cp1251.h"
 
 namespace tomewise {

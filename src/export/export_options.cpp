@@ -7,6 +7,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "cli/command_line.h"
 #include "platform/utf8_path.h"
 #include "store/catalogue_file_names.h"
 
@@ -14,33 +15,9 @@ namespace tomewise {
 
 namespace {
 
-struct OptionName {
-    std::string_view longName;
-    std::string_view shortName;
-};
-
 constexpr OptionName kDir{"--dir", "-d"};
 constexpr OptionName kOutput{"--output", "-o"};
 constexpr OptionName kFormat{"--format", "-f"};
-
-// The value of an option that takes one, from "--name=value" or from the
-// next argument; none when `arg` is not this option, and an error when the
-// option has no value.
-std::optional<Expected<std::string>> OptionValue(const std::vector<std::string>& args, std::size_t& i,
-                                                 const OptionName& name) {
-    std::string_view arg = args[i];
-    if (arg.starts_with(name.longName) && arg.size() > name.longName.size() &&
-        arg[name.longName.size()] == '=') {
-        return Expected<std::string>(std::string(arg.substr(name.longName.size() + 1)));
-    }
-    if (arg != name.longName && arg != name.shortName) {
-        return std::nullopt;
-    }
-    if (i + 1 >= args.size()) {
-        return Expected<std::string>(Error{ErrorKind::MissingOptionValue, 0, std::string(arg)});
-    }
-    return Expected<std::string>(args[++i]);
-}
 
 }  // namespace
 

@@ -10,13 +10,14 @@
 #include <string_view>
 #include <unordered_set>
 
-#include "cli/catalogue_text.h"
-#include "cli/formula_trigger.h"
-#include "cli/text_encoding.h"
+#include "export/formula_trigger.h"
 #include "import/column_names.h"
 #include "import/message_field.h"
 #include "import/transliteration.h"
 #include "store/cp1251.h"
+#include "store/field_text.h"
+#include "store/text_encoding.h"
+#include "texts/text_fault_text.h"
 
 namespace tomewise {
 

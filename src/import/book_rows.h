@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "cli/table_names.h"
+#include "catalogue/table_names.h"
 #include "import/csv_reader.h"
 #include "store/book_columns.h"
 #include "store/catalogue.h"

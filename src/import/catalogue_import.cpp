@@ -5,14 +5,14 @@
 
 #include <optional>
 
-#include "cli/regular_file.h"
-#include "cli/table_folder.h"
-#include "cli/text_encoding.h"
+#include "catalogue/table_folder.h"
 #include "import/column_names.h"
 #include "import/csv_reader.h"
 #include "import/xml_books.h"
 #include "store/folder_lock.h"
 #include "store/load_base.h"
+#include "store/regular_file.h"
+#include "store/text_encoding.h"
 #include "texts/error_text.h"
 #include "texts/load_problem_text.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/outcome.h"
+#include "catalogue/outcome.h"
 #include "import/book_rows.h"
 #include "import/book_sources.h"
 #include "import/csv_encoding.h"

@@ -3,8 +3,8 @@
 // The names a CSV header may give each column, and the column a caption names.
 #include "import/column_names.h"
 
-#include "cli/text_encoding.h"
 #include "store/cp1251.h"
+#include "store/text_encoding.h"
 #include "texts/book_column_caption.h"
 
 namespace tomewise {

@@ -11,9 +11,9 @@
 #include <memory>
 #include <vector>
 
-#include "cli/text_encoding.h"
 #include "import/russian_letter_pairs.h"
 #include "store/cp1251.h"
+#include "store/text_encoding.h"
 
 namespace tomewise {
 

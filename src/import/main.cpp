@@ -11,7 +11,6 @@
 
 #include "cli/command_line.h"
 #include "cli/help_language.h"
-#include "cli/text_encoding.h"
 #include "cli/tool_entry.h"
 #include "import/book_sources.h"
 #include "import/catalogue_import.h"
@@ -19,6 +18,7 @@
 #include "import/import_help.h"
 #include "platform/standard_streams.h"
 #include "platform/utf8_path.h"
+#include "store/text_encoding.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <array>
 #include <bitset>
 
-#include "cli/text_encoding.h"
 #include "store/cp1251.h"
+#include "store/text_encoding.h"
 
 namespace tomewise {
 

@@ -7,11 +7,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "cli/text_encoding.h"
 #include "import/message_field.h"
 #include "import/safe_xml.h"
 #include "import/zip_member.h"
 #include "store/cp1251.h"
+#include "store/text_encoding.h"
 
 namespace tomewise {
 

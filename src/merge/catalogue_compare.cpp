@@ -19,9 +19,9 @@
 #include <unordered_map>
 #include <utility>
 
-#include "cli/table_names.h"
-#include "cli/text_encoding.h"
+#include "catalogue/table_names.h"
 #include "store/cp1251.h"
+#include "store/text_encoding.h"
 
 namespace tomewise {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/outcome.h"
+#include "catalogue/outcome.h"
 #include "store/catalogue.h"
 
 namespace tomewise {

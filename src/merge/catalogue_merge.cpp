@@ -10,14 +10,14 @@
 #include <optional>
 #include <utility>
 
+#include "catalogue/table_folder.h"
 #include "cli/command_line.h"
-#include "cli/table_folder.h"
-#include "cli/text_encoding.h"
 #include "platform/file_status.h"
 #include "platform/system_error.h"
 #include "store/file_io.h"
 #include "store/folder_lock.h"
 #include "store/load_base.h"
+#include "store/text_encoding.h"
 #include "texts/error_text.h"
 #include "texts/load_problem_text.h"
 

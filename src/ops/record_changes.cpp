@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "store/field_text.h"
 #include "store/load_base.h"
 #include "store/save_base.h"
 
@@ -14,7 +15,9 @@ namespace tomewise {
 
 namespace {
 
-bool HoldsSeparator(std::string_view text) { return text.find_first_of("$\r\n") != std::string_view::npos; }
+// The window's texts are held to the field's rule for the lines of the file
+// only: its line edits keep them within a field's length.
+bool HoldsSeparator(std::string_view text) { return CheckFieldBytes(text, FieldRule::LineShape).has_value(); }
 
 // The refusal for values that an edit or an add must not store, or Nothing
 // when they may be stored. A "$" or a line break would shift the fields of

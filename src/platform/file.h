@@ -68,8 +68,16 @@ class File {
     friend struct NativeFile;
 
   private:
+    // Each half's own: gives what `state` holds back to the system and frees
+    // it, with kNoError or why the close failed. The moves, the close and the
+    // end of a File are written once (file.cpp) over it.
+    static int Release(State* state);
+    struct Releaser {
+        void operator()(State* state) const noexcept { static_cast<void>(Release(state)); }
+    };
+
     explicit File(std::unique_ptr<State> state) noexcept;
-    std::unique_ptr<State> state_;
+    std::unique_ptr<State, Releaser> state_;
 };
 
 // Opens the existing file `path` for reading without ever waiting: a FIFO

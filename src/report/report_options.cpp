@@ -5,17 +5,13 @@
 
 #include <string_view>
 
+#include "cli/command_line.h"
 #include "platform/utf8_path.h"
 #include "texts/error_text.h"
 
 namespace tomewise {
 
 namespace {
-
-struct OptionName {
-    std::string_view longName;
-    std::string_view shortName;
-};
 
 constexpr OptionName kDir{"--dir", "-d"};
 constexpr OptionName kOutput{"--output", "-o"};
@@ -27,27 +23,21 @@ Refusal Refuse(ErrorKind kind, std::string_view arg) {
     return RefuseWith(DescribeError(Error{kind, 0, std::string(arg)}));
 }
 
-// The value of an option that takes one, from "--name=value" or from the
-// next argument: none when `args[i]` is another argument.
-std::optional<Outcome<std::string>> OptionValue(const std::vector<std::string>& args, std::size_t& i,
-                                                const OptionName& name) {
-    const std::string_view arg = args[i];
-    std::optional<std::string> value;
-    if (arg.starts_with(name.longName) && arg.size() > name.longName.size() &&
-        arg[name.longName.size()] == '=') {
-        value = std::string(arg.substr(name.longName.size() + 1));
-    } else if (arg == name.longName || (!name.shortName.empty() && arg == name.shortName)) {
-        if (i + 1 >= args.size()) {
-            return Outcome<std::string>(Refuse(ErrorKind::MissingOptionValue, arg));
-        }
-        value = args[++i];
-    } else {
+// The value of an option that takes one (the tools' OptionValue), refused
+// when it is missing or empty; none when `args[i]` is another argument.
+std::optional<Outcome<std::string>> ReportOptionValue(const std::vector<std::string>& args, std::size_t& i,
+                                                      const OptionName& name) {
+    std::optional<Expected<std::string>> value = OptionValue(args, i, name);
+    if (!value) {
         return std::nullopt;
     }
-    if (value->empty()) {
+    if (!*value) {
+        return Outcome<std::string>(RefuseWith(DescribeError(value->error())));
+    }
+    if (value->value().empty()) {
         return Outcome<std::string>(Refuse(ErrorKind::EmptyOptionValue, name.longName));
     }
-    return Outcome<std::string>(std::move(*value));
+    return Outcome<std::string>(std::move(value->value()));
 }
 
 std::optional<ReportKind> KindNamed(std::string_view name) {
@@ -83,30 +73,30 @@ Outcome<ReportOptions> ParseReportOptions(const std::vector<std::string>& args) 
                 options.help = true;
                 continue;
             }
-            if (auto dir = OptionValue(args, i, kDir)) {
+            if (auto dir = ReportOptionValue(args, i, kDir)) {
                 if (!*dir) return dir->error();
                 if (dirSeen) return Refuse(ErrorKind::RepeatedOption, kDir.longName);
                 options.dir = PathFromUtf8(dir->value());
                 dirSeen = true;
                 continue;
             }
-            if (auto output = OptionValue(args, i, kOutput)) {
+            if (auto output = ReportOptionValue(args, i, kOutput)) {
                 if (!*output) return output->error();
                 if (options.output) return Refuse(ErrorKind::RepeatedOption, kOutput.longName);
                 options.output = PathFromUtf8(output->value());
                 continue;
             }
-            if (auto shelf = OptionValue(args, i, kShelf)) {
+            if (auto shelf = ReportOptionValue(args, i, kShelf)) {
                 if (!*shelf) return shelf->error();
                 options.shelves.push_back(shelf->value());
                 continue;
             }
-            if (auto genre = OptionValue(args, i, kGenre)) {
+            if (auto genre = ReportOptionValue(args, i, kGenre)) {
                 if (!*genre) return genre->error();
                 options.genres.push_back(genre->value());
                 continue;
             }
-            if (auto format = OptionValue(args, i, kFormat)) {
+            if (auto format = ReportOptionValue(args, i, kFormat)) {
                 if (!*format) return format->error();
                 if (formatSeen) return Refuse(ErrorKind::RepeatedOption, kFormat.longName);
                 const std::optional<ReportFormat> named = FormatNamed(format->value());

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/outcome.h"
+#include "catalogue/outcome.h"
 #include "report/report_model.h"
 
 namespace tomewise {

@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "cli/outcome.h"
+#include "catalogue/outcome.h"
 #include "report/report_model.h"
 #include "store/catalogue.h"
 

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "cli/help_language.h"
-#include "cli/text_encoding.h"
 #include "cli/tool_entry.h"
 #include "cli/tool_output.h"
 #include "export/export_options.h"
@@ -22,6 +21,7 @@
 #include "report/report_options.h"
 #include "report/report_text.h"
 #include "report/report_words.h"
+#include "store/text_encoding.h"
 #if TOMEWISE_REPORT_PDF
 #include "report_pdf/report_pdf.h"
 #endif

@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/table_folder.h"
 #include "cli/command_line.h"
 #include "cli/help_language.h"
-#include "cli/table_folder.h"
-#include "cli/text_encoding.h"
 #include "cli/tool_entry.h"
 #include "platform/standard_streams.h"
 #include "store/file_io.h"
 #include "store/folder_lock.h"
+#include "store/text_encoding.h"
 #include "tables/tables_help.h"
 #include "texts/error_text.h"
 #include "texts/system_reason.h"

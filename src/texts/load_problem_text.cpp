@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
-// Each problem of a load as a Russian sentence naming the file, the line and the field.
+// Each problem of a load as a Russian sentence naming the file, the line and the field; the report as the box
+// lists it.
 #include "texts/load_problem_text.h"
 
 #include <string_view>
@@ -148,6 +149,49 @@ std::string DescribeProblem(const LoadProblem& problem) {
         text += ", строка " + std::to_string(problem.line);
     }
     return text + ": " + Sentence(problem);
+}
+
+namespace {
+
+// A folder without any of the three files holds no catalogue yet.
+bool NoCatalogueHere(const LoadReport& report) {
+    std::set<std::string> missing;
+    for (const LoadProblem& problem : report.problems) {
+        if (problem.kind == LoadProblem::Kind::MissingFile) missing.insert(problem.file);
+    }
+    return missing.size() == 3;
+}
+
+}  // namespace
+
+std::string DescribeLoadReport(const LoadReport& report) {
+    const std::size_t total = report.problems.size();
+    const auto listed = static_cast<std::size_t>(kListedLoadProblems);
+    std::string text;
+    bool first = true;
+    auto line = [&text, &first](const std::string& sentence) {
+        if (!first) text += '\n';
+        text += sentence;
+        first = false;
+    };
+    for (std::size_t i = 0; i < total && i < listed; ++i) {
+        line(DescribeProblem(report.problems[i]));
+    }
+    if (total > listed) {
+        line("... и ещё " + std::to_string(total - listed) + " проблем(ы).");
+    }
+    if (NoCatalogueHere(report)) {
+        line("Чтобы создать здесь новый каталог, выполните в этой папке: tomewise-tables init");
+    }
+    return text;
+}
+
+bool ReportedLoadProblems::Remember(const LoadReport& report) {
+    bool foundNew = false;
+    for (const LoadProblem& problem : report.problems) {
+        foundNew = known_.emplace(problem.kind, problem.file).second || foundNew;
+    }
+    return foundNew;
 }
 
 std::string DescribeOriginalCopy(const std::string& copyName) {

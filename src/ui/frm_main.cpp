@@ -40,7 +40,6 @@
 #include "ui/error_box.h"
 #include "ui/list_context_menu.h"
 #include "ui/list_selection.h"
-#include "ui/load_problems_text.h"
 #include "ui/text_codec.h"
 #include "ui/window_accessibility.h"
 
@@ -153,7 +152,7 @@ void TfrmMain::ConnectEvents() {
 void TfrmMain::FormCreate() {
     const LoadReport report = model_->ResetAround([this] { return LoadBase(catalogue_, files_); });
     reportedProblems_.Remember(report);
-    loadProblems_ = LoadProblemsText(report);
+    loadProblems_ = FromUtf8(DescribeLoadReport(report));
     if (!files_.PendingOriginalCopy().empty()) {
         loadProblems_ += QLatin1Char('\n') + FromUtf8(DescribeOriginalCopy(files_.PendingOriginalCopy()));
     }
@@ -201,7 +200,7 @@ void TfrmMain::ShowStartProblems() {
 void TfrmMain::Retry() {
     const LoadReport report = model_->ResetAround([this] { return LoadBase(catalogue_, files_); });
     reportedProblems_.Remember(report);
-    loadProblems_ = LoadProblemsText(report);
+    loadProblems_ = FromUtf8(DescribeLoadReport(report));
     unsavedChanges_ = false;
     catalogue_.curRec = std::min(catalogue_.curRec, catalogue_.bookCount);
     FillView();
@@ -273,7 +272,7 @@ void TfrmMain::ShowChangedOutside() {
     const bool newProblems = reportedProblems_.Remember(report);
     QTimer::singleShot(0, this, [this, kept, report, newProblems] {
         ShowErrorBox(kept);
-        if (newProblems) ShowErrorBox(LoadProblemsText(report));
+        if (newProblems) ShowErrorBox(FromUtf8(DescribeLoadReport(report)));
     });
 }
 
@@ -285,7 +284,7 @@ void TfrmMain::ShowOutsideVersion(const QString& said) {
     list_->SetFocusMark(catalogue_.curRec - 1);
     ShowActive();
     ShowStanding(said);
-    if (reportedProblems_.Remember(report)) ShowErrorBox(LoadProblemsText(report));
+    if (reportedProblems_.Remember(report)) ShowErrorBox(FromUtf8(DescribeLoadReport(report)));
 }
 
 void TfrmMain::BookFileTouched() {
@@ -505,7 +504,7 @@ void TfrmMain::btnGoClick() {
     }
 
     if (result.reloaded && reportedProblems_.Remember(result.loadReport)) {
-        ShowErrorBox(LoadProblemsText(result.loadReport));
+        ShowErrorBox(FromUtf8(DescribeLoadReport(result.loadReport)));
     }
 }
 

@@ -16,7 +16,7 @@
 #include "store/catalogue_files.h"
 #include "store/error.h"
 #include "store/save_base.h"
-#include "ui/load_problems_text.h"
+#include "texts/load_problem_text.h"
 #include "ui/question_box.h"
 
 class QComboBox;

@@ -18,6 +18,7 @@
 
 #include "platform/system_error.h"
 #include "temp_catalogue_dir.h"
+#include "texts/load_problem_text.h"
 #include "texts/system_reason.h"
 
 namespace tomewise {
@@ -125,6 +126,40 @@ TEST(DescribeErrorTest, NamesTheFileAndWordsEveryKind) {
         {{ErrorKind::FolderLocked, 0, ""}, "каталог в этой папке уже открыт другой программой Tomewise"},
     };
     for (const Case& c : cases) EXPECT_EQ(DescribeError(c.error), c.text);
+}
+
+// The box's text: ten problems listed, the rest counted, and the way to a
+// new catalogue where none of the three files is; a problem told once is
+// not told again after a reload.
+TEST(DescribeLoadReportTest, ListsTenCountsTheRestAndRemembersWhatWasTold) {
+    EXPECT_EQ(DescribeLoadReport(LoadReport{}), "");
+    LoadReport many;
+    for (int line = 1; line <= 12; ++line) {
+        LoadProblem problem{LoadProblem::Kind::EmptyLine, "bBook.tmw"};
+        problem.line = line;
+        many.problems.push_back(problem);
+    }
+    const std::string text = DescribeLoadReport(many);
+    EXPECT_TRUE(text.starts_with(DescribeProblem(many.problems[0]) + "\n")) << text;
+    std::string tenthAndCount(1, '\n');
+    tenthAndCount += DescribeProblem(many.problems[9]);
+    tenthAndCount += "\n... и ещё 2 проблем(ы).";
+    EXPECT_TRUE(text.ends_with(tenthAndCount)) << text;
+    EXPECT_EQ(text.find(DescribeProblem(many.problems[10])), std::string::npos) << text;
+
+    LoadReport none;
+    for (const char* file : {"bBook.tmw", "bJanr.tmw", "bPolka.tmw"}) {
+        none.problems.push_back(LoadProblem{LoadProblem::Kind::MissingFile, file});
+    }
+    EXPECT_TRUE(DescribeLoadReport(none).ends_with(
+        "\nЧтобы создать здесь новый каталог, выполните в этой папке: tomewise-tables init"));
+    none.problems.pop_back();
+    EXPECT_EQ(DescribeLoadReport(none).find("tomewise-tables init"), std::string::npos);
+
+    ReportedLoadProblems told;
+    EXPECT_TRUE(told.Remember(none));
+    EXPECT_FALSE(told.Remember(none));
+    EXPECT_TRUE(told.Remember(many));
 }
 
 }  // namespace

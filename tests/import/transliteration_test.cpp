@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/text_encoding.h"
+#include "store/text_encoding.h"
 
 namespace tomewise {
 namespace {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/text_encoding.h"
+#include "store/text_encoding.h"
 #include "temp_catalogue_dir.h"
 
 namespace tomewise::testing {

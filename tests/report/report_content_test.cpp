@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "cli/text_encoding.h"
 #include "report/report_model.h"
 #include "report/report_text.h"
 #include "report_catalogue.h"
 #include "store/catalogue_files.h"
 #include "store/load_base.h"
+#include "store/text_encoding.h"
 
 namespace tomewise {
 namespace {

@@ -18,7 +18,7 @@
 #include <set>
 #include <string>
 
-#include "cli/table_folder.h"
+#include "catalogue/table_folder.h"
 #include "core_test_text.h"
 #include "injected_faults.h"
 #include "safety_support.h"

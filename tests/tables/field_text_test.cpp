@@ -2,14 +2,15 @@
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
 // A user's UTF-8 text as one Windows-1251 field of a data file.
 
+#include "store/field_text.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "cli/catalogue_text.h"
-#include "cli/text_encoding.h"
+#include "store/text_encoding.h"
 
 namespace tomewise {
 namespace {
@@ -44,6 +45,35 @@ TEST(FieldTextTest, ConvertsOrNamesTheFault) {
         EXPECT_EQ(text.bytes, c.bytes) << c.utf8;
     }
     EXPECT_EQ(MakeFieldText("日本", false).character, "日");
+}
+
+// One rule for the window's Apply and for the tools: both refuse what would
+// break the file's lines; only the tools' texts are also held to no control
+// characters and the field's length.
+TEST(FieldTextTest, OneRuleAsksTheWindowForLessThanTheTools) {
+    struct Case {
+        std::string cp1251;
+        std::optional<TextFault> lineShape;
+        std::optional<TextFault> strict;
+    };
+    const std::vector<Case> cases = {
+        {"\xC0\xE1\xE2 tab\t", std::nullopt, std::nullopt},
+        {"a$b", TextFault::Separator, TextFault::Separator},
+        {"a\rb", TextFault::LineBreak, TextFault::LineBreak},
+        {"a\nb", TextFault::LineBreak, TextFault::LineBreak},
+        {"a\x01z", std::nullopt, TextFault::ControlCharacter},
+        {"a\x7F", std::nullopt, TextFault::ControlCharacter},
+        // The first refused character is the one named.
+        {"a\x01$", TextFault::Separator, TextFault::ControlCharacter},
+        {"$\x01", TextFault::Separator, TextFault::Separator},
+        {std::string(179, 'x'), std::nullopt, std::nullopt},
+        {std::string(180, 'x'), std::nullopt, TextFault::TooLong},
+        {std::string(180, 'x') + "\n", TextFault::LineBreak, TextFault::LineBreak},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CheckFieldBytes(c.cp1251, FieldRule::LineShape), c.lineShape) << c.cp1251;
+        EXPECT_EQ(CheckFieldBytes(c.cp1251, FieldRule::Strict), c.strict) << c.cp1251;
+    }
 }
 
 TEST(FieldTextTest, EveryWindows1251ByteSurvivesTheRoundTrip) {

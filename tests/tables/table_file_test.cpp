@@ -3,7 +3,7 @@
 // Reading and writing a genre or shelf table strictly, held against the
 // program's own load of the same bytes.
 
-#include "cli/table_file.h"
+#include "catalogue/table_file.h"
 
 #include <gtest/gtest.h>
 

@@ -50,26 +50,9 @@ int Open(const std::filesystem::path& path, int flags, File& file) {
 
 }  // namespace
 
-File::File() noexcept = default;
-File::File(std::unique_ptr<State> state) noexcept : state_(std::move(state)) {}
-File::File(File&& other) noexcept = default;
-
-File& File::operator=(File&& other) noexcept {
-    if (this != &other) {
-        Close();
-        state_ = std::move(other.state_);
-    }
-    return *this;
-}
-
-File::~File() { Close(); }
-
-int File::Close() {
-    if (!state_) {
-        return kNoError;
-    }
-    const int result = SystemCalls().close(state_->fd) == 0 ? kNoError : LastError();
-    state_.reset();
+int File::Release(State* state) {
+    const int result = SystemCalls().close(state->fd) == 0 ? kNoError : LastError();
+    delete state;
     return result;
 }
 

@@ -59,29 +59,12 @@ int Open(const std::filesystem::path& path, DWORD access, Links links, win32::Fo
 
 }  // namespace
 
-File::File() noexcept = default;
-File::File(std::unique_ptr<State> state) noexcept : state_(std::move(state)) {}
-File::File(File&& other) noexcept = default;
-
-File& File::operator=(File&& other) noexcept {
-    if (this != &other) {
-        Close();
-        state_ = std::move(other.state_);
-    }
-    return *this;
-}
-
-File::~File() { Close(); }
-
-int File::Close() {
-    if (!state_) {
-        return kNoError;
-    }
+int File::Release(State* state) {
     int result = kNoError;
-    if (state_->handle != INVALID_HANDLE_VALUE && ::CloseHandle(state_->handle) == 0) {
+    if (state->handle != INVALID_HANDLE_VALUE && ::CloseHandle(state->handle) == 0) {
         result = LastError();
     }
-    state_.reset();
+    delete state;
     return result;
 }
 

@@ -1,13 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
 // A folder's tables edited: read strictly, replaced with a backup, entries added and renamed; init.
-#include "cli/table_folder.h"
+#include "catalogue/table_folder.h"
 
 #include <algorithm>
 
-#include "cli/catalogue_text.h"
-#include "cli/regular_file.h"
-#include "cli/text_encoding.h"
 #include "platform/file.h"
 #include "platform/file_names.h"
 #include "platform/file_status.h"
@@ -16,12 +13,16 @@
 #include "store/catalogue.h"
 #include "store/cp1251.h"
 #include "store/error.h"
+#include "store/field_text.h"
 #include "store/file_io.h"
 #include "store/numbers.h"
+#include "store/regular_file.h"
 #include "store/save_base.h"
+#include "store/text_encoding.h"
 #include "texts/error_text.h"
 #include "texts/system_reason.h"
 #include "texts/table_damage_text.h"
+#include "texts/text_fault_text.h"
 
 namespace tomewise {
 

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
 // Spaces folded and the key a genre or shelf is found by, in the program's case fold.
-#include "cli/table_names.h"
+#include "catalogue/table_names.h"
 
 #include <utility>
 
-#include "cli/text_encoding.h"
 #include "store/cp1251.h"
+#include "store/text_encoding.h"
 
 namespace tomewise {
 

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
-// UTF-8 as Windows-1251 or why it has none, and one character's UTF-8 (the other way is the store's).
+// UTF-8 as Windows-1251 or why it has none, and one character's UTF-8 (the other way is cp1251.h's).
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 
-#include "store/cp1251.h"  // Cp1251ToUtf8, which the tools use beside these
+#include "store/cp1251.h"  // Cp1251ToUtf8, the other way, used beside these
 #include "store/utf8_validator.h"
 
 namespace tomewise {

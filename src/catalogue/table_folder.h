@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/outcome.h"
-#include "cli/table_file.h"
+#include "catalogue/outcome.h"
+#include "catalogue/table_file.h"
 #include "platform/file_status.h"
 #include "store/catalogue.h"
 #include "store/catalogue_files.h"

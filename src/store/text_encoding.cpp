@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
 // UTF-8 to Windows-1251 and back for the tools, character by character.
-#include "cli/text_encoding.h"
+#include "store/text_encoding.h"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
 // A regular file read whole with its permissions, never waiting on a FIFO.
-#include "cli/regular_file.h"
+#include "store/regular_file.h"
 
 #include "platform/file.h"
 #include "platform/system_error.h"

@@ -29,11 +29,22 @@ struct FieldText {
 };
 FieldText MakeFieldText(std::string_view utf8, bool emptyAllowed);
 
-// The fault of Windows-1251 bytes meant for one field, if any (Empty is not
-// checked here).
-std::optional<TextFault> CheckFieldBytes(std::string_view cp1251);
+// What a field is held to. The one rule of what may stand in a field, for
+// the window and the tools alike; they differ only in how much they ask.
+enum class FieldRule {
+    // What would break the data file's lines: a "$" or a CR or LF. The
+    // window's Apply asks only this: its line edits keep a text within the
+    // field's length, and a control character it was given is stored as it is.
+    LineShape,
+    // Also no other control character (a tab is kept) and at most
+    // kFieldLimit bytes: the texts the tools are given, which nothing else
+    // has held.
+    Strict,
+};
 
-// The fault in Russian (UTF-8), e.g. "текст длиннее 179 символов".
-std::string DescribeTextFault(TextFault fault, std::string_view character = {});
+// The fault of Windows-1251 bytes meant for one field, if any: the first
+// character `rule` refuses, then (Strict) the length. Empty is not checked
+// here.
+std::optional<TextFault> CheckFieldBytes(std::string_view cp1251, FieldRule rule);
 
 }  // namespace tomewise
