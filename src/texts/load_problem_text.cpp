@@ -5,6 +5,7 @@
 
 #include <string_view>
 
+#include "platform/system_error.h"
 #include "store/catalogue_file_names.h"
 #include "texts/system_reason.h"
 
@@ -148,6 +149,17 @@ std::string DescribeProblem(const LoadProblem& problem) {
         text += ", строка " + std::to_string(problem.line);
     }
     return text + ": " + Sentence(problem);
+}
+
+std::string DescribeLoadRefusal(const LoadReport& report, const std::string& nothingDone) {
+    bool held = false;
+    for (const LoadProblem& problem : report.problems) {
+        if (problem.kind != Kind::UnreadableFile) {
+            return "каталог загружается с ошибками; исправьте их, " + nothingDone;
+        }
+        held = held || problem.errnum == platform::kTextFileBusy || problem.errnum == platform::kBusy;
+    }
+    return held ? nothingDone + "; повторите, когда другая программа освободит файл" : nothingDone;
 }
 
 std::string DescribeOriginalCopy(const std::string& copyName) {
