@@ -113,7 +113,8 @@ echo "The Windows tools (no DLL needed beside them): $out/bin"
 if [ "$test" -eq 1 ]; then
   # A folder nothing can be written in, for the cases that need one. Wine
   # enforces no access list and lets root write anything, so it is a
-  # read-only bind mount of a small catalogue, which root can make; as a
+  # read-only bind mount of a small catalogue (the bytes of
+  # tests/support/system_faults.h), which root can make; as a
   # user, or where mounts are not allowed, those cases are skipped.
   read_only="$out/read-only"
   if [ "$(id -u)" -eq 0 ] && ! mountpoint -q "$read_only"; then

@@ -120,9 +120,9 @@ TEST(SystemReasonTest, FailedCallsOnRealFilesAreWordedInRussian) {
 #endif
 
 void WriteCatalogue(const TempCatalogueDir& dir) {
-    dir.Write("bBook.tmw", "1\r\n1$Old$Book$1900$0$0\r\n");
-    dir.Write("bJanr.tmw", "0\r\n0$g\r\n");
-    dir.Write("bPolka.tmw", "0\r\n0$p\r\n");
+    dir.Write("bBook.tmw", testing::kReadOnlyBooks);
+    dir.Write("bJanr.tmw", testing::kReadOnlyGenres);
+    dir.Write("bPolka.tmw", testing::kReadOnlyShelves);
 }
 
 // What a save into `dir` says, after a start there as the window makes one.
@@ -152,7 +152,7 @@ TEST(FaultMessageTest, EachFaultReadsTheSameOnEverySystem) {
     const Fault faults[] = {
         {"a read-only folder",
          [](std::string& skipped) {
-             const testing::ReadOnlyFolder folder(WriteCatalogue);
+             const testing::ReadOnlyFolder folder;
              if (folder.Path().empty()) {
                  skipped = folder.Why();
                  return std::string();

@@ -244,18 +244,14 @@ TEST_F(ImportToolTest, MessagesNameTheFolderByItsFullPath) {
 // A folder nothing can be written in is told as such, by its full path and
 // in the same words on every system, and no missing lock is told there.
 TEST_F(ImportToolTest, AReadOnlyFolderIsToldTheSameOnEverySystem) {
-    const testing::ReadOnlyFolder folder([](const TempCatalogueDir& at) {
-        at.Write("bBook.tmw", "1\r\n1$A$T$1950$1$0\r\n");
-        at.Write("bJanr.tmw", kJanr);
-        at.Write("bPolka.tmw", kPolka);
-    });
+    const testing::ReadOnlyFolder folder;
     if (folder.Path().empty()) GTEST_SKIP() << folder.Why();
     const std::string said = FullPathOf(folder.Path()) + ": " + kReasonReadOnlyFolder;
     const ProgramRun added =
         testing::RunProgram(TOMEWISE_TABLES_PATH, {"--dir", ".", "add", "genre", "Мемуары"}, folder.Path());
     EXPECT_EQ(added.status, 1);
     EXPECT_EQ(added.err, "tomewise-tables: " + said + "; таблица не изменена\n");
-    const std::string csv = Csv(kExportHeader + "0,Автор,Название,1999,Роман,Полка 1\r\n");
+    const std::string csv = Csv(kExportHeader + "0,Автор,Название,1999,g,p\r\n");
     const ProgramRun imported = testing::RunProgram(TOMEWISE_IMPORT_PATH, {csv}, folder.Path());
     EXPECT_EQ(imported.status, 1);
     EXPECT_EQ(imported.err, "tomewise-import: не удалось сохранить книги: " + said + "\n");

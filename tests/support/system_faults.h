@@ -29,18 +29,22 @@
 
 namespace tomewise::testing {
 
-// A folder that holds a catalogue (the files of `write`) and in which
-// nothing can be written, neither a new file nor the book file. On POSIX an
-// ordinary user gets a folder and a book file without write permission;
-// root, whom permissions do not stop, a read-only bind mount. Windows has
-// nothing a program may set up alone that Wine would enforce, so there the
-// folder is one the test's runner made read-only
-// (TOMEWISE_READ_ONLY_FOLDER). Where none can be had, Path() is empty and
-// Why() says why.
+// The small catalogue a ReadOnlyFolder holds: one book, one genre "g",
+// one shelf "p" (scripts/windows/build-tools.sh writes the same bytes).
+inline constexpr const char* kReadOnlyBooks = "1\r\n1$Old$Book$1900$0$0\r\n";
+inline constexpr const char* kReadOnlyGenres = "0\r\n0$g\r\n";
+inline constexpr const char* kReadOnlyShelves = "0\r\n0$p\r\n";
+
+// A folder that holds that catalogue and in which nothing can be written,
+// neither a new file nor the book file. On POSIX an ordinary user gets a
+// folder and a book file without write permission; root, whom permissions
+// do not stop, a read-only bind mount. Windows has nothing a program may
+// set up alone that Wine would enforce, so there the folder is one the
+// test's runner made read-only (TOMEWISE_READ_ONLY_FOLDER). Where none can
+// be had, Path() is empty and Why() says why.
 class ReadOnlyFolder {
   public:
-    template <typename Write>
-    explicit ReadOnlyFolder(const Write& write) {
+    ReadOnlyFolder() {
 #ifdef _WIN32
         const char* given = std::getenv("TOMEWISE_READ_ONLY_FOLDER");
         if (given == nullptr || *given == '\0') {
@@ -49,9 +53,10 @@ class ReadOnlyFolder {
             return;
         }
         path_ = PathFromUtf8(given);
-        (void)write;
 #else
-        write(source_);
+        source_.Write("bBook.tmw", kReadOnlyBooks);
+        source_.Write("bJanr.tmw", kReadOnlyGenres);
+        source_.Write("bPolka.tmw", kReadOnlyShelves);
         if (::geteuid() != 0) {
             std::filesystem::permissions(source_.path() / "bBook.tmw", std::filesystem::perms::owner_read);
             std::filesystem::permissions(
