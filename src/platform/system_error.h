@@ -12,8 +12,9 @@ namespace tomewise::platform {
 // Each half maps its system's codes to the kinds (the POSIX half its errno
 // values, the Win32 half its error codes), so that one cause is one kind on
 // both and src/texts gives it one reason; the layer itself words nothing.
-// The kinds happen to be numbered as Linux numbers errno, which makes a
-// number in a log easy to read; nothing relies on it.
+// The kinds are numbered as Linux numbers errno, which makes a number in a
+// log easy to read (and lets Linux-only tests name errno values); the
+// program relies on it nowhere.
 // Every function of the layer that can fail returns one of these, or
 // kNoError.
 enum SystemErrorCode : int {
@@ -63,8 +64,8 @@ struct SystemCode {
 };
 
 // The system's own code behind `error`, a number no kind names: the code
-// kept above kSystemCodeBase, or a number below it taken as this system's
-// code as it stands.
+// kept above kSystemCodeBase, or a number below it taken as the C library's
+// errno value as it stands.
 SystemCode OwnCode(int error);
 
 // The system's own words for the code behind `error` (OwnCode), in the
