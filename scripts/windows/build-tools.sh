@@ -111,6 +111,26 @@ cp "$core/src/export/tomewise-export.exe" "$core/src/import/tomewise-import.exe"
 echo "The Windows tools (no DLL needed beside them): $out/bin"
 
 if [ "$test" -eq 1 ]; then
+  # A folder nothing can be written in, for the cases that need one. Wine
+  # enforces no access list and lets root write anything, so it is a
+  # read-only bind mount of a small catalogue (the bytes of
+  # tests/support/system_faults.h), which root can make; as a
+  # user, or where mounts are not allowed, those cases are skipped.
+  read_only="$out/read-only"
+  if [ "$(id -u)" -eq 0 ] && ! mountpoint -q "$read_only"; then
+    mkdir -p "$read_only-source" "$read_only"
+    printf '1\r\n1$Old$Book$1900$0$0\r\n' >"$read_only-source/bBook.tmw"
+    printf '0\r\n0$g\r\n' >"$read_only-source/bJanr.tmw"
+    printf '0\r\n0$p\r\n' >"$read_only-source/bPolka.tmw"
+    if mount --bind "$read_only-source" "$read_only" 2>/dev/null; then
+      trap 'umount -l "$read_only" 2>/dev/null || true; wineserver -k 2>/dev/null || true; wineserver -w 2>/dev/null || true' EXIT
+      mount -o remount,bind,ro "$read_only" 2>/dev/null || umount -l "$read_only"
+    fi
+  fi
+  if mountpoint -q "$read_only"; then
+    TOMEWISE_READ_ONLY_FOLDER="$(winepath -w "$read_only" 2>/dev/null)"
+    export TOMEWISE_READ_ONLY_FOLDER
+  fi
   # The ANSI code page is 1252 here (Wine takes it from the locale), so a
   # Cyrillic name that went through it would show. Under load Wine now and
   # then fails to start a test's program at all (it ends at once, without

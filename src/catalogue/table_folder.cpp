@@ -9,6 +9,7 @@
 #include "platform/file_names.h"
 #include "platform/file_status.h"
 #include "platform/system_error.h"
+#include "platform/utf8_path.h"
 #include "store/book_file_format.h"
 #include "store/catalogue.h"
 #include "store/cp1251.h"
@@ -26,13 +27,27 @@
 
 namespace tomewise {
 
+bool FolderRefusesWrites(const std::filesystem::path& dir) {
+    return IsWriteRefusal(platform::CheckWriteAccess(dir.empty() ? std::filesystem::path(".") : dir));
+}
+
 namespace {
+
+// A write refused where nothing can be written is said of the folder, in
+// the same words on every system; any other failure as it is.
+Error AsFolderRefusal(Error error, const std::filesystem::path& dir) {
+    if (error.kind == ErrorKind::System && IsWriteRefusal(error.errnum) && FolderRefusesWrites(dir)) {
+        return Error{ErrorKind::FolderReadOnly, error.errnum, FullPath(dir)};
+    }
+    return error;
+}
 
 // The catalogue files init writes: atomically, with `mode`.
 Outcome<void> WriteWholeFile(const std::filesystem::path& path, std::string_view bytes,
                              platform::FileMode mode) {
     if (const Expected<void> written = WriteFileAtomically(path, bytes, mode); !written) {
-        return RefuseWith("не удалось записать " + DescribeError(written.error()));
+        return RefuseWith("не удалось записать " +
+                          DescribeError(AsFolderRefusal(written.error(), path.parent_path())));
     }
     return {};
 }
@@ -81,7 +96,9 @@ Outcome<StoredTable> ReadTable(const std::filesystem::path& dir, TableKind kind)
 
 namespace {
 
-Refusal WriteRefusal(const Error& error) { return RefuseWith("не удалось записать " + DescribeError(error)); }
+Refusal WriteRefusal(const Error& error, const std::filesystem::path& dir) {
+    return RefuseWith("не удалось записать " + DescribeError(AsFolderRefusal(error, dir)));
+}
 
 // The new bytes of a table and of its backup, complete and synced, not yet
 // in place: the backup goes under its name without following a link.
@@ -93,22 +110,28 @@ Outcome<std::vector<StagedFile>> StageTable(const std::filesystem::path& dir, co
     if ((before.mode & 0222) == 0) {
         return RefuseWith(name + ": файл только для чтения; таблица не изменена");
     }
+    // Nor is a table in a folder that takes no new file: its backup is one.
+    if (FolderRefusesWrites(dir)) {
+        return RefuseWith(DescribeError(Error{ErrorKind::FolderReadOnly, 0, FullPath(dir)}) +
+                          "; таблица не изменена");
+    }
     platform::File writable;
     if (const int error = platform::OpenForWriting(dir / name, writable); error != platform::kNoError) {
-        return RefuseWith(name + ": " + SystemReason(error) + "; таблица не изменена");
+        const Error refused = AsFolderRefusal(Error{ErrorKind::System, error, name}, dir);
+        return RefuseWith(DescribeError(refused) + "; таблица не изменена");
     }
     writable.Close();
     std::vector<StagedFile> staged;
     Expected<StagedFile> backup =
         StagedFile::Stage(dir / (name + ".bak"), before.bytes, before.mode, LinkTarget::SideFile);
     if (!backup) {
-        return WriteRefusal(backup.error());
+        return WriteRefusal(backup.error(), dir);
     }
     staged.push_back(std::move(backup.value()));
     Expected<StagedFile> table =
         StagedFile::Stage(dir / name, FormatTableFile(entries), before.mode, LinkTarget::CatalogueFile);
     if (!table) {
-        return WriteRefusal(table.error());
+        return WriteRefusal(table.error(), dir);
     }
     staged.push_back(std::move(table.value()));
     return staged;
@@ -136,7 +159,7 @@ Outcome<void> ReplaceTable(const std::filesystem::path& dir, const StoredTable& 
         return staged.error();
     }
     if (Expected<void> done = CommitAll(staged.value()); !done) {
-        return WriteRefusal(done.error());
+        return WriteRefusal(done.error(), dir);
     }
     return {};
 }
@@ -173,7 +196,8 @@ Outcome<void> SaveBooksWithNewEntries(const Catalogue& catalogue, CatalogueFiles
     const Expected<SaveOutcome> saved = SaveBase(
         catalogue, files, [&staged] { return CommitAll(staged); }, OutsideVersion::LeaveFolderAsItWas);
     if (!saved) {
-        return RefuseWith("не удалось сохранить книги: " + DescribeError(saved.error()));
+        return RefuseWith("не удалось сохранить книги: " +
+                          DescribeError(AsFolderRefusal(saved.error(), files.Dir())));
     }
     return {};
 }
@@ -327,14 +351,20 @@ bool HoldsStarterFile(const std::filesystem::path& dir, const char* name) {
 
 std::string FullPath(const std::filesystem::path& dir) {
     std::error_code error;
-    std::filesystem::path full = std::filesystem::absolute(dir, error).lexically_normal();
+    std::filesystem::path full =
+        std::filesystem::absolute(dir.empty() ? std::filesystem::path(".") : dir, error).lexically_normal();
     if (error) {
-        return dir.string();
+        return Utf8FromPath(dir);
     }
     if (full.filename().empty() && full.has_parent_path() && full != full.root_path()) {
         full = full.parent_path();
     }
-    return full.string();
+    return Utf8FromPath(full);
+}
+
+Error NamingFolder(Error error, const std::filesystem::path& dir) {
+    error.file = FullPath(error.file.empty() ? dir : PathFromUtf8(error.file));
+    return error;
 }
 
 Outcome<void> InitCatalogue(const std::filesystem::path& dir) {

@@ -14,6 +14,7 @@
 #include "platform/file_status.h"
 #include "store/catalogue.h"
 #include "store/catalogue_files.h"
+#include "store/error.h"
 
 namespace tomewise {
 
@@ -90,5 +91,13 @@ Outcome<void> InitCatalogue(const std::filesystem::path& dir);
 
 // The folder as messages name it: by its full path, "." included.
 std::string FullPath(const std::filesystem::path& dir);
+
+// An error about a folder itself (its lock, its being there) naming the
+// folder by its full path: the one in `error.file`, else `dir`.
+Error NamingFolder(Error error, const std::filesystem::path& dir);
+
+// Whether nothing can be written in `dir`: no rights, a read-only disk or
+// share. No window can save there either, so a lock is not missed.
+bool FolderRefusesWrites(const std::filesystem::path& dir);
 
 }  // namespace tomewise

@@ -79,10 +79,10 @@ Outcome<Catalogue> LoadCleanCatalogue(CatalogueFiles& files) {
         missing += problem.kind == LoadProblem::Kind::MissingFile ? 1 : 0;
     }
     if (missing == 3) {
-        refusal.lines.emplace_back("в папке " + dir.string() +
+        refusal.lines.emplace_back("в папке " + FullPath(dir) +
                                    " нет каталога; новый создаёт команда tomewise-tables init");
     } else {
-        refusal.lines.emplace_back("каталог загружается с ошибками; исправьте их, ничего не импортировано");
+        refusal.lines.push_back(DescribeLoadRefusal(report, "ничего не импортировано"));
     }
     return refusal;
 }
@@ -234,7 +234,7 @@ Outcome<ImportSummary> ImportCsv(const ImportRequest& request) {
     if (!request.dryRun) {
         Expected<FolderLock> locked = FolderLock::AcquireForCatalogue(request.dir);
         if (!locked.ok()) {
-            Refusal refusal = RefuseWith(DescribeError(locked.error()));
+            Refusal refusal = RefuseWith(DescribeError(NamingFolder(locked.error(), request.dir)));
             if (locked.error().kind == ErrorKind::FolderLocked) {
                 refusal.lines.emplace_back("закройте окно Tomewise с этим каталогом и повторите");
             }
@@ -243,7 +243,7 @@ Outcome<ImportSummary> ImportCsv(const ImportRequest& request) {
         lock = std::move(locked.value());
     }
     std::vector<std::string> notices;
-    if (lock && !lock->Held()) {
+    if (lock && !lock->Held() && !FolderRefusesWrites(request.dir)) {
         notices.push_back(DescribeFolderNotLockable());
     }
 

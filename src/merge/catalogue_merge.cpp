@@ -223,14 +223,14 @@ MergeReport MergeCatalogues(const MergeRequest& request) {
     if (taking) {
         Expected<FolderLock> locked = FolderLock::AcquireForCatalogue(request.dir);
         if (!locked.ok()) {
-            std::vector<std::string> lines{DescribeError(locked.error())};
+            std::vector<std::string> lines{DescribeError(NamingFolder(locked.error(), request.dir))};
             if (locked.error().kind == ErrorKind::FolderLocked) {
                 lines.emplace_back("закройте окно Tomewise с этим каталогом и повторите");
             }
             return Refused(std::move(report), std::move(lines));
         }
         lock = std::move(locked.value());
-        if (!lock->Held()) {
+        if (!lock->Held() && !FolderRefusesWrites(request.dir)) {
             report.err.push_back(DescribeFolderNotLockable());
         }
     }
@@ -297,7 +297,7 @@ MergeReport MergeCatalogues(const MergeRequest& request) {
     }
     if (!here.report.ok()) {
         return Refused(std::move(report),
-                       {"каталог загружается с ошибками; исправьте их, ничего не взято, каталог не изменён"});
+                       {DescribeLoadRefusal(here.report, "ничего не взято, каталог не изменён")});
     }
     if (otherProblems > 0) {
         return Refused(std::move(report),

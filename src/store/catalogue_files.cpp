@@ -55,9 +55,10 @@ Expected<void> CatalogueFiles::Lock() {
         return error == platform::kAccessDenied || error == platform::kReadOnlyFileSystem ||
                error == platform::kNotPermitted;
     };
-    if (refused(platform::CheckWriteAccess(dir_)) &&
-        refused(platform::CheckWriteAccess(PathOf(kBookFileName)))) {
+    if (const int folder = platform::CheckWriteAccess(dir_);
+        refused(folder) && refused(platform::CheckWriteAccess(PathOf(kBookFileName)))) {
         readOnly_ = true;
+        readOnlyError_ = folder;
         return {};
     }
     Expected<FolderLock> lock = FolderLock::AcquireForCatalogue(dir_);
@@ -89,6 +90,9 @@ Expected<void> CatalogueFiles::CheckBeforeSave() {
     }
     if (!unreadFile_.empty()) {
         return Error{ErrorKind::NotReadAtLoad, unreadFileError_, unreadFile_};
+    }
+    if (readOnly_ && otherBookFile_.empty()) {
+        return Error{ErrorKind::FolderReadOnly, readOnlyError_, {}};
     }
     if (BookFileChangedOutside()) {
         return Error{ErrorKind::ChangedOutside, 0, kBookFileName};

@@ -60,7 +60,8 @@ class CatalogueFiles {
     // another program has put in or changed since this run loaded or last
     // saved it gives ErrorKind::ChangedOutside. A book file that is gone
     // is no other version and may be written again. A catalogue whose last
-    // load could not read one of its files gives ErrorKind::NotReadAtLoad.
+    // load could not read one of its files gives ErrorKind::NotReadAtLoad,
+    // and one opened read-only for its folder ErrorKind::FolderReadOnly.
     Expected<void> CheckBeforeSave();
     // Whether the book file is no longer the one this run loaded or last
     // saved. A change of its time alone (the same file, the same size) is
@@ -121,6 +122,7 @@ class CatalogueFiles {
     std::string keptVersion_;
     std::string otherVersionKept_;
     bool readOnly_ = false;
+    int readOnlyError_ = 0;  // why the folder refused to be written, when it did
     bool backupTaken_ = false;
     bool bookFileLoadedClean_ = true;
     // The damaged version whose original this run has kept, if any.

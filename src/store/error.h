@@ -21,6 +21,9 @@ enum class ErrorKind {
                       // it was read, so it is not written over
     NotReadAtLoad,    // the file could not be read when the catalogue was
                       // loaded (`errnum`), so nothing of it is saved
+    FolderReadOnly,   // nothing can be written in the folder `file` (or the
+                      // catalogue's, when empty): no rights, a read-only disk
+                      // or share, whichever the system says (`errnum`)
     // A tool's command line; `file` holds the option or argument concerned.
     MissingOptionValue,     // an option that takes a value came last
     RepeatedOption,         // an option given twice

@@ -55,13 +55,13 @@ std::optional<TableKind> ParseKind(const std::string& word) {
 std::optional<FolderLock> LockFolder(const CommandLine& line) {
     Expected<FolderLock> lock = FolderLock::AcquireForCatalogue(line.dir);
     if (!lock.ok()) {
-        PrintError(DescribeError(lock.error()));
+        PrintError(DescribeError(NamingFolder(lock.error(), line.dir)));
         if (lock.error().kind == ErrorKind::FolderLocked) {
             PrintError("закройте окно Tomewise с этим каталогом и повторите");
         }
         return std::nullopt;
     }
-    if (!lock.value().Held()) {
+    if (!lock.value().Held() && !FolderRefusesWrites(line.dir)) {
         PrintError(DescribeFolderNotLockable());
     }
     return std::move(lock.value());

@@ -21,6 +21,8 @@ std::string Reason(const Error& error) {
             return "файл записан, но папку не удалось синхронизировать (" + SystemReason(error.errnum) + ")";
         case ErrorKind::ChangedOutside:
             return "файл изменён другой программой, он не перезаписан";
+        case ErrorKind::FolderReadOnly:
+            return kReasonReadOnlyFolder;
         case ErrorKind::NotReadAtLoad:
             return "файл не удалось прочитать (" + SystemReason(error.errnum) +
                    "), поэтому каталог не сохраняется";
@@ -77,6 +79,15 @@ std::string DescribeMergeCommand(const std::string& dir, const std::string& copy
 
 std::string DescribeFolderNotLockable() {
     return "Папку нельзя заблокировать: открытое в ней окно Tomewise не будет замечено";
+}
+
+std::string DescribeReadOnlyFolderStatus() {
+    return std::string("База открыта только для чтения: ") + kReasonReadOnlyFolder +
+           ", изменения не сохранятся.";
+}
+
+std::string DescribeFolderNotLockableStatus() {
+    return "База загружена. Папку нельзя заблокировать: второе окно с ней не будет замечено.";
 }
 
 }  // namespace tomewise

@@ -26,4 +26,11 @@ std::string DescribeMergeCommand(const std::string& dir, const std::string& copy
 // A tool goes on in a folder where no kind of lock works.
 std::string DescribeFolderNotLockable();
 
+// The window's status line, whole within its width, for a catalogue opened
+// read-only because nothing can be written in its folder (on every system,
+// whatever the system's reason), and for one opened in a folder where no
+// kind of lock works.
+std::string DescribeReadOnlyFolderStatus();
+std::string DescribeFolderNotLockableStatus();
+
 }  // namespace tomewise

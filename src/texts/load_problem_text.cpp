@@ -6,6 +6,7 @@
 
 #include <string_view>
 
+#include "platform/system_error.h"
 #include "store/catalogue_file_names.h"
 #include "texts/system_reason.h"
 
@@ -192,6 +193,17 @@ bool ReportedLoadProblems::Remember(const LoadReport& report) {
         foundNew = known_.emplace(problem.kind, problem.file).second || foundNew;
     }
     return foundNew;
+}
+
+std::string DescribeLoadRefusal(const LoadReport& report, const std::string& nothingDone) {
+    bool held = false;
+    for (const LoadProblem& problem : report.problems) {
+        if (problem.kind != Kind::UnreadableFile) {
+            return "каталог загружается с ошибками; исправьте их, " + nothingDone;
+        }
+        held = held || problem.errnum == platform::kTextFileBusy || problem.errnum == platform::kBusy;
+    }
+    return held ? nothingDone + "; повторите, когда другая программа освободит файл" : nothingDone;
 }
 
 std::string DescribeOriginalCopy(const std::string& copyName) {

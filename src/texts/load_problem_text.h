@@ -38,6 +38,13 @@ class ReportedLoadProblems {
     std::set<std::pair<LoadProblem::Kind, std::string>> known_;
 };
 
+// The last line of a tool that changes nothing because of the problems of
+// `report` (not empty), ending in `nothingDone` ("ничего не импортировано"):
+// a damaged catalogue is to be mended first; one whose files are sound but
+// could not be read (held by another program, not readable by this user)
+// is not called damaged, and a held one is to be tried again.
+std::string DescribeLoadRefusal(const LoadReport& report, const std::string& nothingDone);
+
 // What the user is told about a damaged book file whose original the first
 // save keeps under `copyName`.
 std::string DescribeOriginalCopy(const std::string& copyName);

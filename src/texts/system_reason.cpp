@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
-// The Russian reasons of the failed system calls a desktop catalogue meets, and the rest by number.
+// The Russian reasons of the failed system calls a desktop catalogue meets, and the rest by the system's
+// code.
 #include "texts/system_reason.h"
 
 #include "platform/system_error.h"
@@ -9,53 +10,51 @@ namespace tomewise {
 
 namespace {
 
-// The reasons a user of a desktop catalogue meets: a full or read-only disk,
-// missing rights, a name taken by a folder, a damaged or removed medium.
 const char* KnownReason(int errnum) {
     switch (errnum) {
         case platform::kNoSpace:
-            return "на диске нет места";
+            return kReasonNoSpace;
         case platform::kQuotaExceeded:
-            return "превышена дисковая квота";
+            return kReasonQuotaExceeded;
         case platform::kAccessDenied:
-            return "нет прав доступа";
+            return kReasonAccessDenied;
         case platform::kNotPermitted:
-            return "действие не разрешено";
+            return kReasonNotPermitted;
         case platform::kReadOnlyFileSystem:
-            return "диск доступен только для чтения";
+            return kReasonReadOnlyFileSystem;
         case platform::kIsDirectory:
-            return "это папка, а не файл";
+            return kReasonIsDirectory;
         case platform::kNotDirectory:
-            return "часть пути не является папкой";
+            return kReasonNotDirectory;
         case platform::kNoEntry:
-            return "файл не найден";
+            return kReasonNoEntry;
         case platform::kInputOutput:
-            return "ошибка ввода-вывода: диск повреждён или отключён";
+            return kReasonInputOutput;
         case platform::kFileTooLarge:
-            return "файл слишком велик";
+            return kReasonFileTooLarge;
         case platform::kNameTooLong:
-            return "слишком длинное имя файла";
+            return kReasonNameTooLong;
         case platform::kTooManySymbolicLinks:
-            return "слишком много символических ссылок в пути";
+            return kReasonTooManySymbolicLinks;
         case platform::kBusy:
-            return "файл или устройство заняты";
+            return kReasonBusy;
         case platform::kTextFileBusy:
-            return "файл занят другой программой";
+            return kReasonTextFileBusy;
         case platform::kExists:
-            return "файл уже существует";
+            return kReasonExists;
         // Windows' answer to a name it does not allow (a ":" or a "?" in it).
         case platform::kInvalid:
-            return "недопустимое имя файла или параметр";
+            return kReasonInvalid;
         case platform::kTooManyOpen:
         case platform::kTooManyOpenInSystem:
-            return "открыто слишком много файлов";
+            return kReasonTooManyOpen;
         case platform::kNoMemory:
-            return "не хватает памяти";
+            return kReasonNoMemory;
         case platform::kCrossDevice:
-            return "файлы находятся на разных дисках";
+            return kReasonCrossDevice;
         case platform::kNoDeviceOrAddress:
         case platform::kNoDevice:
-            return "устройство недоступно";
+            return kReasonNoDevice;
         default:
             return nullptr;
     }
@@ -67,9 +66,20 @@ std::string SystemReason(int errnum) {
     if (const char* reason = KnownReason(errnum)) {
         return reason;
     }
-    // The system's own words, in whatever language it has them, with the
-    // number to look up.
-    return "системная ошибка " + std::to_string(errnum) + ": " + platform::SystemWords(errnum);
+    // The system's own words, in whatever language it has them, with its
+    // code to look up.
+    const platform::SystemCode own = platform::OwnCode(errnum);
+    const std::string words = platform::SystemWords(errnum);
+    if (own.family == platform::SystemCodeFamily::Win32) {
+        const std::string code = "системная ошибка (код Windows " + std::to_string(own.code) + ")";
+        return words.empty() ? code : code + ": " + words;
+    }
+    return "системная ошибка " + std::to_string(own.code) + ": " + words;
+}
+
+bool IsWriteRefusal(int errnum) {
+    return errnum == platform::kAccessDenied || errnum == platform::kNotPermitted ||
+           errnum == platform::kReadOnlyFileSystem;
 }
 
 }  // namespace tomewise

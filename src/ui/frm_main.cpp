@@ -161,7 +161,7 @@ void TfrmMain::FormCreate() {
     if (files_.ReadOnly()) {
         info = ReadOnlyNotice();
     } else if (files_.LockUnavailable()) {
-        info += FromUtf8(" Папку нельзя заблокировать: второе окно с этим каталогом не будет замечено.");
+        info = FromUtf8(DescribeFolderNotLockableStatus());
     }
     ShowInfo(info);
     watcher_ = new BookFileWatcher(files_.PathOf(kBookFileName), this);
@@ -170,8 +170,7 @@ void TfrmMain::FormCreate() {
 
 QString TfrmMain::ReadOnlyNotice() const {
     if (files_.ReadOnlyFolder()) {
-        return FromUtf8(
-            "База открыта только для чтения: в эту папку нельзя записывать, изменения не сохранятся.");
+        return FromUtf8(DescribeReadOnlyFolderStatus());
     }
     const int error = files_.UnreadFileError();
     const bool busy = error == platform::kTextFileBusy || error == platform::kBusy;

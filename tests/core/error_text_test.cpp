@@ -13,10 +13,16 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 
 #include "platform/system_error.h"
+#include "store/catalogue_files.h"
+#include "store/file_io.h"
+#include "store/load_base.h"
+#include "store/save_base.h"
+#include "system_faults.h"
 #include "temp_catalogue_dir.h"
 #include "texts/load_problem_text.h"
 #include "texts/system_reason.h"
@@ -113,6 +119,125 @@ TEST(SystemReasonTest, FailedCallsOnRealFilesAreWordedInRussian) {
 
 #endif
 
+void WriteCatalogue(const TempCatalogueDir& dir) {
+    dir.Write("bBook.tmw", testing::kReadOnlyBooks);
+    dir.Write("bJanr.tmw", testing::kReadOnlyGenres);
+    dir.Write("bPolka.tmw", testing::kReadOnlyShelves);
+}
+
+// What a save into `dir` says, after a start there as the window makes one.
+std::string SaveInto(const std::filesystem::path& dir) {
+    CatalogueFiles files(dir);
+    if (const Expected<void> locked = files.Lock(); !locked) return DescribeError(locked.error());
+    Catalogue catalogue;
+    LoadBase(catalogue, files);
+    const Expected<SaveOutcome> saved = SaveBase(catalogue, files);
+    return saved ? std::string("saved") : DescribeError(saved.error());
+}
+
+std::string OpenForReading(const std::filesystem::path& path) {
+    const Expected<platform::File> opened = OpenRegularFileForReading(path, path.filename().string());
+    return opened ? std::string("opened") : DescribeError(opened.error());
+}
+
+// The faults a user meets, each made for real on the system the test runs
+// on, and the message they read for it: the same words on Linux and on
+// Windows (this table runs on both).
+TEST(FaultMessageTest, EachFaultReadsTheSameOnEverySystem) {
+    struct Fault {
+        const char* name;
+        std::function<std::string(std::string& skipped)> make;
+        std::string expected;
+    };
+    const Fault faults[] = {
+        {"a read-only folder",
+         [](std::string& skipped) {
+             const testing::ReadOnlyFolder folder;
+             if (folder.Path().empty()) {
+                 skipped = folder.Why();
+                 return std::string();
+             }
+             CatalogueFiles files(folder.Path());
+             EXPECT_TRUE(files.Lock().ok());
+             EXPECT_TRUE(files.ReadOnlyFolder());
+             return SaveInto(folder.Path());
+         },
+         kReasonReadOnlyFolder},
+        {"a path through a file",
+         [](std::string&) {
+             const TempCatalogueDir dir;
+             dir.Write("file", "x");
+             return OpenForReading(dir.path() / "file" / "bJanr.tmw");
+         },
+         std::string("bJanr.tmw: ") + kReasonNotDirectory},
+        {"a missing folder",
+         [](std::string&) {
+             const TempCatalogueDir dir;
+             return OpenForReading(dir.path() / "missing" / "bJanr.tmw");
+         },
+         std::string("bJanr.tmw: ") + kReasonNoEntry},
+        {"a book file another program holds",
+         [](std::string& skipped) {
+             const TempCatalogueDir dir;
+             WriteCatalogue(dir);
+             const testing::BusyFile busy(dir.path() / "bBook.tmw");
+             if (!busy.Held()) {
+                 skipped = busy.Why();
+                 return std::string();
+             }
+             const Expected<void> written = RewriteInPlace(dir.path() / "bBook.tmw", "0\r\n");
+             return written ? std::string("written") : DescribeError(written.error());
+         },
+         std::string("bBook.tmw: ") + kReasonTextFileBusy},
+        {"a book file without the right to write it",
+         [](std::string&) {
+             const TempCatalogueDir dir;
+             WriteCatalogue(dir);
+             std::filesystem::permissions(dir.path() / "bBook.tmw", std::filesystem::perms::owner_read);
+             const std::string said = SaveInto(dir.path());
+             std::filesystem::permissions(dir.path() / "bBook.tmw", std::filesystem::perms::owner_all);
+             return said;
+         },
+         std::string("bBook.tmw: ") + kReasonAccessDenied},
+    };
+    std::string skips;
+    for (const Fault& fault : faults) {
+        std::string skipped;
+        const std::string said = fault.make(skipped);
+        if (!skipped.empty()) {
+            skips += std::string(fault.name) + ": " + skipped + "; ";
+            continue;
+        }
+        EXPECT_EQ(said, fault.expected) << fault.name;
+    }
+    if (!skips.empty()) GTEST_SKIP() << "not made here: " << skips;
+}
+
+// A tool that changes nothing for a load's problems calls the catalogue
+// damaged only when it is: a file another program holds, or one this user
+// may not read, is no damage to mend.
+TEST(FaultMessageTest, AFileNotReadIsNoDamagedCatalogue) {
+    const auto unread = [](int errnum) {
+        LoadProblem problem{LoadProblem::Kind::UnreadableFile, "bBook.tmw"};
+        problem.errnum = errnum;
+        return problem;
+    };
+    const LoadProblem damaged{LoadProblem::Kind::TooFewFields, "bBook.tmw", 3};
+    struct Case {
+        LoadReport report;
+        const char* text;
+    };
+    const Case cases[] = {
+        {{{unread(platform::kTextFileBusy)}},
+         "ничего не импортировано; повторите, когда другая программа освободит файл"},
+        {{{unread(platform::kAccessDenied)}}, "ничего не импортировано"},
+        {{{damaged}}, "каталог загружается с ошибками; исправьте их, ничего не импортировано"},
+        {{{unread(platform::kTextFileBusy), damaged}},
+         "каталог загружается с ошибками; исправьте их, ничего не импортировано"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(DescribeLoadRefusal(c.report, "ничего не импортировано"), c.text);
+}
+
 TEST(DescribeErrorTest, NamesTheFileAndWordsEveryKind) {
     struct Case {
         Error error;
@@ -124,6 +249,9 @@ TEST(DescribeErrorTest, NamesTheFileAndWordsEveryKind) {
         {{ErrorKind::NotRegularFile, 0, "bJanr.tmw"},
          "bJanr.tmw: это не обычный файл, а папка, канал или устройство"},
         {{ErrorKind::FolderLocked, 0, ""}, "каталог в этой папке уже открыт другой программой Tomewise"},
+        {{ErrorKind::FolderReadOnly, platform::kReadOnlyFileSystem, ""}, "в эту папку нельзя записывать"},
+        {{ErrorKind::FolderReadOnly, platform::kAccessDenied, "D:/Книги"},
+         "D:/Книги: в эту папку нельзя записывать"},
     };
     for (const Case& c : cases) EXPECT_EQ(DescribeError(c.error), c.text);
 }

@@ -18,9 +18,12 @@
 #include <vector>
 
 #include "iconv_bytes.h"
+#include "platform/utf8_path.h"
 #include "program_run.h"
 #include "store/folder_lock.h"
+#include "system_faults.h"
 #include "temp_catalogue_dir.h"
+#include "texts/system_reason.h"
 
 namespace tomewise {
 namespace {
@@ -202,6 +205,83 @@ TEST_F(ImportToolTest, ADryRunTellsWhatWouldBeAddedAndWritesNothing) {
               "Будет добавлена полка: Чердак\n"
               "Будет добавлено книг: 1 (номера 2..2). Каталог не изменён.\n");
     EXPECT_EQ(Files(), before);
+}
+
+// The folder as the tools name it: by its full path, whether it was given
+// as "." or not given at all.
+std::string FullPathOf(const std::filesystem::path& dir) {
+    return Utf8FromPath(std::filesystem::absolute(dir).lexically_normal());
+}
+
+TEST_F(ImportToolTest, MessagesNameTheFolderByItsFullPath) {
+    const std::string csv = Csv(kExportHeader + "0,Автор,Название,1999,Роман,Полка 1\r\n");
+    const std::string full = FullPathOf(dir.path());
+    {
+        // No catalogue in the folder.
+        const ProgramRun run = Import({"--dir", ".", csv});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find("в папке " + full + " нет каталога"), std::string::npos) << run.err;
+    }
+    WriteCatalogue();
+    const Expected<FolderLock> held = FolderLock::Acquire(dir.path());
+    ASSERT_TRUE(held.ok());
+    const std::string locked = full + ": каталог в этой папке уже открыт другой программой Tomewise";
+    for (const std::vector<std::string>& dirArgs : {std::vector<std::string>{"--dir", "."}, {}}) {
+        std::vector<std::string> args = dirArgs;
+        args.push_back(csv);
+        const ProgramRun imported = Import(args);
+        EXPECT_EQ(imported.status, 1);
+        EXPECT_EQ(imported.err.rfind("tomewise-import: " + locked + "\n", 0), 0U) << imported.err;
+        args = dirArgs;
+        args.insert(args.end(), {"add", "genre", "Мемуары"});
+        const ProgramRun added = testing::RunProgram(TOMEWISE_TABLES_PATH, args, dir.path());
+        EXPECT_EQ(added.status, 1);
+        EXPECT_EQ(added.err.rfind("tomewise-tables: " + locked + "\n", 0), 0U) << added.err;
+    }
+    EXPECT_EQ(dir.Read("bJanr.tmw"), kJanr);
+}
+
+// A folder nothing can be written in is told as such, by its full path and
+// in the same words on every system, and no missing lock is told there.
+TEST_F(ImportToolTest, AReadOnlyFolderIsToldTheSameOnEverySystem) {
+    const testing::ReadOnlyFolder folder;
+    if (folder.Path().empty()) GTEST_SKIP() << folder.Why();
+    const std::string said = FullPathOf(folder.Path()) + ": " + kReasonReadOnlyFolder;
+    const ProgramRun added =
+        testing::RunProgram(TOMEWISE_TABLES_PATH, {"--dir", ".", "add", "genre", "Мемуары"}, folder.Path());
+    EXPECT_EQ(added.status, 1);
+    EXPECT_EQ(added.err, "tomewise-tables: " + said + "; таблица не изменена\n");
+    const std::string csv = Csv(kExportHeader + "0,Автор,Название,1999,g,p\r\n");
+    const ProgramRun imported = testing::RunProgram(TOMEWISE_IMPORT_PATH, {csv}, folder.Path());
+    EXPECT_EQ(imported.status, 1);
+    EXPECT_EQ(imported.err, "tomewise-import: не удалось сохранить книги: " + said + "\n");
+}
+
+// A book file another program holds is not called a damaged catalogue.
+TEST_F(ImportToolTest, ABookFileHeldElsewhereIsNoDamagedCatalogue) {
+    WriteCatalogue();
+    const std::string csv = Csv(kExportHeader + "0,Автор,Название,1999,Роман,Полка 1\r\n");
+#ifdef _WIN32
+    const testing::BusyFile busy(dir.path() / "bBook.tmw");
+    ASSERT_TRUE(busy.Held()) << busy.Why();
+    const ProgramRun run = Import({csv});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "tomewise-import: bBook.tmw: файл не удалось прочитать (" +
+                           std::string(kReasonTextFileBusy) +
+                           ")\ntomewise-import: ничего не импортировано; повторите, когда другая программа "
+                           "освободит файл\n");
+#else
+    // POSIX holds no file against reading; a file this user may not read is
+    // the same kind of fault: sound, but not read.
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads any file";
+    std::filesystem::permissions(dir.path() / "bBook.tmw", std::filesystem::perms::none);
+    const ProgramRun run = Import({csv});
+    std::filesystem::permissions(dir.path() / "bBook.tmw", std::filesystem::perms::owner_all);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "tomewise-import: bBook.tmw: файл не удалось прочитать (" +
+                           std::string(kReasonAccessDenied) +
+                           ")\ntomewise-import: ничего не импортировано\n");
+#endif
 }
 
 TEST_F(ImportToolTest, RefusesAFileOrACatalogueItCannotTrust) {

@@ -23,8 +23,10 @@
 #include <thread>
 #include <vector>
 
+#include "platform/utf8_path.h"
 #include "program_run.h"
 #include "store/catalogue_file_names.h"
+#include "store/folder_lock.h"
 #include "temp_catalogue_dir.h"
 #include "texts/error_text.h"
 
@@ -74,6 +76,25 @@ TEST(MergeToolTest, PrintsTheDifferencesInRussianAndTakesThem) {
     const ProgramRun again = Merge(dir, {"bBook.tmw.window-20270104-101500"});
     EXPECT_EQ(again.status, 0);
     EXPECT_NE(again.out.find("Различий нет: совпадают все книги (2).\n"), std::string::npos) << again.out;
+}
+
+// A folder another program holds is named by its full path, whether it was
+// given as "." or not given at all.
+TEST(MergeToolTest, ALockedFolderIsNamedByItsFullPath) {
+    TempCatalogueDir dir;
+    WriteCatalogue(dir, Cp(u"1\r\n1$Толстой$Война и мир$1978$0$0\r\n"));
+    dir.Write("bBook.tmw.bak", Cp(u"2\r\n1$Толстой$Война и мир$1978$0$0\r\n2$Пушкин$Стихи$1990$1$0\r\n"));
+    const Expected<FolderLock> held = FolderLock::Acquire(dir.path());
+    ASSERT_TRUE(held.ok());
+    const std::string locked =
+        "tomewise-merge: " + Utf8FromPath(std::filesystem::absolute(dir.path()).lexically_normal()) +
+        ": каталог в этой папке уже открыт другой программой Tomewise\n";
+    for (std::vector<std::string> args : {std::vector<std::string>{"--dir", "."}, {}}) {
+        args.insert(args.end(), {"--take-new", "bBook.tmw.bak"});
+        const ProgramRun run = Merge(dir, args);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err.rfind(locked, 0), 0U) << run.err;
+    }
 }
 
 TEST(MergeToolTest, UsageErrorsExitTwoWithTheUsageLine) {

@@ -264,12 +264,20 @@ TEST_F(TwoVersionsWindowTest, TheLongestStatusMessagesFit) {
     inPlace.rewrittenInPlace = true;
     ApplyResult deletedInPlace = inPlace;
     deletedInPlace.kind = ApplyKind::Deleted;
+    ApplyResult readOnlyFolder;
+    readOnlyFolder.kind = ApplyKind::Added;
+    readOnlyFolder.saveError = Error{ErrorKind::FolderReadOnly, platform::kAccessDenied, {}};
     const QString texts[] = {
         QString::fromStdString(DescribeApplyResult(inPlace)),
         QString::fromStdString(DescribeApplyResult(deletedInPlace)),
         U("Только чтение. Файл bBook.tmw изменён другой программой. Показана его новая версия."),
         U("База открыта только для чтения: файл bBook.tmw занят другой программой, изменения не сохранятся."),
         U("База открыта только для чтения: файл bBook.tmw не удалось прочитать, изменения не сохранятся."),
+        // A folder nothing can be written in, the same on Linux and on
+        // Windows, and a save tried there.
+        QString::fromStdString(DescribeReadOnlyFolderStatus()),
+        QString::fromStdString(DescribeApplyResult(readOnlyFolder)),
+        QString::fromStdString(DescribeFolderNotLockableStatus()),
     };
     for (const QString& text : texts) {
         window->ShowInfo(text);

@@ -29,7 +29,7 @@ int Rename(const std::filesystem::path& from, const std::filesystem::path& to) {
 
 int RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
     const int error = Renameat2(from, to, RENAME_NOREPLACE);
-    if (error == kNoError || (error != EINVAL && error != ENOSYS)) {
+    if (error == kNoError || (error != kInvalid && error != kNotImplemented)) {
         return error;
     }
     // A file system without the no-replace rename: the folder is locked by
@@ -47,7 +47,7 @@ Replacement ReplaceKeepingDisplaced(const std::filesystem::path& from, const std
         return {kNoError, true};
     }
     // A file system without the exchange, or nothing to exchange with.
-    if (error != EINVAL && error != ENOSYS && error != ENOENT) {
+    if (error != kInvalid && error != kNotImplemented && error != kNoEntry) {
         return {error, false};
     }
     return {Rename(from, to), false};
@@ -62,7 +62,8 @@ int MakeHardLink(const std::filesystem::path& existing, const std::filesystem::p
 }
 
 bool HardLinksUnsupported(int error) {
-    return error == EPERM || error == EXDEV || error == EMLINK || error == ENOTSUP || error == EOPNOTSUPP;
+    return error == kNotPermitted || error == kCrossDevice || error == kTooManyLinks ||
+           error == kNotSupported;
 }
 
 int RemoveFile(const std::filesystem::path& path) {
@@ -81,7 +82,7 @@ int SyncDirectory(const std::filesystem::path& dir) {
     File directory = NativeFile::Adopt(fd);
     // File systems that cannot sync a directory answer EINVAL; there is
     // nothing more to do on them.
-    if (const int error = directory.Sync(); error != kNoError && error != EINVAL) {
+    if (const int error = directory.Sync(); error != kNoError && error != kInvalid) {
         return error;
     }
     return directory.Close();

@@ -133,7 +133,7 @@ FolderLockResult FlockFolder(int fd, int& error) {
         return FolderLockResult::HeldElsewhere;
     }
     if (!FlockUnsupported(refused)) {
-        error = refused;
+        error = ErrorFromErrno(refused);
     }
     return FolderLockResult::NoLockHere;
 }

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
-// The POSIX half's way into a `File`: the descriptor it holds, and errno as the portable number.
+// The POSIX half's way into a `File`: the descriptor it holds, and errno mapped to the portable number.
 #pragma once
 
 // The POSIX half's way into a File: a File holds one descriptor.
@@ -27,7 +27,11 @@ struct NativeFile {
     static int Fd(const File& file) { return file.state_ ? file.state_->fd : -1; }
 };
 
-// The portable number of the last failed call: errno as it is.
-inline int LastError() { return errno; }
+// The portable number (platform/system_error.h) of an errno value: its
+// kind, or kSystemCodeBase + the value for one no kind covers.
+int ErrorFromErrno(int error);
+
+// The portable number of the last failed call.
+inline int LastError() { return ErrorFromErrno(errno); }
 
 }  // namespace tomewise::platform

@@ -167,11 +167,11 @@ bool HardLinksUnsupported(int error) {
 }
 
 int RemoveFile(const std::filesystem::path& path) {
-    return ErrorFromWin32(RetryWhileHeld([&] { return RemoveOnce(path); }));
+    return ErrorFromWin32(RetryWhileHeld([&] { return RemoveOnce(path); }), path);
 }
 
 int MakeDirectory(const std::filesystem::path& path) {
-    return ::CreateDirectoryW(path.c_str(), nullptr) != 0 ? kNoError : LastError();
+    return ::CreateDirectoryW(path.c_str(), nullptr) != 0 ? kNoError : LastError(path);
 }
 
 // NTFS journals the names of a folder; FlushFileBuffers of the file and

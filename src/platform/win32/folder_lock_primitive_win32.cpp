@@ -36,7 +36,7 @@ int LockFolder(const std::filesystem::path& folder, const char* lockFileName, Fo
                FolderLockResult& result) {
     const DWORD attributes = ::GetFileAttributesW(folder.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
-        return LastError();
+        return LastError(folder);
     }
     if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
         return kNotDirectory;

@@ -8,6 +8,7 @@
 
 #include <windows.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -45,13 +46,18 @@ struct NativeFile {
 };
 
 // The portable number (platform/system_error.h) of a Win32 error code: the
-// codes a catalogue meets map to the numbers POSIX gives for the same cause;
-// any other is kept as kWin32CodeBase + the code, for SystemWords to word.
-inline constexpr int kWin32CodeBase = 100000;
+// codes a catalogue meets map to the kinds POSIX gives for the same cause;
+// any other is kept as kSystemCodeBase + the code.
 int ErrorFromWin32(DWORD code);
 
-// The portable number of the last failed call.
+// The same for a call on `path`: a path that leads through a file is
+// kNotDirectory, as on POSIX, where Windows says only that it was not found.
+int ErrorFromWin32(DWORD code, const std::filesystem::path& path);
+
+// The portable number of the last failed call, and of the last failed call
+// on `path`.
 inline int LastError() { return ErrorFromWin32(::GetLastError()); }
+inline int LastError(const std::filesystem::path& path) { return ErrorFromWin32(::GetLastError(), path); }
 
 // Sharing modes for every file the program opens: others may read, write,
 // rename and delete it meanwhile, as on POSIX, so that an open handle of

@@ -55,7 +55,7 @@ OpenedHandle OpenHandle(const std::filesystem::path& path, DWORD access, DWORD s
     if (links == Links::DoNotFollow) {
         opened.handle = CreateExisting(path, access, share, flags | FILE_FLAG_OPEN_REPARSE_POINT);
         if (opened.handle == INVALID_HANDLE_VALUE) {
-            opened.error = LastError();
+            opened.error = LastError(path);
             return opened;
         }
         if (IsLinkTag(opened.handle)) {
@@ -74,7 +74,7 @@ OpenedHandle OpenHandle(const std::filesystem::path& path, DWORD access, DWORD s
     }
     opened.handle = CreateExisting(path, access, share, flags);
     if (opened.handle == INVALID_HANDLE_VALUE) {
-        opened.error = LastError();
+        opened.error = LastError(path);
     }
     return opened;
 }

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
-// Win32 error codes mapped to the portable numbers, and the system's words for one.
+// Win32 error codes mapped to the portable numbers, and the system's own code and words behind one.
 #include <windows.h>
 
+#include <climits>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -42,7 +44,7 @@ int ErrorFromWin32(DWORD code) {
         case ERROR_SHARING_VIOLATION:
         case ERROR_LOCK_VIOLATION:
         case ERROR_USER_MAPPED_FILE:
-            return kTextFileBusy;  // "файл занят другой программой"
+            return kTextFileBusy;  // held by another program, as a running program is on POSIX
         case ERROR_BUSY:
         case ERROR_PIPE_BUSY:
             return kBusy;
@@ -105,15 +107,44 @@ int ErrorFromWin32(DWORD code) {
         case ERROR_NETNAME_DELETED:
             return kInputOutput;
         default:
-            return kWin32CodeBase + static_cast<int>(code);
+            // Codes are small numbers; anything past what an int holds is
+            // no file's error the program could tell apart anyway.
+            return code < static_cast<DWORD>(INT_MAX - kSystemCodeBase)
+                       ? kSystemCodeBase + static_cast<int>(code)
+                       : kInputOutput;
     }
 }
 
 namespace {
 
+// Whether a folder of `path` above its last name is a file: Windows says
+// "the path was not found" where POSIX says that a part of it is no folder.
+bool PassesThroughAFile(const std::filesystem::path& path) {
+    for (std::filesystem::path above = path.parent_path(); !above.empty() && above != above.root_path();
+         above = above.parent_path()) {
+        const DWORD attributes = ::GetFileAttributesW(above.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES) {
+            return (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+int ErrorFromWin32(DWORD code, const std::filesystem::path& path) {
+    const int error = ErrorFromWin32(code);
+    if ((error == kNoEntry || error == kNotDirectory || error == kInvalid) && PassesThroughAFile(path)) {
+        return kNotDirectory;
+    }
+    return error;
+}
+
+namespace {
+
 // Windows' own words for a Win32 code: in Russian where the system has
-// them, else in its own language.
-std::optional<std::string> WindowsWords(DWORD code) {
+// them, as the program's every text is, else in the system's own language.
+std::string WindowsWords(DWORD code) {
     for (const DWORD language : {static_cast<DWORD>(MAKELANGID(LANG_RUSSIAN, SUBLANG_DEFAULT)), DWORD{0}}) {
         wchar_t words[512] = {};
         const DWORD size =
@@ -128,24 +159,28 @@ std::optional<std::string> WindowsWords(DWORD code) {
             text.remove_suffix(1);
         }
         if (std::optional<std::string> utf8 = win32::Utf8FromWide(text)) {
-            return utf8;
+            return *utf8;
         }
     }
-    return std::nullopt;
+    return {};
 }
 
 }  // namespace
 
-std::string SystemWords(int code) {
-    if (code >= kWin32CodeBase) {
-        const auto win32 = static_cast<DWORD>(code - kWin32CodeBase);
-        const std::string number = "код Windows " + std::to_string(win32);
-        if (std::optional<std::string> words = WindowsWords(win32)) {
-            return *words + " (" + number + ")";
-        }
-        return number;
+// A number below the base is the C library's errno value, as the CRT has it.
+SystemCode OwnCode(int error) {
+    if (error >= kSystemCodeBase) {
+        return {SystemCodeFamily::Win32, error - kSystemCodeBase};
     }
-    return std::strerror(code);
+    return {SystemCodeFamily::Errno, error};
+}
+
+std::string SystemWords(int error) {
+    const SystemCode own = OwnCode(error);
+    if (own.family == SystemCodeFamily::Win32) {
+        return WindowsWords(static_cast<DWORD>(own.code));
+    }
+    return std::strerror(static_cast<int>(own.code));
 }
 
 }  // namespace tomewise::platform

@@ -42,7 +42,7 @@ int CreateUniqueFile(const std::filesystem::path& prefix, File& file, std::files
         }
         error = ::GetLastError();
     }
-    return ErrorFromWin32(error);
+    return ErrorFromWin32(error, prefix);
 }
 
 // The mark is a second handle open for writing: ClaimIfAbandoned asks for
