@@ -238,7 +238,7 @@ QString Caption(BookColumn column) { return Q(BookColumnCaption(column)); }
 
 void LayInventory(const Catalogue& catalogue, const Report& report, PdfPages& pages) {
     if (report.inventory.empty()) pages.Line(Q(kNoBooks));
-    const std::vector<qreal> shares = {0.05, 0.08, 0.26, 0.36, 0.11, 0.14};
+    const std::vector<qreal> shares = {0.05, 0.08, 0.26, 0.32, 0.11, 0.18};
     const auto header = [&pages, &shares] {
         pages.Row({{"", shares[0]},
                    {Caption(BookColumn::Id), shares[1], Qt::AlignRight, true},
