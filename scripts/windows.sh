@@ -14,7 +14,10 @@
 #                    the Windows platform in a virtual X server
 #   --window-tests   also builds the window's tests and runs them offscreen
 #                    under Wine, pictures the window under Wine and compares it
-#                    with docs/images/main-window.png, and installs, starts and
+#                    with docs/images/main-window.png, holds the reports' PDFs
+#                    to the Linux tool's and pictures the print preview
+#                    (tests/windows/report_pdf_under_wine.sh, in
+#                    build/windows/reports), and installs, starts and
 #                    uninstalls the installer under Wine
 #   --jobs N         parallel build jobs (default: the processors, at most 6)
 #   --tools          instead: the Qt-free programs only, without Qt, into
