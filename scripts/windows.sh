@@ -14,7 +14,10 @@
 #                    the Windows platform in a virtual X server
 #   --window-tests   also builds the window's tests and runs them offscreen
 #                    under Wine, pictures the window under Wine and compares it
-#                    with docs/images/main-window.png, and installs, starts and
+#                    with docs/images/main-window.png, holds the reports' PDFs
+#                    to the Linux tool's and pictures the print preview
+#                    (tests/windows/report_pdf_under_wine.sh, in
+#                    build/windows/reports), and installs, starts and
 #                    uninstalls the installer under Wine
 #   --jobs N         parallel build jobs (default: the processors, at most 6)
 #   --tools          instead: the Qt-free programs only, without Qt, into
@@ -65,13 +68,13 @@ mkdir -p "$out"
 # The cross compiler (its posix flavour: std::thread), Wine to run what it
 # builds, the host's Qt for moc/rcc/uic and its CMake files (Qt6HostInfo),
 # dpkg-dev to unpack the source package, Qt's Russian texts, the font, and
-# the virtual X server, xwininfo and ImageMagick for the picture; zip and
-# NSIS for the package.
+# the virtual X server, xwininfo and ImageMagick for the picture, xdotool
+# and poppler's tools for the reports' check; zip and NSIS for the package.
 packages=(
   g++-mingw-w64-x86-64-posix wine wine64
   cmake ninja-build dpkg-dev perl
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n fonts-dejavu-extra
-  xvfb xauth x11-utils imagemagick
+  xvfb xauth x11-utils imagemagick xdotool poppler-utils
   zip nsis
 )
 as_root=()
@@ -189,6 +192,8 @@ deploy() {  # the folder, then the programs to lay out in it
   cp /usr/share/qt6/translations/qtbase_ru.qm "$bin/translations/"
   cp /usr/share/fonts/truetype/dejavu/DejaVuSansCondensed.ttf \
     /usr/share/fonts/truetype/dejavu/DejaVuSansCondensed-Bold.ttf "$bin/fonts/"
+  # The reports' PDF and print are drawn in DejaVu Sans, as on Linux.
+  cp /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf "$bin/fonts/"
 }
 
 # --- The probe --------------------------------------------------------------
@@ -217,7 +222,7 @@ cmake -S "$root" -B "$programs" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOL
   -DCMAKE_PREFIX_PATH="$(IFS=';'; echo "${program_prefixes[*]}")" -DTOMEWISE_BUILD_BENCH=OFF \
   -DTOMEWISE_BUILD_TESTS="$([ "$window_tests" -eq 1 ] && echo ON || echo OFF)" >"$out/program-configure.log" 2>&1 ||
   { cat "$out/program-configure.log" >&2; exit 1; }
-program_targets=(tomewise tomewise-launch)
+program_targets=(tomewise tomewise-launch tomewise-report)
 if [ "$window_tests" -eq 1 ]; then program_targets+=(ui_tests ui_monkey_test launch_tests); fi
 started=$(date +%s)
 cmake --build "$programs" -j "$jobs" --target "${program_targets[@]}"
@@ -225,15 +230,16 @@ echo "The programs for Windows built in $(($(date +%s) - started)) s"
 
 # build/windows/bin: what the package holds, and what runs from its own
 # folder. Fusion is inside Qt6Widgets, so no style plugin; the offscreen
-# platform only for the tests.
+# platform for tomewise-report, which draws its PDF there (replacing the
+# Qt-free one build-tools.sh made).
 bin="$out/bin"
 rm -rf "$bin"
 # Qt 6 lists Windows' printers from Qt6PrintSupport.dll itself: no plugin.
-plugins=(platforms/qwindows.dll)
+plugins=(platforms/qwindows.dll platforms/qoffscreen.dll)
 deploy "$bin" "$programs/src/app/tomewise.exe" "$programs/src/launch/tomewise-launch.exe" \
   "$out/core/src/export/tomewise-export.exe" "$out/core/src/import/tomewise-import.exe" \
   "$out/core/src/merge/tomewise-merge.exe" "$out/core/src/tables/tomewise-tables.exe" \
-  "$out/core/src/report_tool/tomewise-report.exe"
+  "$programs/src/report_tool/tomewise-report.exe"
 cp LICENSE "$bin/COPYING.txt"
 echo "The programs and what they need: $bin"
 
@@ -404,6 +410,11 @@ if [ "$window_tests" -eq 1 ]; then
       failed=1
     fi
   fi
+
+  # The reports: tomewise-report.exe's PDF and the window's held to the
+  # Linux tool's, and the print preview on the Windows platform pictured.
+  CMAKE_BUILD_PARALLEL_LEVEL="$jobs" bash tests/windows/report_pdf_under_wine.sh "$bin" "$tests_bin" "$out/reports" ||
+    failed=1
 
   # The installer, for this user alone, silently; the shortcut's launcher
   # makes Documents\Tomewise with a new catalogue; the uninstaller removes

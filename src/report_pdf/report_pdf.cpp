@@ -37,6 +37,19 @@ QString Q(std::string_view utf8) {
 }
 QString FromCp1251(const Text& text) { return Q(Utf8Of(text.view())); }
 
+// The reports' face at its normal width: where the condensed DejaVu lies
+// beside it in one family (Qt's FreeType font database on Windows lists it
+// as "DejaVu Sans" too), a request of any width could take either. Laid out
+// unhinted, by the outlines' own widths: a page does not depend on how the
+// system hints (fully on Windows, slightly under fontconfig), so Linux and
+// Windows wrap and place every word alike.
+QFont ReportFont() {
+    QFont font(QString::fromLatin1(kFontFamily));
+    font.setStretch(QFont::Unstretched);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
 // The Qt application the fonts and the PDF writer need: the one running,
 // or one of this process's own on the offscreen platform, which needs no
 // display.
@@ -76,7 +89,7 @@ class PdfPages {
         : writer_(writer), painter_(painter), pageCount_(pageCount) {
         area_ = writer.pageLayout().paintRectPixels(writer.logicalDpiX());
         area_.moveTo(0, 0);
-        body_ = QFont(kFontFamily);
+        body_ = ReportFont();
         body_.setPointSizeF(10);
         bold_ = body_;
         bold_.setBold(true);
@@ -225,7 +238,7 @@ QString Caption(BookColumn column) { return Q(BookColumnCaption(column)); }
 
 void LayInventory(const Catalogue& catalogue, const Report& report, PdfPages& pages) {
     if (report.inventory.empty()) pages.Line(Q(kNoBooks));
-    const std::vector<qreal> shares = {0.05, 0.08, 0.26, 0.36, 0.11, 0.14};
+    const std::vector<qreal> shares = {0.05, 0.08, 0.26, 0.32, 0.11, 0.18};
     const auto header = [&pages, &shares] {
         pages.Row({{"", shares[0]},
                    {Caption(BookColumn::Id), shares[1], Qt::AlignRight, true},
@@ -314,7 +327,13 @@ void LayReport(const Catalogue& catalogue, const Report& report, PdfPages& pages
 
 }  // namespace
 
-bool ReportFontFound() { return QFontInfo(QFont(kFontFamily)).family() == kFontFamily; }
+bool ReportFontFound() {
+    // The condensed face alone is no stand-in: the pages would wrap and
+    // break elsewhere than the same report's pages on another system.
+    const QFontInfo found(ReportFont());
+    return found.family() == QString::fromLatin1(kFontFamily) &&
+           !found.styleName().contains(QStringLiteral("Condensed"), Qt::CaseInsensitive);
+}
 
 bool PaintReport(const Catalogue& catalogue, const Report& report, QPagedPaintDevice& device) {
     // The first pass only counts the pages, for "Страница N из M".
@@ -331,8 +350,13 @@ bool PaintReport(const Catalogue& catalogue, const Report& report, QPagedPaintDe
 Outcome<std::string> RenderReportPdf(const Catalogue& catalogue, const Report& report) {
     if (!EnsureApplication()) return RefuseWith("не удалось запустить Qt для составления PDF");
     if (!ReportFontFound()) {
+#if defined(Q_OS_WIN)
+        return RefuseWith(
+            "не найден шрифт DejaVu Sans, которым пишется PDF (его место — папка fonts рядом с программой)");
+#else
         return RefuseWith(
             "не найден шрифт DejaVu Sans, которым пишется PDF (в Debian он в пакете fonts-dejavu-core)");
+#endif
     }
     QByteArray bytes;
     QBuffer buffer(&bytes);

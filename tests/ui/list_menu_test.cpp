@@ -8,6 +8,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -18,10 +20,8 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
-#include <fstream>
 #include <functional>
 #include <map>
-#include <sstream>
 
 #include "ui/list_printing.h"
 #include "ui/report_dialogs.h"
@@ -116,11 +116,12 @@ class ListMenuTest : public WindowTest {
         return process.readAllStandardOutput().toStdString();
     }
 
-    std::string ScratchFileBytes(const QString& path) const {
-        std::ifstream file(path.toStdString(), std::ios::binary);
-        std::ostringstream bytes;
-        bytes << file.rdbuf();
-        return bytes.str();
+    // Through QFile: a narrow name would go through the ANSI code page on
+    // Windows, which has no Cyrillic letters there.
+    static std::string ScratchFileBytes(const QString& path) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) return {};
+        return file.readAll().toStdString();
     }
 
     QTemporaryDir scratch;
@@ -229,6 +230,40 @@ TEST_F(ListMenuTest, SavesTheListAsThePdfOfTheReportToolAndNeverOverACatalogueFi
     if (!skip.empty()) GTEST_SKIP() << skip;
     EXPECT_NE(text.find("Евгений Онегин"), std::string::npos) << text;
     EXPECT_EQ(text.find("Война и мир"), std::string::npos) << text;
+}
+
+// The whole list saved as a PDF reads as tomewise-report's inventory of the
+// same folder. Where poppler's pdftotext cannot run (the Windows build under
+// Wine), the saved PDF and the catalogue go to the folder named by
+// TOMEWISE_KEEP_SAVED_PDF, and the Windows leg reads them on the host.
+TEST_F(ListMenuTest, SavedListOfEveryBookReadsAsTheToolsPdf) {
+    saveTo = scratch.filePath(QStringLiteral("все книги.pdf"));
+    Action("actSavePdf")->trigger();
+    EXPECT_TRUE(errorBoxes.empty());
+    ASSERT_EQ(ScratchFileBytes(saveTo).substr(0, 5), "%PDF-");
+    const QString keep = qEnvironmentVariable("TOMEWISE_KEEP_SAVED_PDF");
+    if (!keep.isEmpty()) {
+        ASSERT_TRUE(QDir().mkpath(keep)) << keep.toStdString();
+        QFile::remove(keep + QStringLiteral("/window.pdf"));
+        ASSERT_TRUE(QFile::copy(saveTo, keep + QStringLiteral("/window.pdf")));
+        for (const char* name : kCatalogueFiles) {
+            const QString kept = keep + QLatin1Char('/') + QString::fromLatin1(name);
+            QFile::remove(kept);
+            ASSERT_TRUE(QFile::copy(dir.filePath(QString::fromLatin1(name)), kept)) << name;
+        }
+    }
+    std::string skip;
+    const std::string window = PdfText(saveTo, skip);
+    if (!skip.empty()) GTEST_SKIP() << skip;
+    const QString toolPdf = scratch.filePath(QStringLiteral("tool.pdf"));
+    QProcess tool;
+    tool.start(QString::fromUtf8(TOMEWISE_REPORT_PATH),
+               {QStringLiteral("--dir"), dir.path(), QStringLiteral("inventory"), QStringLiteral("--format"),
+                QStringLiteral("pdf"), QStringLiteral("--output"), toolPdf});
+    ASSERT_TRUE(tool.waitForFinished(30000));
+    ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+    EXPECT_EQ(window, PdfText(toolPdf, skip));
+    EXPECT_NE(window.find("Мастер и Маргарита"), std::string::npos) << window;
 }
 
 TEST_F(ListMenuTest, DuplicatesAndStatisticsShowTheToolsTextReadOnlyAndPlain) {
