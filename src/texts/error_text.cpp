@@ -87,7 +87,7 @@ std::string DescribeReadOnlyFolderStatus() {
 }
 
 std::string DescribeFolderNotLockableStatus() {
-    return "База загружена. Папку нельзя заблокировать: второе окно с ней не будет замечено.";
+    return "База загружена. Выберите действие/запись-действие. Папку нельзя заблокировать.";
 }
 
 }  // namespace tomewise

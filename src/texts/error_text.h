@@ -29,7 +29,7 @@ std::string DescribeFolderNotLockable();
 // The window's status line, whole within its width, for a catalogue opened
 // read-only because nothing can be written in its folder (on every system,
 // whatever the system's reason), and for one opened in a folder where no
-// kind of lock works.
+// kind of lock works (the usual start text, and that the folder is not locked).
 std::string DescribeReadOnlyFolderStatus();
 std::string DescribeFolderNotLockableStatus();
 
