@@ -147,10 +147,10 @@ fi
 # own imports; Qt's plugins for the screen and the style; qt.conf, so that
 # Qt's translations folder is the one beside the program; qtbase_ru.qm; the
 # font. A DLL found in none of those folders must be one of Windows' own:
-# one that Wine has too, or an API set (api-ms-win-*, which the loader maps
+# one that Wine has too (a .dll or a driver's .drv, as WINSPOOL.DRV), or an API set (api-ms-win-*, which the loader maps
 # to the DLL that holds it).
 dll_folders=("$qt/bin" "$(dirname "$("$triple-g++-posix" -print-file-name=libstdc++-6.dll)")" "/usr/$triple/lib")
-wine_dlls="$(dpkg -L libwine | sed -n -e 's|.*/x86_64-windows/\([^/]*\.dll\)$|\1|p' | tr '[:upper:]' '[:lower:]')"
+wine_dlls="$(dpkg -L libwine | sed -n -e 's#.*/x86_64-windows/\([^/]*\.\(dll\|drv\)\)$#\1#p' | tr '[:upper:]' '[:lower:]')"
 deploy_imports() {  # the PE file, the folder its DLLs go to
   local name found folder
   while read -r name; do
@@ -228,8 +228,9 @@ echo "The programs for Windows built in $(($(date +%s) - started)) s"
 # platform only for the tests.
 bin="$out/bin"
 rm -rf "$bin"
-# The print support plugin lists Windows' printers in the print dialog.
-plugins=(platforms/qwindows.dll printsupport/windowsprintersupport.dll)
+# Qt 6 lists Windows' printers from inside Qt6PrintSupport.dll (there is no
+# print support plugin for Windows any more), so the platform is the only one.
+plugins=(platforms/qwindows.dll)
 deploy "$bin" "$programs/src/app/tomewise.exe" "$programs/src/launch/tomewise-launch.exe" \
   "$out/core/src/export/tomewise-export.exe" "$out/core/src/import/tomewise-import.exe" \
   "$out/core/src/merge/tomewise-merge.exe" "$out/core/src/tables/tomewise-tables.exe" \
