@@ -61,18 +61,30 @@ toolchain="$root/cmake/toolchains/mingw-w64.cmake"
 triple=x86_64-w64-mingw32
 mkdir -p "$out"
 
+# --- Wine: the build's own prefix, ended with the script --------------------
+# Whatever runs a Windows program (the tests' discovery in the build, the
+# legs below) runs it in build/windows/wine, never in ~/.wine; the prefix
+# gets folders of its own in place of Wine's links into $HOME as soon as it
+# is made (scripts/windows/wine-prefix.sh), and its server and every program
+# left in it end with this script, however it ends.
+# shellcheck source=scripts/windows/wine-prefix.sh
+. "$root/scripts/windows/wine-prefix.sh"
+export WINEPREFIX="$out/wine" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+trap wine_prefix_end EXIT
+
 # --- Debian packages -------------------------------------------------------
 # The cross compiler (its posix flavour: std::thread), Wine to run what it
 # builds, the host's Qt for moc/rcc/uic and its CMake files (Qt6HostInfo),
 # dpkg-dev to unpack the source package, Qt's Russian texts, the font, and
 # the virtual X server, xwininfo and ImageMagick for the picture; zip and
-# NSIS for the package.
+# NSIS for the package; xdotool to answer the uninstaller's box and the
+# locales' sources to show it as a Russian Windows does.
 packages=(
   g++-mingw-w64-x86-64-posix wine wine64
   cmake ninja-build dpkg-dev perl
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n fonts-dejavu-extra
   xvfb xauth x11-utils imagemagick
-  zip nsis
+  zip nsis xdotool locales
 )
 as_root=()
 if [ "$(id -u)" -ne 0 ]; then as_root=(sudo); fi
@@ -208,6 +220,7 @@ ls "$probe/bin"
 # makes them, in build/windows/core; then the window and its launcher, built
 # with Qt for Windows; with --window-tests also the window's tests.
 "$root/scripts/windows/build-tools.sh" --jobs "$jobs"
+wine_prefix_ready
 program_prefixes+=("$out/uchardet" "$out/expat" "$out/libzip")
 version="$(sed -n -e 's/^project(Tomewise VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)"
 # The prefixes of what the programs are built on: Qt, and what is added above.
@@ -250,8 +263,9 @@ cp -r "$bin" "$stage/$package"
 (cd "$stage" && zip -q -r -X -9 "$zip_file" "$package")
 rm -rf "$stage"
 
-# The installer's list of files, as the commands that install them and those
-# that remove exactly them again.
+# The installer's list of files: the commands that install them, and each
+# file and folder (deepest first) handed to a macro of tomewise.nsi, which
+# checks them for being in use and removes exactly them again.
 files_nsh="$out/installer-files.nsh"
 {
   echo '!macro INSTALL_FILES'
@@ -260,9 +274,11 @@ files_nsh="$out/installer-files.nsh"
     find "$bin/$folder" -maxdepth 1 -type f -printf '  File "%p"\n' | sort
   done < <(cd "$bin" && find . -type d -printf '%P\n' | sort)
   echo '!macroend'
-  echo '!macro REMOVE_FILES'
-  (cd "$bin" && find . -type f -printf '%P\n' | sort) | sed -e 's|/|\\|g' -e 's|^\(.*\)$|  Delete "$INSTDIR\\\1"|'
-  (cd "$bin" && find . -mindepth 1 -type d -printf '%P\n' | sort -r) | sed -e 's|/|\\|g' -e 's|^\(.*\)$|  RMDir "$INSTDIR\\\1"|'
+  echo '!macro FOR_EACH_FILE MACRO'
+  (cd "$bin" && find . -type f -printf '%P\n' | sort) | sed -e 's|/|\\|g' -e 's|^\(.*\)$|  !insertmacro ${MACRO} "\1"|'
+  echo '!macroend'
+  echo '!macro FOR_EACH_FOLDER MACRO'
+  (cd "$bin" && find . -mindepth 1 -type d -printf '%P\n' | sort -r) | sed -e 's|/|\\|g' -e 's|^\(.*\)$|  !insertmacro ${MACRO} "\1"|'
   echo '!macroend'
   echo "!define SIZE_KB $(du -sk "$bin" | cut -f1)"
 } >"$files_nsh"
@@ -273,21 +289,12 @@ echo "The zip: $zip_file ($(du -h "$zip_file" | cut -f1))"
 echo "The installer: $installer ($(du -h "$installer" | cut -f1))"
 
 # --- Under Wine ---------------------------------------------------------------
-# A Wine prefix of the build's own, made once, that sees none of this
-# machine's fonts (an empty fontconfig), as a Windows without DejaVu; no Mono
-# or Gecko asked for. Wine hands a program none of the QT_* variables of the
+# The programs under Wine see none of this machine's fonts (an empty
+# fontconfig), as on a Windows without DejaVu; no Mono or Gecko asked for. Wine hands a program none of the QT_* variables of the
 # environment: they are set inside it, with cmd.
 printf '<?xml version="1.0"?>\n<!DOCTYPE fontconfig SYSTEM "fonts.dtd">\n<fontconfig/>\n' >"$out/no-fonts.conf"
-export WINEPREFIX="$out/wine" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 export FONTCONFIG_FILE="$out/no-fonts.conf"
 wine=$(command -v wine64 || command -v wine)
-if [ "$run" -eq 1 ] || [ "$test" -eq 1 ]; then
-  if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    echo "Making the Wine prefix $WINEPREFIX"
-    "$wine" wineboot --init >/dev/null 2>&1
-    wineserver --wait
-  fi
-fi
 # The test runs twice: offscreen, and on the Windows platform in a virtual X
 # server. Qt's test log goes to the debugger's channel unless it is told that
 # a console reads it (Wine's console is not a Windows console window).
@@ -325,20 +332,7 @@ fi
 # picture; then the installer, installed, started and uninstalled.
 if [ "$window_tests" -eq 1 ]; then
   leg_started=$(date +%s)
-  if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    echo "Making the Wine prefix $WINEPREFIX"
-    "$wine" wineboot --init >/dev/null 2>&1
-    wineserver --wait
-  fi
-  # Wine links the user's Documents, Desktop and the other shell folders to
-  # the home folder of this machine: the installer and the launcher below
-  # would then make (and this script remove) ~/Tomewise, where the Linux
-  # launcher keeps a real catalogue. In this prefix they are folders of
-  # its own.
   wine_user="$WINEPREFIX/drive_c/users/$(id -un)"
-  for folder in "$wine_user"/*; do
-    if [ -L "$folder" ]; then rm "$folder" && mkdir "$folder"; fi
-  done
   tests_bin="$out/window-tests"
   rm -rf "$tests_bin"
   plugins=(platforms/qwindows.dll platforms/qoffscreen.dll)
@@ -440,12 +434,110 @@ if [ "$window_tests" -eq 1 ]; then
     echo "FAIL: the installed launcher made no catalogue in $documents"
     failed=1
   fi
+
+  # --- The uninstaller and the installer while the window runs ----------------
+  # The installed window runs on a catalogue of its own. The uninstaller,
+  # started as from "Apps & features", asks to close it: the box is pictured
+  # (Wine in Russian, with the machine's fonts, as Windows has fonts with
+  # Cyrillic; the prefix's own fonts have none) and the uninstaller ended.
+  # Silently (/S), the uninstaller (a copy run in place, "_?=", as its own
+  # process gives no error level) and the installer fail, and the plain
+  # "uninstall.exe /S" of the entry returns; none of them removes or
+  # changes a file. Wine keeps a running program's .exe and DLLs from being
+  # opened for writing, as Windows does, which is how both find it.
+  box_shot="$out/uninstall-busy-wine.png"
+  rm -f "$box_shot"
+  russian="$out/locale"
+  if [ ! -d "$russian/ru_RU.UTF-8" ]; then
+    mkdir -p "$russian"
+    localedef -i ru_RU -f UTF-8 "$russian/ru_RU.UTF-8" >/dev/null 2>&1 || rm -rf "${russian:?}/ru_RU.UTF-8"
+  fi
+  running_catalogue="$(mktemp -d)"
+  cp data/sample/bBook.tmw data/sample/bJanr.tmw data/sample/bPolka.tmw "$running_catalogue/"
+  installed_windows="$("$wine" winepath -w "$installed" 2>/dev/null | tr -d '\r')"
+  wineserver -k 2>/dev/null || true
+  export TOMEWISE_WINE="$wine" TOMEWISE_INSTALLED="$installed" TOMEWISE_INSTALLED_WINDOWS="$installed_windows" \
+    TOMEWISE_CATALOGUE="$running_catalogue" TOMEWISE_SHOT="$box_shot" TOMEWISE_INSTALLER="$installer" \
+    TOMEWISE_LOCALES="$russian" TOMEWISE_RESULTS="$out/busy-uninstall.log"
+  xvfb-run -a -s "-screen 0 900x600x24" bash -c '
+    set -uo pipefail
+    windows() { xwininfo -root -tree 2>/dev/null | grep -E "^ +0x[0-9a-f]+ \"$1\": \(" | grep -v " 1x1+" || true; }
+    cd "$TOMEWISE_CATALOGUE"
+    "$TOMEWISE_WINE" "$TOMEWISE_INSTALLED/tomewise.exe" &
+    for _ in $(seq 300); do [ -n "$(windows Tomewise)" ] && break; sleep 0.1; done
+    [ -n "$(windows Tomewise)" ] || { echo "window: did not appear"; exit 1; }
+    sleep 2
+    (env -u FONTCONFIG_FILE LOCPATH="$TOMEWISE_LOCALES" LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8 \
+      "$TOMEWISE_WINE" "$TOMEWISE_INSTALLED/uninstall.exe" >/dev/null 2>&1 &)
+    box=""
+    for _ in $(seq 300); do box="$(windows "Удаление Tomewise" | head -n 1)"; [ -n "$box" ] && break; sleep 0.1; done
+    if [ -n "$box" ]; then
+      sleep 2  # the first paint
+      box="$(windows "Удаление Tomewise" | head -n 1)"
+      size=$(awk "{for (i = 1; i <= NF; i++) if (\$i ~ /^[0-9]+x[0-9]+\\+/) {print \$i; exit}}" <<<"$box")
+      import -window root "$TOMEWISE_CATALOGUE/screen.png"
+      convert "$TOMEWISE_CATALOGUE/screen.png" -crop "$size" +repage -strip "$TOMEWISE_SHOT"
+      echo "box: $size"
+    else
+      echo "box: none"
+    fi
+    # Cancel (Escape) ends it, as the box says.
+    if [ -n "$box" ]; then
+      xdotool windowfocus --sync "$(awk "{print \$1}" <<<"$box")" key Escape 2>/dev/null
+      for _ in $(seq 100); do [ -z "$(windows "Удаление Tomewise")" ] && break; sleep 0.1; done
+      [ -z "$(windows "Удаление Tomewise")" ] && echo "box cancelled: yes" || echo "box cancelled: no"
+    fi
+    cp "$TOMEWISE_INSTALLED/uninstall.exe" "$TOMEWISE_CATALOGUE/uninstall-copy.exe"
+    timeout 120 "$TOMEWISE_WINE" "$TOMEWISE_CATALOGUE/uninstall-copy.exe" /S "_?=$TOMEWISE_INSTALLED_WINDOWS" >/dev/null 2>&1
+    echo "silent uninstaller: $?"
+    timeout 120 "$TOMEWISE_WINE" "$TOMEWISE_INSTALLED/uninstall.exe" /S >/dev/null 2>&1
+    echo "entry uninstaller: $?"
+    sleep 3  # the copy it starts
+    timeout 120 "$TOMEWISE_WINE" "$TOMEWISE_INSTALLER" /S >/dev/null 2>&1
+    echo "silent installer: $?"
+    wineserver -k 2>/dev/null || true
+  ' >"$TOMEWISE_RESULTS" 2>&1
+  rm -rf "$running_catalogue"
+  uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tomewise'
+  installation_whole() {
+    [ -f "$installed/uninstall.exe" ] && [ -f "$shortcut" ] && diff -r -q "$bin" "$installed" --exclude=uninstall.exe >/dev/null &&
+      "$wine" reg query "$uninstall_key" /v UninstallString >/dev/null 2>&1
+  }
+  result() { sed -n -e "s/^$1: //p" "$out/busy-uninstall.log" | head -n 1; }
+  if [ -n "$(result box)" ] && [ "$(result box)" != none ] && [ -f "$box_shot" ] && [ "$(result 'box cancelled')" = yes ]; then
+    echo "The uninstaller, with the window running, asked to close it ($box_shot, $(result box)); Cancel ended it"
+  else
+    echo "FAIL: the uninstaller showed no box while the window ran, or Cancel did not end it ($out/busy-uninstall.log)"
+    failed=1
+  fi
+  if [ "$(result 'silent uninstaller')" -ne 0 ] 2>/dev/null && [ "$(result 'silent installer')" -ne 0 ] 2>/dev/null &&
+    [ "$(result 'entry uninstaller')" -lt 124 ] 2>/dev/null && installation_whole; then
+    echo "With the window running, the silent uninstaller failed with $(result 'silent uninstaller') and the silent installer with $(result 'silent installer'), and the installation is whole"
+  else
+    echo "FAIL: with the window running, a silent run succeeded, hung or changed the installation ($out/busy-uninstall.log)"
+    failed=1
+  fi
+
+  # Once the window has ended, the uninstaller removes everything it
+  # installed and the folder, and leaves the catalogue.
   "$wine" "$installed/uninstall.exe" /S
   wineserver --wait
-  if [ ! -e "$installed" ] && [ ! -e "$shortcut" ] && [ -f "$documents/bBook.tmw" ]; then
-    echo "The uninstaller removed the programs and the shortcut and left the catalogue"
+  if [ ! -e "$installed" ] && [ ! -e "$shortcut" ] && [ -f "$documents/bBook.tmw" ] &&
+    ! "$wine" reg query "$uninstall_key" >/dev/null 2>&1; then
+    echo "The uninstaller removed the programs, their folder, the shortcut and its entry, and left the catalogue"
   else
-    echo "FAIL: the uninstaller left $(find "$installed" -type f 2>/dev/null | wc -l) files or the shortcut, or took the catalogue"
+    echo "FAIL: the uninstaller left $(find "$installed" -type f 2>/dev/null | wc -l) files, the folder, the shortcut or its entry, or took the catalogue"
+    failed=1
+  fi
+  wineserver -k 2>/dev/null || true
+  wineserver --wait
+
+  # Nothing of the prefix leads out of it, after all the leg ran in it.
+  links_out="$(wine_prefix_links_out "$WINEPREFIX")"
+  if [ -z "$links_out" ]; then
+    echo "The Wine prefix has no link out of itself"
+  else
+    echo "FAIL: the Wine prefix links out of itself: $links_out"
     failed=1
   fi
   echo "The window's leg under Wine took $(($(date +%s) - leg_started)) s"
