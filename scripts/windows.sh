@@ -76,15 +76,15 @@ trap wine_prefix_end EXIT
 # The cross compiler (its posix flavour: std::thread), Wine to run what it
 # builds, the host's Qt for moc/rcc/uic and its CMake files (Qt6HostInfo),
 # dpkg-dev to unpack the source package, Qt's Russian texts, the font, and
-# the virtual X server, xwininfo and ImageMagick for the picture; zip and
-# NSIS for the package; xdotool to answer the uninstaller's box and the
+# the virtual X server, xwininfo and ImageMagick for the picture; NSIS for
+# the installer (CMake makes the zip); xdotool to answer the uninstaller's box and the
 # locales' sources to show it as a Russian Windows does.
 packages=(
   g++-mingw-w64-x86-64-posix wine wine64
   cmake ninja-build dpkg-dev perl
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n fonts-dejavu-extra
   xvfb xauth x11-utils imagemagick
-  zip nsis xdotool locales
+  nsis xdotool locales
 )
 as_root=()
 if [ "$(id -u)" -ne 0 ]; then as_root=(sudo); fi
@@ -150,6 +150,9 @@ else
   cmake --install "$out/qt-build" >"$out/qt-install.log" 2>&1
   finished=$(date +%s)
   echo "$wanted_stamp" >"$stamp"
+  # (for scripts/windows/describe.sh, as scripts/windows/build-log.sh keeps it)
+  echo "$((finished - started)) $jobs $(grep -c -E '^\[[1-9][0-9]*/[0-9]+\] ' "$out/qt-build.log" || true)" \
+    "$(date -u +%Y-%m-%dT%H:%MZ)" >"$qt/.tomewise-build-time"
   echo "Qt $qt_version for Windows built in $((finished - started)) s with $jobs jobs"
 fi
 
@@ -232,8 +235,11 @@ cmake -S "$root" -B "$programs" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOL
   { cat "$out/program-configure.log" >&2; exit 1; }
 program_targets=(tomewise tomewise-launch)
 if [ "$window_tests" -eq 1 ]; then program_targets+=(ui_tests ui_monkey_test launch_tests); fi
+# No compiler warning: the build fails on one (scripts/windows/build-log.sh).
+# shellcheck source=scripts/windows/build-log.sh
+. "$root/scripts/windows/build-log.sh"
 started=$(date +%s)
-cmake --build "$programs" -j "$jobs" --target "${program_targets[@]}"
+logged_build "$programs" "$jobs" cmake --build "$programs" -j "$jobs" --target "${program_targets[@]}"
 echo "The programs for Windows built in $(($(date +%s) - started)) s"
 
 # build/windows/bin: what the package holds, and what runs from its own
@@ -249,6 +255,14 @@ deploy "$bin" "$programs/src/app/tomewise.exe" "$programs/src/launch/tomewise-la
   "$out/core/src/merge/tomewise-merge.exe" "$out/core/src/tables/tomewise-tables.exe" \
   "$out/core/src/report_tool/tomewise-report.exe"
 cp LICENSE "$bin/COPYING.txt"
+# --- ПРОЧТИТЕ.txt -----------------------------------------------------------
+# What to start, where the catalogue lives, the tools in brief, in Russian
+# and in English: packaging/windows/readme.txt, written out for Notepad
+# (UTF-8 with its byte order mark, CR LF).
+{
+  printf '\xef\xbb\xbf'
+  sed -e 's/\r$//' -e 's/$/\r/' packaging/windows/readme.txt
+} >"$bin/ПРОЧТИТЕ.txt"
 echo "The programs and what they need: $bin"
 
 # --- The package ----------------------------------------------------------------
@@ -260,7 +274,10 @@ stage="$out/package"
 rm -rf "$stage" "$zip_file"
 mkdir -p "$stage"
 cp -r "$bin" "$stage/$package"
-(cd "$stage" && zip -q -r -X -9 "$zip_file" "$package")
+# Names in UTF-8, marked so (ПРОЧТИТЕ.txt): Windows' own zip folders read
+# an unmarked name in the OEM code page. Info-ZIP's zip here marks none;
+# CMake's archiver (libarchive) does.
+(cd "$stage" && LC_ALL=C.UTF-8 cmake -E tar cf "$zip_file" --format=zip "$package")
 rm -rf "$stage"
 
 # The installer's list of files: the commands that install them, and each
@@ -332,6 +349,11 @@ fi
 # picture; then the installer, installed, started and uninstalled.
 if [ "$window_tests" -eq 1 ]; then
   leg_started=$(date +%s)
+  # Each result is also kept in build/windows/window-leg.log, from which
+  # scripts/windows/describe.sh writes them into docs/windows.md.
+  leg_log="$out/window-leg.log"
+  : >"$leg_log"
+  say() { echo "$*"; echo "$*" >>"$leg_log"; }
   wine_user="$WINEPREFIX/drive_c/users/$(id -un)"
   tests_bin="$out/window-tests"
   rm -rf "$tests_bin"
@@ -344,7 +366,7 @@ if [ "$window_tests" -eq 1 ]; then
     # The X11 tests are the Linux build's; the launcher's program test
     # starts a shell script as its window.
     "$wine" cmd /c "set QT_FORCE_STDERR_LOGGING=1&& $suite.exe --gtest_brief=1" >"$out/$suite.log" 2>&1 || failed=1
-    echo "$suite under Wine: $(grep -E '^\[  PASSED  \]|^\[  SKIPPED \] [0-9]+ test|FAILED TESTS?$' "$out/$suite.log" | tr '\n' ' ')(log: $out/$suite.log)"
+    say "$suite under Wine: $(grep -E '^\[  PASSED  \]|^\[  SKIPPED \] [0-9]+ test|FAILED TESTS?$' "$out/$suite.log" | tr '\n' ' ')(log: $out/$suite.log)"
   done
   # The end of the session as Windows says it, to a window of the Windows
   # platform (the offscreen one has no window procedure). Each run on a
@@ -354,7 +376,7 @@ if [ "$window_tests" -eq 1 ]; then
   xvfb-run -a -s "-screen 0 900x600x24" "$wine" cmd /c \
     "set QT_FORCE_STDERR_LOGGING=1&& set QT_QPA_PLATFORM=windows&& ui_tests.exe --gtest_brief=1 --gtest_filter=Ways/SessionEndTest.*:*OtherWindowSystemMessages*" \
     >"$out/ui_tests-windows-platform.log" 2>&1 || failed=1
-  echo "The session end on the Windows platform: $(grep -E '^\[  PASSED  \]|FAILED TESTS?$' "$out/ui_tests-windows-platform.log" | tr '\n' ' ')(log: $out/ui_tests-windows-platform.log)"
+  say "The session end on the Windows platform: $(grep -E '^\[  PASSED  \]|FAILED TESTS?$' "$out/ui_tests-windows-platform.log" | tr '\n' ' ')(log: $out/ui_tests-windows-platform.log)"
   cd "$root"
 
   # The picture: the window on the sample catalogue, cut out of the screen
@@ -393,9 +415,9 @@ if [ "$window_tests" -eq 1 ]; then
   if [ -f "$shot" ]; then
     differing="$(compare -metric AE -fuzz 10% "$shot" docs/images/main-window.png "$out/main-window-wine-difference.png" 2>&1 >/dev/null || true)"
     if [ "$(identify -format %wx%h "$shot")" = 714x351 ] && [ "$differing" -le "$allowed" ] 2>/dev/null; then
-      echo "The window under Wine: $shot, $differing pixels differ from docs/images/main-window.png at 10 % fuzz (at most $allowed)"
+      say "The window under Wine: $shot, $differing pixels differ from docs/images/main-window.png at 10 % fuzz (at most $allowed)"
     else
-      echo "FAIL: the window under Wine ($shot, $(identify -format %wx%h "$shot")) differs from docs/images/main-window.png in $differing pixels at 10 % fuzz, more than $allowed (see $out/main-window-wine-difference.png)"
+      say "FAIL: the window under Wine ($shot, $(identify -format %wx%h "$shot")) differs from docs/images/main-window.png in $differing pixels at 10 % fuzz, more than $allowed (see $out/main-window-wine-difference.png)"
       failed=1
     fi
   fi
@@ -416,9 +438,9 @@ if [ "$window_tests" -eq 1 ]; then
   wineserver --wait
   if [ -f "$installed/tomewise.exe" ] && [ -f "$installed/uninstall.exe" ] && [ -f "$shortcut" ] &&
     diff -r -q "$bin" "$installed" --exclude=uninstall.exe >/dev/null; then
-    echo "The installer put $(find "$installed" -type f | wc -l) files in $installed and the Start menu shortcut"
+    say "The installer put $(find "$installed" -type f | wc -l) files in $installed and the Start menu shortcut"
   else
-    echo "FAIL: the installer did not install the programs and the shortcut"
+    say "FAIL: the installer did not install the programs and the shortcut"
     failed=1
   fi
   wineserver -k 2>/dev/null || true
@@ -429,9 +451,9 @@ if [ "$window_tests" -eq 1 ]; then
     wineserver -k 2>/dev/null || true
   ' "$wine" "$installed" "$documents"
   if [ -f "$documents/bBook.tmw" ] && [ -f "$documents/bJanr.tmw" ] && [ -f "$documents/bPolka.tmw" ]; then
-    echo "The installed launcher made a new catalogue in Documents\\Tomewise"
+    say "The installed launcher made a new catalogue in Documents\\Tomewise"
   else
-    echo "FAIL: the installed launcher made no catalogue in $documents"
+    say "FAIL: the installed launcher made no catalogue in $documents"
     failed=1
   fi
 
@@ -505,16 +527,16 @@ if [ "$window_tests" -eq 1 ]; then
   }
   result() { sed -n -e "s/^$1: //p" "$out/busy-uninstall.log" | head -n 1; }
   if [ -n "$(result box)" ] && [ "$(result box)" != none ] && [ -f "$box_shot" ] && [ "$(result 'box cancelled')" = yes ]; then
-    echo "The uninstaller, with the window running, asked to close it ($box_shot, $(result box)); Cancel ended it"
+    say "The uninstaller, with the window running, asked to close it ($box_shot, $(result box)); Cancel ended it"
   else
-    echo "FAIL: the uninstaller showed no box while the window ran, or Cancel did not end it ($out/busy-uninstall.log)"
+    say "FAIL: the uninstaller showed no box while the window ran, or Cancel did not end it ($out/busy-uninstall.log)"
     failed=1
   fi
   if [ "$(result 'silent uninstaller')" -ne 0 ] 2>/dev/null && [ "$(result 'silent installer')" -ne 0 ] 2>/dev/null &&
     [ "$(result 'entry uninstaller')" -lt 124 ] 2>/dev/null && installation_whole; then
-    echo "With the window running, the silent uninstaller failed with $(result 'silent uninstaller') and the silent installer with $(result 'silent installer'), and the installation is whole"
+    say "With the window running, the silent uninstaller failed with $(result 'silent uninstaller') and the silent installer with $(result 'silent installer'), and the installation is whole"
   else
-    echo "FAIL: with the window running, a silent run succeeded, hung or changed the installation ($out/busy-uninstall.log)"
+    say "FAIL: with the window running, a silent run succeeded, hung or changed the installation ($out/busy-uninstall.log)"
     failed=1
   fi
 
@@ -524,9 +546,9 @@ if [ "$window_tests" -eq 1 ]; then
   wineserver --wait
   if [ ! -e "$installed" ] && [ ! -e "$shortcut" ] && [ -f "$documents/bBook.tmw" ] &&
     ! "$wine" reg query "$uninstall_key" >/dev/null 2>&1; then
-    echo "The uninstaller removed the programs, their folder, the shortcut and its entry, and left the catalogue"
+    say "The uninstaller removed the programs, their folder, the shortcut and its entry, and left the catalogue"
   else
-    echo "FAIL: the uninstaller left $(find "$installed" -type f 2>/dev/null | wc -l) files, the folder, the shortcut or its entry, or took the catalogue"
+    say "FAIL: the uninstaller left $(find "$installed" -type f 2>/dev/null | wc -l) files, the folder, the shortcut or its entry, or took the catalogue"
     failed=1
   fi
   wineserver -k 2>/dev/null || true
@@ -535,11 +557,11 @@ if [ "$window_tests" -eq 1 ]; then
   # Nothing of the prefix leads out of it, after all the leg ran in it.
   links_out="$(wine_prefix_links_out "$WINEPREFIX")"
   if [ -z "$links_out" ]; then
-    echo "The Wine prefix has no link out of itself"
+    say "The Wine prefix has no link out of itself"
   else
-    echo "FAIL: the Wine prefix links out of itself: $links_out"
+    say "FAIL: the Wine prefix links out of itself: $links_out"
     failed=1
   fi
-  echo "The window's leg under Wine took $(($(date +%s) - leg_started)) s"
+  say "The window's leg under Wine took $(($(date +%s) - leg_started)) s"
   exit "$failed"
 fi

@@ -105,7 +105,10 @@ core="$out/core"
 cmake -S . -B "$core" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
   -DCMAKE_PREFIX_PATH="$uchardet;$expat;$libzip" -DTOMEWISE_BUILD_UI=OFF -DTOMEWISE_BUILD_BENCH=OFF >"$out/core-configure.log" 2>&1 ||
   { cat "$out/core-configure.log" >&2; exit 1; }
-cmake --build "$core" -j "$jobs"
+# No compiler warning: the build fails on one (scripts/windows/build-log.sh).
+# shellcheck source=scripts/windows/build-log.sh
+. "$root/scripts/windows/build-log.sh"
+logged_build "$core" "$jobs" cmake --build "$core" -j "$jobs"
 mkdir -p "$out/bin"
 cp "$core/src/export/tomewise-export.exe" "$core/src/import/tomewise-import.exe" \
   "$core/src/merge/tomewise-merge.exe" "$core/src/tables/tomewise-tables.exe" \
