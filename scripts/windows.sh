@@ -152,7 +152,7 @@ else
   echo "$wanted_stamp" >"$stamp"
   # (for scripts/windows/describe.sh, as scripts/windows/build-log.sh keeps it)
   echo "$((finished - started)) $jobs $(grep -c -E '^\[[1-9][0-9]*/[0-9]+\] ' "$out/qt-build.log" || true)" \
-    "$(date -u +%Y-%m-%dT%H:%MZ)" >"$qt/.tomewise-build-time"
+    "$(date -u +%Y-%m-%dT%H:%MZ) $(cut -d ' ' -f 1 /proc/loadavg)" >"$qt/.tomewise-build-time"
   echo "Qt $qt_version for Windows built in $((finished - started)) s with $jobs jobs"
 fi
 
@@ -438,7 +438,7 @@ if [ "$window_tests" -eq 1 ]; then
   wineserver --wait
   if [ -f "$installed/tomewise.exe" ] && [ -f "$installed/uninstall.exe" ] && [ -f "$shortcut" ] &&
     diff -r -q "$bin" "$installed" --exclude=uninstall.exe >/dev/null; then
-    say "The installer put $(find "$installed" -type f | wc -l) files in $installed and the Start menu shortcut"
+    say "The installer put $(find "$installed" -type f | wc -l) files in %LOCALAPPDATA%\\Programs\\Tomewise and the Start menu shortcut"
   else
     say "FAIL: the installer did not install the programs and the shortcut"
     failed=1
@@ -538,6 +538,28 @@ if [ "$window_tests" -eq 1 ]; then
   else
     say "FAIL: with the window running, a silent run succeeded, hung or changed the installation ($out/busy-uninstall.log)"
     failed=1
+  fi
+
+  # A file that cannot be removed though nothing runs (here: the fonts'
+  # folder made immutable, where the machine lets root do so): the
+  # uninstaller removes the rest, fails, and keeps itself and its entry.
+  if chattr +i "$installed/fonts" 2>/dev/null; then
+    uninstall_copy="$(mktemp -d)/uninstall.exe"
+    cp "$installed/uninstall.exe" "$uninstall_copy"
+    partial=0
+    "$wine" "$uninstall_copy" /S "_?=$installed_windows" >/dev/null 2>&1 || partial=$?
+    wineserver --wait
+    chattr -i "$installed/fonts"
+    rm -rf "$(dirname "$uninstall_copy")"
+    if [ "$partial" -ne 0 ] && [ -f "$installed/fonts/DejaVuSansCondensed.ttf" ] && [ -f "$installed/uninstall.exe" ] &&
+      [ ! -e "$installed/tomewise.exe" ] && "$wine" reg query "$uninstall_key" >/dev/null 2>&1; then
+      say "With a folder it could not empty, the uninstaller failed with $partial, removed the rest and kept itself and its entry"
+    else
+      say "FAIL: with a folder it could not empty, the uninstaller ended with $partial, or did not keep itself and its entry"
+      failed=1
+    fi
+  else
+    say "The uninstaller's failure on a file it cannot remove: not tried (no chattr +i here)"
   fi
 
   # Once the window has ended, the uninstaller removes everything it

@@ -22,7 +22,7 @@ end='<!-- measured: end -->'
 grep -qxF "$begin" "$doc" && grep -qxF "$end" "$doc" ||
   { echo "$doc has no marker lines: $begin ... $end" >&2; exit 1; }
 
-megabytes() { awk -v b="$1" 'BEGIN { printf "%.1f", b / 1048576 }'; }
+megabytes() { awk -v b="$1" 'BEGIN { printf "%.2f", b / 1048576 }'; }
 bytes() { stat -c %s "$1"; }
 # A table of the files of a folder (FOLDER [LIST]: only those in LIST).
 files_table() {
@@ -35,14 +35,14 @@ files_table() {
     echo "| \`$file\` | $size | $(megabytes "$size") |"
   done < <(cd "$folder" && find . -type f -printf '%P\n' | LC_ALL=C sort -f)
 }
-# A logged build time: FILE holds "SECONDS JOBS STEPS DATE".
+# A logged build time: FILE holds "SECONDS JOBS STEPS DATE LOAD".
 build_row() {  # what was built, the log file
-  local seconds jobs steps date
+  local seconds jobs steps date load
   if [ -f "$2" ]; then
-    read -r seconds jobs steps date <"$2"
-    echo "| $1 | $jobs | $steps | $seconds s | $date |"
+    read -r seconds jobs steps date load <"$2"
+    echo "| $1 | $jobs | $steps | $seconds s | $date | ${load:-} |"
   else
-    echo "| $1 | | | not logged | |"
+    echo "| $1 | | | not logged | | |"
   fi
 }
 # The files of FOLDER that the package does not have.
@@ -55,7 +55,7 @@ trap 'rm -f "$part"' EXIT
 {
   echo "$begin"
   echo
-  echo "Measured $(date -u +%Y-%m-%d) on a machine with $(nproc) processors" \
+  echo "Written $(date -u +%Y-%m-%d) on a machine with $(nproc) processors" \
     "(load average $(cut -d ' ' -f 1-3 /proc/loadavg | sed 's/ /, /g') as this was written)," \
     "$(wine --version 2>/dev/null || echo 'no Wine'), Qt $(cat "$out/qt/.tomewise-built" 2>/dev/null | cut -d ' ' -f 1 || echo '(not built)')," \
     "$(x86_64-w64-mingw32-g++-posix -dumpfullversion 2>/dev/null | sed 's/^/mingw-w64 g++ /' || echo 'no mingw-w64')."
@@ -84,8 +84,8 @@ trap 'rm -f "$part"' EXIT
   echo
   echo '**The builds**, as last logged (the steps are those Ninja ran; a build with nothing to do logs nothing):'
   echo
-  echo '| Build | Jobs | Steps | Time | When |'
-  echo '| --- | ---: | ---: | ---: | --- |'
+  echo '| Build | Jobs | Steps | Time | When | Load average at its end |'
+  echo '| --- | ---: | ---: | ---: | --- | ---: |'
   build_row "Qt for Windows (\`build/windows/qt\`, installation included)" "$out/qt/.tomewise-build-time"
   build_row "the Qt-free part and its tests (\`build/windows/core\`)" "$out/core/.tomewise-build-time"
   build_row "the window, its launcher (and with \`--window-tests\` its tests; \`build/windows/program\`)" "$out/program/.tomewise-build-time"

@@ -1,5 +1,6 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # SPDX-FileCopyrightText: 2026 The Tomewise developers
+# shellcheck shell=bash
 # The Wine prefix of the Windows build, sourced by the scripts that run Wine
 # (scripts/windows.sh, scripts/windows/build-tools.sh,
 # scripts/ci.d/50-windows.sh); WINEPREFIX names it.
