@@ -64,18 +64,31 @@ toolchain="$root/cmake/toolchains/mingw-w64.cmake"
 triple=x86_64-w64-mingw32
 mkdir -p "$out"
 
+# --- Wine: the build's own prefix, ended with the script --------------------
+# Whatever runs a Windows program (the tests' discovery in the build, the
+# legs below) runs it in build/windows/wine, never in ~/.wine; the prefix
+# gets folders of its own in place of Wine's links into $HOME as soon as it
+# is made (scripts/windows/wine-prefix.sh), and its server and every program
+# left in it end with this script, however it ends.
+# shellcheck source=scripts/windows/wine-prefix.sh
+. "$root/scripts/windows/wine-prefix.sh"
+export WINEPREFIX="$out/wine" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+trap wine_prefix_end EXIT
+
 # --- Debian packages -------------------------------------------------------
 # The cross compiler (its posix flavour: std::thread), Wine to run what it
 # builds, the host's Qt for moc/rcc/uic and its CMake files (Qt6HostInfo),
 # dpkg-dev to unpack the source package, Qt's Russian texts, the font, and
-# the virtual X server, xwininfo and ImageMagick for the picture, xdotool
-# and poppler's tools for the reports' check; zip and NSIS for the package.
+# the virtual X server, xwininfo and ImageMagick for the picture; poppler's
+# tools for the reports' check; NSIS for the installer (CMake makes the zip);
+# xdotool to answer the uninstaller's box and drive the window, and the
+# locales' sources to show it as a Russian Windows does.
 packages=(
   g++-mingw-w64-x86-64-posix wine wine64
   cmake ninja-build dpkg-dev perl
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n fonts-dejavu-extra
-  xvfb xauth x11-utils imagemagick xdotool poppler-utils
-  zip nsis
+  xvfb xauth x11-utils imagemagick poppler-utils
+  nsis xdotool locales
 )
 as_root=()
 if [ "$(id -u)" -ne 0 ]; then as_root=(sudo); fi
@@ -141,6 +154,9 @@ else
   cmake --install "$out/qt-build" >"$out/qt-install.log" 2>&1
   finished=$(date +%s)
   echo "$wanted_stamp" >"$stamp"
+  # (for scripts/windows/describe.sh, as scripts/windows/build-log.sh keeps it)
+  echo "$((finished - started)) $jobs $(grep -c -E '^\[[1-9][0-9]*/[0-9]+\] ' "$out/qt-build.log" || true)" \
+    "$(date -u +%Y-%m-%dT%H:%MZ) $(cut -d ' ' -f 1 /proc/loadavg)" >"$qt/.tomewise-build-time"
   echo "Qt $qt_version for Windows built in $((finished - started)) s with $jobs jobs"
 fi
 
@@ -150,7 +166,7 @@ fi
 # own imports; Qt's plugins for the screen and the style; qt.conf, so that
 # Qt's translations folder is the one beside the program; qtbase_ru.qm; the
 # font. A DLL found in none of those folders must be one of Windows' own:
-# one that Wine has too, or an API set (api-ms-win-*, which the loader maps
+# one that Wine has too (a .dll or a driver's .drv, as WINSPOOL.DRV), or an API set (api-ms-win-*, which the loader maps
 # to the DLL that holds it).
 dll_folders=("$qt/bin" "$(dirname "$("$triple-g++-posix" -print-file-name=libstdc++-6.dll)")" "/usr/$triple/lib")
 wine_dlls="$(dpkg -L libwine | sed -n -e 's#.*/x86_64-windows/\([^/]*\.\(dll\|drv\)\)$#\1#p' | tr '[:upper:]' '[:lower:]')"
@@ -213,6 +229,7 @@ ls "$probe/bin"
 # makes them, in build/windows/core; then the window and its launcher, built
 # with Qt for Windows; with --window-tests also the window's tests.
 "$root/scripts/windows/build-tools.sh" --jobs "$jobs"
+wine_prefix_ready
 program_prefixes+=("$out/uchardet" "$out/expat" "$out/libzip")
 version="$(sed -n -e 's/^project(Tomewise VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)"
 # The prefixes of what the programs are built on: Qt, and what is added above.
@@ -224,8 +241,11 @@ cmake -S "$root" -B "$programs" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOL
   { cat "$out/program-configure.log" >&2; exit 1; }
 program_targets=(tomewise tomewise-launch tomewise-report)
 if [ "$window_tests" -eq 1 ]; then program_targets+=(ui_tests ui_monkey_test launch_tests); fi
+# No compiler warning: the build fails on one (scripts/windows/build-log.sh).
+# shellcheck source=scripts/windows/build-log.sh
+. "$root/scripts/windows/build-log.sh"
 started=$(date +%s)
-cmake --build "$programs" -j "$jobs" --target "${program_targets[@]}"
+logged_build "$programs" "$jobs" cmake --build "$programs" -j "$jobs" --target "${program_targets[@]}"
 echo "The programs for Windows built in $(($(date +%s) - started)) s"
 
 # build/windows/bin: what the package holds, and what runs from its own
@@ -234,13 +254,23 @@ echo "The programs for Windows built in $(($(date +%s) - started)) s"
 # Qt-free one build-tools.sh made).
 bin="$out/bin"
 rm -rf "$bin"
-# Qt 6 lists Windows' printers from Qt6PrintSupport.dll itself: no plugin.
+# Qt 6 lists Windows' printers from inside Qt6PrintSupport.dll (there is no
+# print support plugin for Windows any more); the offscreen platform is
+# tomewise-report's, which draws its PDF there.
 plugins=(platforms/qwindows.dll platforms/qoffscreen.dll)
 deploy "$bin" "$programs/src/app/tomewise.exe" "$programs/src/launch/tomewise-launch.exe" \
   "$out/core/src/export/tomewise-export.exe" "$out/core/src/import/tomewise-import.exe" \
   "$out/core/src/merge/tomewise-merge.exe" "$out/core/src/tables/tomewise-tables.exe" \
   "$programs/src/report_tool/tomewise-report.exe"
 cp LICENSE "$bin/COPYING.txt"
+# --- ПРОЧТИТЕ.txt -----------------------------------------------------------
+# What to start, where the catalogue lives, the tools in brief, in Russian
+# and in English: packaging/windows/readme.txt, written out for Notepad
+# (UTF-8 with its byte order mark, CR LF).
+{
+  printf '\xef\xbb\xbf'
+  sed -e 's/\r$//' -e 's/$/\r/' packaging/windows/readme.txt
+} >"$bin/ПРОЧТИТЕ.txt"
 echo "The programs and what they need: $bin"
 
 # --- The package ----------------------------------------------------------------
@@ -252,11 +282,15 @@ stage="$out/package"
 rm -rf "$stage" "$zip_file"
 mkdir -p "$stage"
 cp -r "$bin" "$stage/$package"
-(cd "$stage" && zip -q -r -X -9 "$zip_file" "$package")
+# Names in UTF-8, marked so (ПРОЧТИТЕ.txt): Windows' own zip folders read
+# an unmarked name in the OEM code page. Info-ZIP's zip here marks none;
+# CMake's archiver (libarchive) does.
+(cd "$stage" && LC_ALL=C.UTF-8 cmake -E tar cf "$zip_file" --format=zip "$package")
 rm -rf "$stage"
 
-# The installer's list of files, as the commands that install them and those
-# that remove exactly them again.
+# The installer's list of files: the commands that install them, and each
+# file and folder (deepest first) handed to a macro of tomewise.nsi, which
+# checks them for being in use and removes exactly them again.
 files_nsh="$out/installer-files.nsh"
 {
   echo '!macro INSTALL_FILES'
@@ -265,9 +299,11 @@ files_nsh="$out/installer-files.nsh"
     find "$bin/$folder" -maxdepth 1 -type f -printf '  File "%p"\n' | sort
   done < <(cd "$bin" && find . -type d -printf '%P\n' | sort)
   echo '!macroend'
-  echo '!macro REMOVE_FILES'
-  (cd "$bin" && find . -type f -printf '%P\n' | sort) | sed -e 's|/|\\|g' -e 's|^\(.*\)$|  Delete "$INSTDIR\\\1"|'
-  (cd "$bin" && find . -mindepth 1 -type d -printf '%P\n' | sort -r) | sed -e 's|/|\\|g' -e 's|^\(.*\)$|  RMDir "$INSTDIR\\\1"|'
+  echo '!macro FOR_EACH_FILE MACRO'
+  (cd "$bin" && find . -type f -printf '%P\n' | sort) | sed -e 's|/|\\|g' -e 's|^\(.*\)$|  !insertmacro ${MACRO} "\1"|'
+  echo '!macroend'
+  echo '!macro FOR_EACH_FOLDER MACRO'
+  (cd "$bin" && find . -mindepth 1 -type d -printf '%P\n' | sort -r) | sed -e 's|/|\\|g' -e 's|^\(.*\)$|  !insertmacro ${MACRO} "\1"|'
   echo '!macroend'
   echo "!define SIZE_KB $(du -sk "$bin" | cut -f1)"
 } >"$files_nsh"
@@ -278,21 +314,12 @@ echo "The zip: $zip_file ($(du -h "$zip_file" | cut -f1))"
 echo "The installer: $installer ($(du -h "$installer" | cut -f1))"
 
 # --- Under Wine ---------------------------------------------------------------
-# A Wine prefix of the build's own, made once, that sees none of this
-# machine's fonts (an empty fontconfig), as a Windows without DejaVu; no Mono
-# or Gecko asked for. Wine hands a program none of the QT_* variables of the
+# The programs under Wine see none of this machine's fonts (an empty
+# fontconfig), as on a Windows without DejaVu; no Mono or Gecko asked for. Wine hands a program none of the QT_* variables of the
 # environment: they are set inside it, with cmd.
 printf '<?xml version="1.0"?>\n<!DOCTYPE fontconfig SYSTEM "fonts.dtd">\n<fontconfig/>\n' >"$out/no-fonts.conf"
-export WINEPREFIX="$out/wine" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 export FONTCONFIG_FILE="$out/no-fonts.conf"
 wine=$(command -v wine64 || command -v wine)
-if [ "$run" -eq 1 ] || [ "$test" -eq 1 ]; then
-  if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    echo "Making the Wine prefix $WINEPREFIX"
-    "$wine" wineboot --init >/dev/null 2>&1
-    wineserver --wait
-  fi
-fi
 # The test runs twice: offscreen, and on the Windows platform in a virtual X
 # server. Qt's test log goes to the debugger's channel unless it is told that
 # a console reads it (Wine's console is not a Windows console window).
@@ -330,20 +357,12 @@ fi
 # picture; then the installer, installed, started and uninstalled.
 if [ "$window_tests" -eq 1 ]; then
   leg_started=$(date +%s)
-  if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    echo "Making the Wine prefix $WINEPREFIX"
-    "$wine" wineboot --init >/dev/null 2>&1
-    wineserver --wait
-  fi
-  # Wine links the user's Documents, Desktop and the other shell folders to
-  # the home folder of this machine: the installer and the launcher below
-  # would then make (and this script remove) ~/Tomewise, where the Linux
-  # launcher keeps a real catalogue. In this prefix they are folders of
-  # its own.
+  # Each result is also kept in build/windows/window-leg.log, from which
+  # scripts/windows/describe.sh writes them into docs/windows.md.
+  leg_log="$out/window-leg.log"
+  : >"$leg_log"
+  say() { echo "$*"; echo "$*" >>"$leg_log"; }
   wine_user="$WINEPREFIX/drive_c/users/$(id -un)"
-  for folder in "$wine_user"/*; do
-    if [ -L "$folder" ]; then rm "$folder" && mkdir "$folder"; fi
-  done
   tests_bin="$out/window-tests"
   rm -rf "$tests_bin"
   plugins=(platforms/qwindows.dll platforms/qoffscreen.dll)
@@ -355,7 +374,7 @@ if [ "$window_tests" -eq 1 ]; then
     # The X11 tests are the Linux build's; the launcher's program test
     # starts a shell script as its window.
     "$wine" cmd /c "set QT_FORCE_STDERR_LOGGING=1&& $suite.exe --gtest_brief=1" >"$out/$suite.log" 2>&1 || failed=1
-    echo "$suite under Wine: $(grep -E '^\[  PASSED  \]|^\[  SKIPPED \] [0-9]+ test|FAILED TESTS?$' "$out/$suite.log" | tr '\n' ' ')(log: $out/$suite.log)"
+    say "$suite under Wine: $(grep -E '^\[  PASSED  \]|^\[  SKIPPED \] [0-9]+ test|FAILED TESTS?$' "$out/$suite.log" | tr '\n' ' ')(log: $out/$suite.log)"
   done
   # The end of the session as Windows says it, to a window of the Windows
   # platform (the offscreen one has no window procedure). Each run on a
@@ -365,7 +384,7 @@ if [ "$window_tests" -eq 1 ]; then
   xvfb-run -a -s "-screen 0 900x600x24" "$wine" cmd /c \
     "set QT_FORCE_STDERR_LOGGING=1&& set QT_QPA_PLATFORM=windows&& ui_tests.exe --gtest_brief=1 --gtest_filter=Ways/SessionEndTest.*:*OtherWindowSystemMessages*" \
     >"$out/ui_tests-windows-platform.log" 2>&1 || failed=1
-  echo "The session end on the Windows platform: $(grep -E '^\[  PASSED  \]|FAILED TESTS?$' "$out/ui_tests-windows-platform.log" | tr '\n' ' ')(log: $out/ui_tests-windows-platform.log)"
+  say "The session end on the Windows platform: $(grep -E '^\[  PASSED  \]|FAILED TESTS?$' "$out/ui_tests-windows-platform.log" | tr '\n' ' ')(log: $out/ui_tests-windows-platform.log)"
   cd "$root"
 
   # The picture: the window on the sample catalogue, cut out of the screen
@@ -404,9 +423,9 @@ if [ "$window_tests" -eq 1 ]; then
   if [ -f "$shot" ]; then
     differing="$(compare -metric AE -fuzz 10% "$shot" docs/images/main-window.png "$out/main-window-wine-difference.png" 2>&1 >/dev/null || true)"
     if [ "$(identify -format %wx%h "$shot")" = 714x351 ] && [ "$differing" -le "$allowed" ] 2>/dev/null; then
-      echo "The window under Wine: $shot, $differing pixels differ from docs/images/main-window.png at 10 % fuzz (at most $allowed)"
+      say "The window under Wine: $shot, $differing pixels differ from docs/images/main-window.png at 10 % fuzz (at most $allowed)"
     else
-      echo "FAIL: the window under Wine ($shot, $(identify -format %wx%h "$shot")) differs from docs/images/main-window.png in $differing pixels at 10 % fuzz, more than $allowed (see $out/main-window-wine-difference.png)"
+      say "FAIL: the window under Wine ($shot, $(identify -format %wx%h "$shot")) differs from docs/images/main-window.png in $differing pixels at 10 % fuzz, more than $allowed (see $out/main-window-wine-difference.png)"
       failed=1
     fi
   fi
@@ -432,9 +451,9 @@ if [ "$window_tests" -eq 1 ]; then
   wineserver --wait
   if [ -f "$installed/tomewise.exe" ] && [ -f "$installed/uninstall.exe" ] && [ -f "$shortcut" ] &&
     diff -r -q "$bin" "$installed" --exclude=uninstall.exe >/dev/null; then
-    echo "The installer put $(find "$installed" -type f | wc -l) files in $installed and the Start menu shortcut"
+    say "The installer put $(find "$installed" -type f | wc -l) files in %LOCALAPPDATA%\\Programs\\Tomewise and the Start menu shortcut"
   else
-    echo "FAIL: the installer did not install the programs and the shortcut"
+    say "FAIL: the installer did not install the programs and the shortcut"
     failed=1
   fi
   wineserver -k 2>/dev/null || true
@@ -445,19 +464,139 @@ if [ "$window_tests" -eq 1 ]; then
     wineserver -k 2>/dev/null || true
   ' "$wine" "$installed" "$documents"
   if [ -f "$documents/bBook.tmw" ] && [ -f "$documents/bJanr.tmw" ] && [ -f "$documents/bPolka.tmw" ]; then
-    echo "The installed launcher made a new catalogue in Documents\\Tomewise"
+    say "The installed launcher made a new catalogue in Documents\\Tomewise"
   else
-    echo "FAIL: the installed launcher made no catalogue in $documents"
+    say "FAIL: the installed launcher made no catalogue in $documents"
     failed=1
   fi
+
+  # --- The uninstaller and the installer while the window runs ----------------
+  # The installed window runs on a catalogue of its own. The uninstaller,
+  # started as from "Apps & features", asks to close it: the box is pictured
+  # (Wine in Russian, with the machine's fonts, as Windows has fonts with
+  # Cyrillic; the prefix's own fonts have none) and the uninstaller ended.
+  # Silently (/S), the uninstaller (a copy run in place, "_?=", as its own
+  # process gives no error level) and the installer fail, and the plain
+  # "uninstall.exe /S" of the entry returns; none of them removes or
+  # changes a file. Wine keeps a running program's .exe and DLLs from being
+  # opened for writing, as Windows does, which is how both find it.
+  box_shot="$out/uninstall-busy-wine.png"
+  rm -f "$box_shot"
+  russian="$out/locale"
+  if [ ! -d "$russian/ru_RU.UTF-8" ]; then
+    mkdir -p "$russian"
+    localedef -i ru_RU -f UTF-8 "$russian/ru_RU.UTF-8" >/dev/null 2>&1 || rm -rf "${russian:?}/ru_RU.UTF-8"
+  fi
+  running_catalogue="$(mktemp -d)"
+  cp data/sample/bBook.tmw data/sample/bJanr.tmw data/sample/bPolka.tmw "$running_catalogue/"
+  installed_windows="$("$wine" winepath -w "$installed" 2>/dev/null | tr -d '\r')"
+  wineserver -k 2>/dev/null || true
+  export TOMEWISE_WINE="$wine" TOMEWISE_INSTALLED="$installed" TOMEWISE_INSTALLED_WINDOWS="$installed_windows" \
+    TOMEWISE_CATALOGUE="$running_catalogue" TOMEWISE_SHOT="$box_shot" TOMEWISE_INSTALLER="$installer" \
+    TOMEWISE_LOCALES="$russian" TOMEWISE_RESULTS="$out/busy-uninstall.log"
+  xvfb-run -a -s "-screen 0 900x600x24" bash -c '
+    set -uo pipefail
+    windows() { xwininfo -root -tree 2>/dev/null | grep -E "^ +0x[0-9a-f]+ \"$1\": \(" | grep -v " 1x1+" || true; }
+    cd "$TOMEWISE_CATALOGUE"
+    "$TOMEWISE_WINE" "$TOMEWISE_INSTALLED/tomewise.exe" &
+    for _ in $(seq 300); do [ -n "$(windows Tomewise)" ] && break; sleep 0.1; done
+    [ -n "$(windows Tomewise)" ] || { echo "window: did not appear"; exit 1; }
+    sleep 2
+    (env -u FONTCONFIG_FILE LOCPATH="$TOMEWISE_LOCALES" LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8 \
+      "$TOMEWISE_WINE" "$TOMEWISE_INSTALLED/uninstall.exe" >/dev/null 2>&1 &)
+    box=""
+    for _ in $(seq 300); do box="$(windows "Удаление Tomewise" | head -n 1)"; [ -n "$box" ] && break; sleep 0.1; done
+    if [ -n "$box" ]; then
+      sleep 2  # the first paint
+      box="$(windows "Удаление Tomewise" | head -n 1)"
+      size=$(awk "{for (i = 1; i <= NF; i++) if (\$i ~ /^[0-9]+x[0-9]+\\+/) {print \$i; exit}}" <<<"$box")
+      import -window root "$TOMEWISE_CATALOGUE/screen.png"
+      convert "$TOMEWISE_CATALOGUE/screen.png" -crop "$size" +repage -strip "$TOMEWISE_SHOT"
+      echo "box: $size"
+    else
+      echo "box: none"
+    fi
+    # Cancel (Escape) ends it, as the box says.
+    if [ -n "$box" ]; then
+      xdotool windowfocus --sync "$(awk "{print \$1}" <<<"$box")" key Escape 2>/dev/null
+      for _ in $(seq 100); do [ -z "$(windows "Удаление Tomewise")" ] && break; sleep 0.1; done
+      [ -z "$(windows "Удаление Tomewise")" ] && echo "box cancelled: yes" || echo "box cancelled: no"
+    fi
+    cp "$TOMEWISE_INSTALLED/uninstall.exe" "$TOMEWISE_CATALOGUE/uninstall-copy.exe"
+    timeout 120 "$TOMEWISE_WINE" "$TOMEWISE_CATALOGUE/uninstall-copy.exe" /S "_?=$TOMEWISE_INSTALLED_WINDOWS" >/dev/null 2>&1
+    echo "silent uninstaller: $?"
+    timeout 120 "$TOMEWISE_WINE" "$TOMEWISE_INSTALLED/uninstall.exe" /S >/dev/null 2>&1
+    echo "entry uninstaller: $?"
+    sleep 3  # the copy it starts
+    timeout 120 "$TOMEWISE_WINE" "$TOMEWISE_INSTALLER" /S >/dev/null 2>&1
+    echo "silent installer: $?"
+    wineserver -k 2>/dev/null || true
+  ' >"$TOMEWISE_RESULTS" 2>&1
+  rm -rf "$running_catalogue"
+  uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tomewise'
+  installation_whole() {
+    [ -f "$installed/uninstall.exe" ] && [ -f "$shortcut" ] && diff -r -q "$bin" "$installed" --exclude=uninstall.exe >/dev/null &&
+      "$wine" reg query "$uninstall_key" /v UninstallString >/dev/null 2>&1
+  }
+  result() { sed -n -e "s/^$1: //p" "$out/busy-uninstall.log" | head -n 1; }
+  if [ -n "$(result box)" ] && [ "$(result box)" != none ] && [ -f "$box_shot" ] && [ "$(result 'box cancelled')" = yes ]; then
+    say "The uninstaller, with the window running, asked to close it ($box_shot, $(result box)); Cancel ended it"
+  else
+    say "FAIL: the uninstaller showed no box while the window ran, or Cancel did not end it ($out/busy-uninstall.log)"
+    failed=1
+  fi
+  if [ "$(result 'silent uninstaller')" -ne 0 ] 2>/dev/null && [ "$(result 'silent installer')" -ne 0 ] 2>/dev/null &&
+    [ "$(result 'entry uninstaller')" -lt 124 ] 2>/dev/null && installation_whole; then
+    say "With the window running, the silent uninstaller failed with $(result 'silent uninstaller') and the silent installer with $(result 'silent installer'), and the installation is whole"
+  else
+    say "FAIL: with the window running, a silent run succeeded, hung or changed the installation ($out/busy-uninstall.log)"
+    failed=1
+  fi
+
+  # A file that cannot be removed though nothing runs (here: the fonts'
+  # folder made immutable, where the machine lets root do so): the
+  # uninstaller removes the rest, fails, and keeps itself and its entry.
+  if chattr +i "$installed/fonts" 2>/dev/null; then
+    uninstall_copy="$(mktemp -d)/uninstall.exe"
+    cp "$installed/uninstall.exe" "$uninstall_copy"
+    partial=0
+    "$wine" "$uninstall_copy" /S "_?=$installed_windows" >/dev/null 2>&1 || partial=$?
+    wineserver --wait
+    chattr -i "$installed/fonts"
+    rm -rf "$(dirname "$uninstall_copy")"
+    if [ "$partial" -ne 0 ] && [ -f "$installed/fonts/DejaVuSansCondensed.ttf" ] && [ -f "$installed/uninstall.exe" ] &&
+      [ ! -e "$installed/tomewise.exe" ] && "$wine" reg query "$uninstall_key" >/dev/null 2>&1; then
+      say "With a folder it could not empty, the uninstaller failed with $partial, removed the rest and kept itself and its entry"
+    else
+      say "FAIL: with a folder it could not empty, the uninstaller ended with $partial, or did not keep itself and its entry"
+      failed=1
+    fi
+  else
+    say "The uninstaller's failure on a file it cannot remove: not tried (no chattr +i here)"
+  fi
+
+  # Once the window has ended, the uninstaller removes everything it
+  # installed and the folder, and leaves the catalogue.
   "$wine" "$installed/uninstall.exe" /S
   wineserver --wait
-  if [ ! -e "$installed" ] && [ ! -e "$shortcut" ] && [ -f "$documents/bBook.tmw" ]; then
-    echo "The uninstaller removed the programs and the shortcut and left the catalogue"
+  if [ ! -e "$installed" ] && [ ! -e "$shortcut" ] && [ -f "$documents/bBook.tmw" ] &&
+    ! "$wine" reg query "$uninstall_key" >/dev/null 2>&1; then
+    say "The uninstaller removed the programs, their folder, the shortcut and its entry, and left the catalogue"
   else
-    echo "FAIL: the uninstaller left $(find "$installed" -type f 2>/dev/null | wc -l) files or the shortcut, or took the catalogue"
+    say "FAIL: the uninstaller left $(find "$installed" -type f 2>/dev/null | wc -l) files, the folder, the shortcut or its entry, or took the catalogue"
     failed=1
   fi
-  echo "The window's leg under Wine took $(($(date +%s) - leg_started)) s"
+  wineserver -k 2>/dev/null || true
+  wineserver --wait
+
+  # Nothing of the prefix leads out of it, after all the leg ran in it.
+  links_out="$(wine_prefix_links_out "$WINEPREFIX")"
+  if [ -z "$links_out" ]; then
+    say "The Wine prefix has no link out of itself"
+  else
+    say "FAIL: the Wine prefix links out of itself: $links_out"
+    failed=1
+  fi
+  say "The window's leg under Wine took $(($(date +%s) - leg_started)) s"
   exit "$failed"
 fi

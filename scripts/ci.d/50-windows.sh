@@ -27,9 +27,12 @@ if [ ! -x "$linux/src/export/tomewise-export" ] || [ ! -x "$linux/tools/tomewise
 fi
 
 export WINEPREFIX="$root/build/windows/wine" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# shellcheck source=scripts/windows/wine-prefix.sh
+. scripts/windows/wine-prefix.sh
 work="$(mktemp -d)"
 # The Wine server of the prefix and Wine's services end with the step.
-trap 'rm -rf "$work"; wineserver -k 2>/dev/null || true; wineserver -w 2>/dev/null || true' EXIT
+trap 'rm -rf "$work"; wine_prefix_end' EXIT
+wine_prefix_ready
 windows_export="$root/build/windows/bin/tomewise-export.exe"
 
 compare() {  # the catalogue's folder, then the export's options

@@ -28,6 +28,12 @@ done
 out="$root/build/windows"
 toolchain="$root/cmake/toolchains/mingw-w64.cmake"
 mkdir -p "$out"
+# Every Windows program the build, the tests and this script start runs in
+# the build's own prefix (never ~/.wine), which ends with the script.
+# shellcheck source=scripts/windows/wine-prefix.sh
+. "$root/scripts/windows/wine-prefix.sh"
+export WINEPREFIX="$out/wine" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+trap wine_prefix_end EXIT
 scripts/deps.sh build windows
 
 # --- The libraries the tools need, built for Windows once each, from Debian's
@@ -80,10 +86,8 @@ cross_build libzip libzip-dev libzip . -DENABLE_COMMONCRYPTO=OFF -DENABLE_GNUTLS
   -DBUILD_TOOLS=OFF -DBUILD_REGRESS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_DOC=OFF
 
 # --- Wine, for the tests' discovery in the build and for running them -------
-export WINEPREFIX="$out/wine" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  wineboot --init >/dev/null 2>&1
-fi
+# (the prefix with folders of its own in place of Wine's links into $HOME)
+wine_prefix_ready
 # One server for every program the build and the tests start (a new one
 # for each start costs seconds), kept ten minutes after the last but ended
 # with this script. A server left by an earlier run of this prefix is ended
@@ -92,8 +96,6 @@ fi
 wineserver -k 2>/dev/null || true
 wineserver -w
 wineserver -p 600
-# That server and Wine's services end with this script.
-trap 'wineserver -k 2>/dev/null || true; wineserver -w 2>/dev/null || true' EXIT
 # Wine starts its services with the first program of a session; programs
 # started in parallel at that moment can hang there, so one goes first.
 wine cmd.exe /c exit >/dev/null 2>&1 || true
@@ -103,7 +105,10 @@ core="$out/core"
 cmake -S . -B "$core" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
   -DCMAKE_PREFIX_PATH="$uchardet;$expat;$libzip" -DTOMEWISE_BUILD_UI=OFF -DTOMEWISE_BUILD_BENCH=OFF >"$out/core-configure.log" 2>&1 ||
   { cat "$out/core-configure.log" >&2; exit 1; }
-cmake --build "$core" -j "$jobs"
+# No compiler warning: the build fails on one (scripts/windows/build-log.sh).
+# shellcheck source=scripts/windows/build-log.sh
+. "$root/scripts/windows/build-log.sh"
+logged_build "$core" "$jobs" cmake --build "$core" -j "$jobs"
 mkdir -p "$out/bin"
 cp "$core/src/export/tomewise-export.exe" "$core/src/import/tomewise-import.exe" \
   "$core/src/merge/tomewise-merge.exe" "$core/src/tables/tomewise-tables.exe" \
