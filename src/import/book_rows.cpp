@@ -17,6 +17,7 @@
 #include "store/cp1251.h"
 #include "store/field_text.h"
 #include "store/text_encoding.h"
+#include "texts/import_text.h"
 #include "texts/text_fault_text.h"
 
 namespace tomewise {
@@ -109,16 +110,15 @@ std::optional<std::string> BookRowReader::ReadHeader(const CsvRecord& header) {
         }
         int& field = fieldOf_[IndexOf(*column)];
         if (field >= 0) {
-            return "столбец «" + captions_.back() + "» указан дважды";
+            return ColumnTwice(captions_.back());
         }
         field = static_cast<int>(i);
     }
     if (!unknown.empty()) {
         if (rules_.strict) {
-            return "неизвестные столбцы: " + unknown + "; известные столбцы: " + AcceptedColumnNames();
+            return UnknownColumns(unknown, AcceptedColumnNames());
         }
-        tally_.warnings.push_back("неизвестные столбцы пропущены: " + unknown +
-                                  "; известные столбцы: " + AcceptedColumnNames());
+        tally_.warnings.push_back(UnknownColumnsSkipped(unknown, AcceptedColumnNames()));
     }
     std::string missing;
     for (BookColumn column : kBookColumns) {
@@ -127,7 +127,7 @@ std::optional<std::string> BookRowReader::ReadHeader(const CsvRecord& header) {
         }
     }
     if (!missing.empty()) {
-        return "в заголовке нет столбцов: " + missing + "; известные столбцы: " + AcceptedColumnNames();
+        return HeaderLacksColumns(missing, AcceptedColumnNames());
     }
     return std::nullopt;
 }
@@ -147,7 +147,7 @@ void BookRowReader::Fault(const CsvRecord& record, BookColumn column, std::strin
 bool BookRowReader::TextField(const CsvRecord& record, BookColumn column, bool isName, Text& out) {
     const auto field = static_cast<std::size_t>(fieldOf_[IndexOf(column)]);
     if (field >= record.fields.size()) {
-        Fault(record, column, "в строке нет этого поля");
+        Fault(record, column, kRowLacksField);
         return false;
     }
     std::string_view value = WithoutFormulaGuard(record.fields[field]);
@@ -172,7 +172,7 @@ bool BookRowReader::TextField(const CsvRecord& record, BookColumn column, bool i
     if (converted.fault) {
         Fault(record, column,
               *converted.fault == TextFault::Empty
-                  ? "пусто"
+                  ? kFieldEmpty
                   : DescribeTextFault(*converted.fault, MessageField(converted.character)));
         return false;
     }
@@ -197,7 +197,7 @@ bool BookRowReader::Reference(const CsvRecord& record, BookColumn column, NameIn
         added.push_back(name.str());
         return true;
     }
-    Fault(record, column, "«" + MessageField(Cp1251ToUtf8(name)) + "» нет в " + file, true);
+    Fault(record, column, NameNotInTable(MessageField(Cp1251ToUtf8(name)), file), true);
     return false;
 }
 
@@ -237,8 +237,7 @@ void BookRowReader::ReadRow(const CsvRecord& record, std::vector<cBook>& books) 
     const std::size_t faultsBefore = tally_.faultCount;
     for (std::size_t i = headerWidth_; i < record.fields.size(); ++i) {
         if (!record.fields[i].empty()) {
-            Count({record.row, FieldPosition(i),
-                   "в строке больше полей, чем столбцов в заголовке (" + std::to_string(headerWidth_) + ")"});
+            Count({record.row, FieldPosition(i), MoreFieldsThanColumns(headerWidth_)});
             break;
         }
     }
@@ -247,12 +246,10 @@ void BookRowReader::ReadRow(const CsvRecord& record, std::vector<cBook>& books) 
         if (captionless_[i] != 0 && !IsBlank(record.fields[i])) {
             captionless_[i] = 0;  // told once
             if (rules_.strict) {
-                Count({record.row, FieldPosition(i),
-                       "столбец без названия заполнен; известные столбцы: " + AcceptedColumnNames()});
+                Count({record.row, FieldPosition(i), CaptionlessColumnFilled(AcceptedColumnNames())});
             } else {
-                tally_.warnings.push_back("столбец " + FieldPosition(i) + " без названия заполнен (строка " +
-                                          std::to_string(record.row) +
-                                          ") и пропущен; известные столбцы: " + AcceptedColumnNames());
+                tally_.warnings.push_back(
+                    CaptionlessColumnSkipped(FieldPosition(i), record.row, AcceptedColumnNames()));
             }
         }
     }
@@ -262,12 +259,11 @@ void BookRowReader::ReadRow(const CsvRecord& record, std::vector<cBook>& books) 
     TextField(record, BookColumn::Title, false, book.NAME);
     const auto yearField = static_cast<std::size_t>(fieldOf_[IndexOf(BookColumn::Year)]);
     if (yearField >= record.fields.size()) {
-        Fault(record, BookColumn::Year, "в строке нет этого поля");
+        Fault(record, BookColumn::Year, kRowLacksField);
     } else if (const std::optional<std::int32_t> year = ParseNumber(record.fields[yearField])) {
         book.GOD = *year;
     } else {
-        Fault(record, BookColumn::Year,
-              "год должен быть целым числом, а не «" + MessageField(record.fields[yearField]) + "»");
+        Fault(record, BookColumn::Year, YearNotNumber(MessageField(record.fields[yearField])));
     }
     Reference(record, BookColumn::Genre, genres_, tally_.newGenres, "bJanr.tmw", book.JANR.ID,
               book.JANR.NAME);
@@ -292,7 +288,7 @@ void BookRowReader::ReadRow(const CsvRecord& record, std::vector<cBook>& books) 
     if (!rowChanges_.empty()) {
         ++tally_.transliteratedCount;
         if (tally_.transliterated.size() < kKeptFaults) {
-            tally_.transliterated.push_back("строка " + std::to_string(record.row) + ": " + rowChanges_);
+            tally_.transliterated.push_back(RowChanges(record.row, rowChanges_));
         }
     }
 }

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "texts/import_text.h"
+
 namespace tomewise {
 
 namespace {
@@ -55,10 +57,6 @@ bool Filled(std::string_view value) {
         value = value.substr(1, value.size() - 2);
     }
     return !value.empty() && value != "0" && value != "0.0";
-}
-
-std::string_view BooksWord(std::size_t count) {
-    return count % 10 == 1 && count % 100 != 11 ? "книги" : "книг";
 }
 
 constexpr std::array kAllSources = {BookSource::Tomewise, BookSource::Goodreads, BookSource::LibraryThing,
@@ -181,14 +179,13 @@ std::string SourceOptionNames() {
 
 std::string DescribeLeftBehind(const LeftBehindTally& tally) {
     constexpr std::array<std::string_view, kLeftBehindCount> kWhat = {
-        "ISBN",         "оценки",  "даты чтения", "отзывы и заметки", "серии",
-        "издательство", "обложки", "выдача",      "списки и метки"};
+        kLeftBehindIsbn,      kLeftBehindRatings, kLeftBehindReadDates, kLeftBehindReviews, kLeftBehindSeries,
+        kLeftBehindPublisher, kLeftBehindCovers,  kLeftBehindLoans,     kLeftBehindLists};
     std::string said;
     for (std::size_t kind = 0; kind < kLeftBehindCount; ++kind) {
         const std::size_t count = tally.books[kind];
         if (count > 0) {
-            said += (said.empty() ? "не перенесено: " : ", ") + std::string(kWhat[kind]) + " у " +
-                    std::to_string(count) + " " + std::string(BooksWord(count));
+            said += LeftBehindItem(said.empty(), kWhat[kind], count);
         }
     }
     return said;
@@ -222,10 +219,11 @@ std::optional<std::string> CsvSourceRows::ReadHeader(BookSource source, const Cs
         }
     }
     if (!missing.empty()) {
-        return "в заголовке нет столбцов " + std::string(SourceTitle(source)) + ": " + missing;
+        return SourceHeaderLacksColumns(SourceTitle(source), missing);
     }
     captions_ = {std::string(columns.author), std::string(columns.title), std::string(columns.year),
-                 columns.genre.empty() ? std::string("жанр") : std::string(columns.genre), "полка"};
+                 columns.genre.empty() ? std::string(kGenreCaption) : std::string(columns.genre),
+                 kShelfCaption};
     return std::nullopt;
 }
 

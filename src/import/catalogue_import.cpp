@@ -14,6 +14,7 @@
 #include "store/regular_file.h"
 #include "store/text_encoding.h"
 #include "texts/error_text.h"
+#include "texts/import_text.h"
 #include "texts/load_problem_text.h"
 
 namespace tomewise {
@@ -33,19 +34,16 @@ Refusal RowRefusal(const RowTally& tally, const std::string& csvName) {
     Refusal refusal;
     bool unknownNames = false;
     for (const RowFault& fault : tally.faults) {
-        refusal.lines.push_back(csvName + ", строка " + std::to_string(fault.row) + ", столбец «" +
-                                fault.column + "»: " + fault.reason);
+        refusal.lines.push_back(FieldFaultLine(csvName, fault.row, fault.column, fault.reason));
         unknownNames = unknownNames || fault.unknownName;
     }
     if (tally.faultCount > tally.faults.size()) {
-        refusal.lines.push_back("и ещё " + std::to_string(tally.faultCount - tally.faults.size()));
+        refusal.lines.push_back(AndMore(tally.faultCount - tally.faults.size()));
     }
     if (unknownNames) {
-        refusal.lines.emplace_back(
-            "недостающие жанры и полки добавляет tomewise-tables add genre|shelf НАЗВАНИЕ или импорт с "
-            "--add-missing");
+        refusal.lines.emplace_back(kAddMissingAdvice);
     }
-    refusal.lines.emplace_back("ошибок: " + std::to_string(tally.faultCount) + "; ничего не импортировано");
+    refusal.lines.emplace_back(FaultCountLine(tally.faultCount));
     return refusal;
 }
 
@@ -58,8 +56,7 @@ Refusal WithWarnings(const std::vector<std::string>& warnings, Refusal refusal) 
 // unless that was UTF-8.
 Refusal NamingEncoding(CsvEncoding encoding, Refusal refusal) {
     if (encoding != CsvEncoding::Utf8) {
-        refusal.lines.insert(refusal.lines.begin(),
-                             "файл прочитан в кодировке " + std::string(EncodingName(encoding)));
+        refusal.lines.insert(refusal.lines.begin(), FileReadInEncoding(EncodingName(encoding)));
     }
     return refusal;
 }
@@ -79,10 +76,9 @@ Outcome<Catalogue> LoadCleanCatalogue(CatalogueFiles& files) {
         missing += problem.kind == LoadProblem::Kind::MissingFile ? 1 : 0;
     }
     if (missing == 3) {
-        refusal.lines.emplace_back("в папке " + FullPath(dir) +
-                                   " нет каталога; новый создаёт команда tomewise-tables init");
+        refusal.lines.emplace_back(NoCatalogueInFolder(FullPath(dir)));
     } else {
-        refusal.lines.push_back(DescribeLoadRefusal(report, "ничего не импортировано"));
+        refusal.lines.push_back(DescribeLoadRefusal(report, std::string(kNothingImported)));
     }
     return refusal;
 }
@@ -143,7 +139,7 @@ Outcome<void> ReadCsvFile(std::string bytes, const ImportRequest& request, const
                           FileRead& read) {
     DecodedCsv text = DecodeCsvBytes(std::move(bytes), request.encoding);
     if (text.error) {
-        return RefuseWith(csvName + ": " + *text.error + "; ничего не импортировано");
+        return RefuseWith(NothingImported(csvName + ": " + *text.error));
     }
     read.encoding = text.encoding;
     const auto refuse = [&text](std::string line) {
@@ -152,23 +148,20 @@ Outcome<void> ReadCsvFile(std::string bytes, const ImportRequest& request, const
     CsvReader reader(text.utf8);
     CsvRecord record;
     if (!reader.Next(record)) {
-        return refuse(csvName + ": " +
-                      (reader.Error() ? "строка " + std::to_string(reader.ErrorRow()) + ": " + *reader.Error()
-                                      : std::string("в файле нет строки заголовка с названиями столбцов")) +
-                      "; ничего не импортировано");
+        return refuse(NothingImported(csvName + ": " +
+                                      (reader.Error() ? RowPlace(reader.ErrorRow()) + ": " + *reader.Error()
+                                                      : std::string(kNoHeaderRow))));
     }
     read.source = request.from ? *request.from : CsvSourceOfHeader(record).value_or(BookSource::Tomewise);
     CsvSourceRows sourceRows;
     if (read.source != BookSource::Tomewise) {
         if (const std::optional<std::string> unusable = sourceRows.ReadHeader(read.source, record)) {
-            return refuse(csvName + ", строка " + std::to_string(record.row) + ": " + *unusable +
-                          "; ничего не импортировано");
+            return refuse(NothingImported(AtFileRow(csvName, record.row) + ": " + *unusable));
         }
         record = ForeignBooks::Header(record.row);
     }
     if (const std::optional<std::string> unusable = rows.ReadHeader(record)) {
-        return refuse(csvName + ", строка " + std::to_string(record.row) + ": " + *unusable +
-                      "; ничего не импортировано");
+        return refuse(NothingImported(AtFileRow(csvName, record.row) + ": " + *unusable));
     }
     if (read.source != BookSource::Tomewise) {
         rows.NameColumns(sourceRows.Captions());
@@ -184,8 +177,8 @@ Outcome<void> ReadCsvFile(std::string bytes, const ImportRequest& request, const
     text.utf8 = std::string();  // the books hold what they need
     RowTally& tally = rows.Tally();
     if (reader.Error()) {
-        return WithWarnings(tally.warnings, refuse(csvName + ", строка " + std::to_string(reader.ErrorRow()) +
-                                                   ": " + *reader.Error() + "; ничего не импортировано"));
+        return WithWarnings(tally.warnings, refuse(NothingImported(AtFileRow(csvName, reader.ErrorRow()) +
+                                                                   ": " + *reader.Error())));
     }
     if (tally.faultCount > 0) {
         return WithWarnings(tally.warnings, NamingEncoding(text.encoding, RowRefusal(tally, csvName)));
@@ -212,8 +205,7 @@ Outcome<void> ReadXmlFile(std::string_view bytes, const ImportRequest& request, 
     read.source = found.source;
     RowTally& tally = rows.Tally();
     if (refused) {
-        return WithWarnings(tally.warnings,
-                            RefuseWith(fileName + ", " + *refused + "; ничего не импортировано"));
+        return WithWarnings(tally.warnings, RefuseWith(NothingImported(fileName + ", " + *refused)));
     }
     if (tally.faultCount > 0) {
         return WithWarnings(tally.warnings, RowRefusal(tally, fileName));
@@ -236,7 +228,7 @@ Outcome<ImportSummary> ImportCsv(const ImportRequest& request) {
         if (!locked.ok()) {
             Refusal refusal = RefuseWith(DescribeError(NamingFolder(locked.error(), request.dir)));
             if (locked.error().kind == ErrorKind::FolderLocked) {
-                refusal.lines.emplace_back("закройте окно Tomewise с этим каталогом и повторите");
+                refusal.lines.emplace_back(kCloseWindowAndRetry);
             }
             return refusal;
         }

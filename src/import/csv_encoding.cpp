@@ -14,6 +14,7 @@
 #include "import/russian_letter_pairs.h"
 #include "store/cp1251.h"
 #include "store/text_encoding.h"
+#include "texts/import_text.h"
 
 namespace tomewise {
 
@@ -56,12 +57,9 @@ std::string Hex(unsigned char byte) {
     return std::string("0x") + kDigits[byte >> 4] + kDigits[byte & 15];
 }
 
-constexpr std::string_view kSaveAdvice = "; сохраните его в UTF-8 или Windows-1251 (или укажите --encoding)";
-
 std::string NotInEncoding(CsvEncoding encoding, std::string_view bytes, std::size_t at) {
-    return "файл не в кодировке " + std::string(EncodingName(encoding)) + ": строка файла " +
-           std::to_string(LineOf(bytes, at)) + ", байт " + Hex(static_cast<unsigned char>(bytes[at])) +
-           std::string(kSaveAdvice);
+    return FileNotInEncoding(EncodingName(encoding), LineOf(bytes, at)) +
+           AtByte(Hex(static_cast<unsigned char>(bytes[at]))) + std::string(kSaveAdvice);
 }
 
 DecodedCsv Utf8File(std::string bytes) {
@@ -89,8 +87,7 @@ DecodedCsv Utf16File(std::string_view bytes, CsvEncoding encoding) {
     };
     std::size_t line = 1;
     const auto fail = [&decoded, &line, encoding]() {
-        decoded.error = "файл не в кодировке " + std::string(EncodingName(encoding)) + ": строка файла " +
-                        std::to_string(line) + std::string(kSaveAdvice);
+        decoded.error = FileNotInEncoding(EncodingName(encoding), line) + std::string(kSaveAdvice);
         decoded.utf8.clear();
         return std::move(decoded);
     };
@@ -348,9 +345,7 @@ DecodedCsv DecodeCsvBytes(std::string bytes, std::optional<CsvEncoding> forced) 
         forced = EightBitEncoding(view, verdict);
         if (!forced) {
             DecodedCsv unsure;
-            unsure.error = "не удалось надёжно определить кодировку файла" +
-                           (verdict.empty() ? std::string() : " (похоже на " + verdict + ")") +
-                           "; сохраните его в UTF-8 или Windows-1251 или укажите --encoding";
+            unsure.error = EncodingUnsure(verdict);
             return unsure;
         }
     }
@@ -376,9 +371,7 @@ DecodedCsv DecodeCsvBytes(std::string bytes, std::optional<CsvEncoding> forced) 
     }
     // No CSV text holds a zero character, whatever the encoding.
     if (const std::size_t zero = decoded.utf8.find('\0'); !decoded.error && zero != std::string::npos) {
-        decoded.error = "в файле нулевой байт (NUL), какого не бывает в тексте: строка файла " +
-                        std::to_string(LineOf(decoded.utf8, zero)) + ", файл прочитан в кодировке " +
-                        std::string(EncodingName(decoded.encoding)) + std::string(kSaveAdvice);
+        decoded.error = ZeroByteInFile(LineOf(decoded.utf8, zero), EncodingName(decoded.encoding));
         decoded.utf8.clear();
     }
     return decoded;

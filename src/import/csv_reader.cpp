@@ -3,6 +3,8 @@
 // CSV read as RFC 4180 has it, one record at a time, and its separator found.
 #include "import/csv_reader.h"
 
+#include "texts/import_text.h"
+
 namespace tomewise {
 
 namespace {
@@ -119,7 +121,7 @@ bool CsvReader::ReadRecord(CsvRecord& record) {
             for (;;) {
                 const std::size_t quote = text_.find('"', at_);
                 if (quote == std::string_view::npos) {
-                    error_ = "кавычка не закрыта до конца файла";
+                    error_ = kQuoteNotClosed;
                     errorRow_ = row_;
                     return false;
                 }
@@ -133,7 +135,7 @@ bool CsvReader::ReadRecord(CsvRecord& record) {
                 break;
             }
             if (at_ < size && text_[at_] != separator_ && !IsLineEnd(text_[at_])) {
-                error_ = "после закрывающей кавычки должен стоять разделитель или конец строки";
+                error_ = kAfterClosingQuote;
                 errorRow_ = row_;
                 return false;
             }

@@ -19,6 +19,7 @@
 #include "platform/standard_streams.h"
 #include "platform/utf8_path.h"
 #include "store/text_encoding.h"
+#include "texts/import_text.h"
 
 namespace {
 
@@ -41,10 +42,10 @@ std::string BookLine(const cBook& book) {
 std::string Report(const ImportRequest& request, const ImportSummary& summary) {
     std::string out;
     if (summary.source != BookSource::Tomewise) {
-        out += "Источник: " + std::string(SourceTitle(summary.source)) + '\n';
+        out += SourceLine(SourceTitle(summary.source));
     }
     if (summary.encoding != CsvEncoding::Utf8) {
-        out += "Кодировка файла: " + std::string(EncodingName(summary.encoding)) + '\n';
+        out += FileEncodingLine(EncodingName(summary.encoding));
     }
     if (request.dryRun) {
         for (const cBook& book : summary.books) {
@@ -52,38 +53,33 @@ std::string Report(const ImportRequest& request, const ImportSummary& summary) {
         }
     }
     for (const std::string& genre : summary.newGenres) {
-        out += (request.dryRun ? "Будет добавлен жанр: " : "Добавлен жанр: ") + genre + '\n';
+        out += GenreAddedLine(request.dryRun, genre);
     }
     for (const std::string& shelf : summary.newShelves) {
-        out += (request.dryRun ? "Будет добавлена полка: " : "Добавлена полка: ") + shelf + '\n';
+        out += ShelfAddedLine(request.dryRun, shelf);
     }
     if (summary.transliteratedCount > 0) {
-        out +=
-            "Текст не из Windows-1251 заменён (книг: " + std::to_string(summary.transliteratedCount) + "):\n";
+        out += TransliteratedLine(summary.transliteratedCount);
         for (const std::string& book : summary.transliterated) {
             out += "  " + book + '\n';
         }
         if (summary.transliteratedCount > summary.transliterated.size()) {
-            out += "  и ещё " + std::to_string(summary.transliteratedCount - summary.transliterated.size()) +
-                   '\n';
+            out += "  " + AndMore(summary.transliteratedCount - summary.transliterated.size()) + '\n';
         }
     }
     if (!summary.leftBehind.empty()) {
         out += summary.leftBehind + '\n';
     }
     if (summary.existing > 0) {
-        out += "Уже в каталоге: " + std::to_string(summary.existing) +
-               (summary.existingSkipped ? " (пропущены)"
-                                        : " (добавлены ещё раз; --skip-existing их пропускает)") +
-               '\n';
+        out += ExistingLine(summary.existing, summary.existingSkipped);
     }
-    out += (request.dryRun ? "Будет добавлено книг: " : "Добавлено книг: ") + std::to_string(summary.added);
+    out += AddedBooks(request.dryRun, summary.added);
     if (summary.added > 0 && request.keepIds) {
-        out += " (номеров из файла сохранено: " + std::to_string(summary.keptIds) + ")";
+        out += KeptIds(summary.keptIds);
     } else if (summary.added > 0) {
-        out += " (номера " + std::to_string(summary.firstId) + ".." + std::to_string(summary.lastId) + ")";
+        out += IdRange(summary.firstId, summary.lastId);
     }
-    out += request.dryRun ? ". Каталог не изменён.\n" : ".\n";
+    out += request.dryRun ? kSummaryEndDryRun : ".\n";
     return out;
 }
 
@@ -105,7 +101,7 @@ std::optional<std::string> TakeValue(std::vector<std::string>& args, std::string
             given = std::string(arg.substr(joined.size()));
         } else if (arg == option) {
             if (i + 1 >= args.size()) {
-                error = "у параметра " + std::string(option) + " нет значения";
+                error = OptionWithoutValue(option);
                 return std::nullopt;
             }
             given = args[i + 1];
@@ -114,7 +110,7 @@ std::optional<std::string> TakeValue(std::vector<std::string>& args, std::string
             continue;
         }
         if (value) {
-            error = "параметр " + std::string(option) + " указан дважды";
+            error = OptionTwice(option);
             return std::nullopt;
         }
         value = given;
@@ -144,7 +140,7 @@ int Run(std::vector<std::string> args) {
         return kExitOk;
     }
     if (line.operands.size() != 1) {
-        return UsageError(line.operands.empty() ? "не указан файл CSV" : "нужен ровно один файл CSV");
+        return UsageError(line.operands.empty() ? kNoCsvFile : kOneCsvFile);
     }
     ImportRequest request;
     request.dir = line.dir;
@@ -157,15 +153,14 @@ int Run(std::vector<std::string> args) {
     if (!encodingName->empty()) {
         request.encoding = EncodingFromName(*encodingName);
         if (!request.encoding) {
-            return UsageError("неизвестная кодировка «" + *encodingName +
-                              "»; подходят UTF-8, UTF-16LE, UTF-16BE, Windows-1251, KOI8-R, CP866");
+            return UsageError(UnknownEncoding(*encodingName));
         }
     }
 
     if (!fromName->empty()) {
         request.from = SourceFromName(*fromName);
         if (!request.from) {
-            return UsageError("неизвестный источник «" + *fromName + "»; подходят " + SourceOptionNames());
+            return UsageError(UnknownSource(*fromName, SourceOptionNames()));
         }
     }
     request.genre = *genre;
@@ -182,7 +177,7 @@ int Run(std::vector<std::string> args) {
         PrintError(warning);
     }
     if (!WriteStandardOutput(Report(request, imported.value()))) {
-        PrintError("не удалось записать на стандартный вывод");
+        PrintError(kStandardOutputFailed);
         return kExitProblems;
     }
     return kExitOk;
@@ -195,5 +190,5 @@ int main(int argc, char** argv) {
                              {.name = "tomewise-import",
                               .run = [](std::vector<std::string> args) { return Run(std::move(args)); },
                               .usageError = UsageError,
-                              .leftAsItWas = "; каталог не изменён"});
+                              .leftAsItWas = kCatalogueUnchanged});
 }

@@ -10,6 +10,7 @@
 
 #include "import/csv_encoding.h"
 #include "import/message_field.h"
+#include "texts/import_text.h"
 
 namespace tomewise {
 
@@ -42,7 +43,7 @@ void XMLCALL OnStart(void* data, const XML_Char* name, const XML_Char** attribut
     auto& state = *static_cast<State*>(data);
     state.element = MessageField(LocalName(name));
     if (++state.depth > kMaxXmlDepth) {
-        Refuse(state, "элементы вложены глубже " + std::to_string(kMaxXmlDepth) + " уровней");
+        Refuse(state, XmlTooDeep(kMaxXmlDepth));
         return;
     }
     XmlHandler::Attributes list;
@@ -70,8 +71,7 @@ void XMLCALL OnText(void* data, const XML_Char* text, int length) {
 void XMLCALL OnDoctype(void* data, const XML_Char* /*name*/, const XML_Char* /*systemId*/,
                        const XML_Char* /*publicId*/, int hasInternalSubset) {
     if (hasInternalSubset != 0) {
-        Refuse(*static_cast<State*>(data),
-               "объявление типа документа (DTD) с внутренними объявлениями не принимается");
+        Refuse(*static_cast<State*>(data), kXmlInternalDtd);
     }
 }
 
@@ -79,18 +79,17 @@ void XMLCALL OnEntityDeclaration(void* data, const XML_Char* name, int /*paramet
                                  const XML_Char* /*value*/, int /*length*/, const XML_Char* /*base*/,
                                  const XML_Char* /*systemId*/, const XML_Char* /*publicId*/,
                                  const XML_Char* /*notation*/) {
-    Refuse(*static_cast<State*>(data),
-           "объявление сущности «" + MessageField(name) + "» не принимается: сущности не раскрываются");
+    Refuse(*static_cast<State*>(data), XmlEntityDeclared(MessageField(name)));
 }
 
 void XMLCALL OnSkippedEntity(void* data, const XML_Char* name, int /*parameter*/) {
-    Refuse(*static_cast<State*>(data), "ссылка на неизвестную сущность «&" + MessageField(name) + ";»");
+    Refuse(*static_cast<State*>(data), XmlUnknownEntity(MessageField(name)));
 }
 
 int XMLCALL OnExternalEntity(XML_Parser parser, const XML_Char* /*context*/, const XML_Char* /*base*/,
                              const XML_Char* /*systemId*/, const XML_Char* /*publicId*/) {
     auto& state = *static_cast<State*>(XML_GetUserData(parser));
-    state.refusal = "внешние сущности не загружаются";
+    state.refusal = kXmlExternalEntity;
     return XML_STATUS_ERROR;
 }
 
@@ -114,21 +113,21 @@ int XMLCALL OnUnknownEncoding(void* /*data*/, const XML_Char* name, XML_Encoding
 std::string_view DescribeXmlError(XML_Error error) {
     switch (error) {
         case XML_ERROR_NO_MEMORY:
-            return "недостаточно памяти";
+            return kOutOfMemory;
         case XML_ERROR_NO_ELEMENTS:
-            return "в файле нет ни одного элемента XML";
+            return kXmlNoElements;
         case XML_ERROR_INVALID_TOKEN:
-            return "недопустимый знак разметки";
+            return kXmlInvalidToken;
         case XML_ERROR_UNCLOSED_TOKEN:
-            return "разметка не закрыта до конца файла";
+            return kXmlUnclosedToken;
         case XML_ERROR_PARTIAL_CHAR:
-            return "неполный символ";
+            return kXmlPartialChar;
         case XML_ERROR_TAG_MISMATCH:
-            return "закрывающий тег не соответствует открытому элементу";
+            return kXmlTagMismatch;
         case XML_ERROR_DUPLICATE_ATTRIBUTE:
-            return "атрибут указан дважды";
+            return kXmlDuplicateAttribute;
         case XML_ERROR_JUNK_AFTER_DOC_ELEMENT:
-            return "текст после корневого элемента";
+            return kXmlJunkAfterRoot;
         case XML_ERROR_UNDEFINED_ENTITY:
         case XML_ERROR_PARAM_ENTITY_REF:
         case XML_ERROR_RECURSIVE_ENTITY_REF:
@@ -137,23 +136,23 @@ std::string_view DescribeXmlError(XML_Error error) {
         case XML_ERROR_ATTRIBUTE_EXTERNAL_ENTITY_REF:
         case XML_ERROR_ENTITY_DECLARED_IN_PE:
         case XML_ERROR_AMPLIFICATION_LIMIT_BREACH:
-            return "ссылка на сущность, которая не раскрывается";
+            return kXmlEntityReference;
         case XML_ERROR_BAD_CHAR_REF:
-            return "ссылка на недопустимый символ";
+            return kXmlBadCharReference;
         case XML_ERROR_MISPLACED_XML_PI:
-            return "объявление XML не в начале файла";
+            return kXmlMisplacedDeclaration;
         case XML_ERROR_UNKNOWN_ENCODING:
-            return "неизвестная кодировка в объявлении XML";
+            return kXmlUnknownEncoding;
         case XML_ERROR_INCORRECT_ENCODING:
-            return "текст не в объявленной кодировке";
+            return kXmlIncorrectEncoding;
         case XML_ERROR_UNCLOSED_CDATA_SECTION:
-            return "раздел CDATA не закрыт";
+            return kXmlUnclosedCdata;
         case XML_ERROR_UNBOUND_PREFIX:
-            return "префикс пространства имён не объявлен";
+            return kXmlUnboundPrefix;
         case XML_ERROR_XML_DECL:
-            return "неверное объявление XML";
+            return kXmlBadDeclaration;
         default:
-            return "ошибка синтаксиса XML";
+            return kXmlSyntax;
     }
 }
 
@@ -163,7 +162,7 @@ SafeXmlParser::SafeXmlParser(XmlHandler& handler) : state_(std::make_unique<Stat
     state_->handler = &handler;
     state_->parser = XML_ParserCreate(nullptr);
     if (state_->parser == nullptr) {
-        state_->refusal = "недостаточно памяти";
+        state_->refusal = kOutOfMemory;
         return;
     }
     XML_Parser parser = state_->parser;
@@ -200,11 +199,10 @@ std::optional<std::string> SafeXmlParser::Feed(std::string_view bytes, bool last
         const bool end = last && size == bytes.size();
         if (XML_Parse(state.parser, bytes.data(), static_cast<int>(size), end ? XML_TRUE : XML_FALSE) ==
             XML_STATUS_ERROR) {
-            const std::string where = "строка " + std::to_string(XML_GetCurrentLineNumber(state.parser)) +
-                                      ", столбец " +
-                                      std::to_string(XML_GetCurrentColumnNumber(state.parser) + 1);
-            const std::string element =
-                state.element.empty() ? std::string() : " (в элементе <" + state.element + ">)";
+            const std::string where =
+                XmlPlace(static_cast<std::size_t>(XML_GetCurrentLineNumber(state.parser)),
+                         static_cast<std::size_t>(XML_GetCurrentColumnNumber(state.parser) + 1));
+            const std::string element = state.element.empty() ? std::string() : InXmlElement(state.element);
             if (state.refusal) {
                 return where + element + ": " + *state.refusal;
             }

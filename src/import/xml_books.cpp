@@ -12,6 +12,7 @@
 #include "import/zip_member.h"
 #include "store/cp1251.h"
 #include "store/text_encoding.h"
+#include "texts/import_text.h"
 
 namespace tomewise {
 
@@ -63,8 +64,8 @@ constexpr std::string_view kTomewiseNumberField = "tomewise-id";
 
 bool IsShelfName(std::string_view name) {
     const std::string folded = Folded(name);
-    return !folded.empty() &&
-           (folded == Folded("Полка") || folded == "LOCATION" || folded == "SHELF" || folded == "POLKA");
+    return !folded.empty() && (folded == Folded(kTellicoShelfTitle) || folded == "LOCATION" ||
+                               folded == "SHELF" || folded == "POLKA");
 }
 
 std::string_view Attribute(const XmlHandler::Attributes& attributes, std::string_view name) {
@@ -146,7 +147,7 @@ class XmlBookReader : public XmlHandler {
     // After the whole document: one that had no collection is no catalogue.
     std::optional<std::string> Finish() const {
         if (!collectionSeen_) {
-            return std::string("в файле Tellico нет коллекции (элемента <collection>)");
+            return std::string(kTellicoNoCollection);
         }
         return std::nullopt;
     }
@@ -158,26 +159,23 @@ class XmlBookReader : public XmlHandler {
         } else if (name == "collection") {
             found_.source = BookSource::Gcstar;
         } else {
-            return "корневой элемент <" + MessageField(name) + "> — это не файл Tellico и не GCstar";
+            return XmlRootNotKnown(MessageField(name));
         }
         if (forced_ && *forced_ != found_.source) {
-            return "это не файл " + std::string(SourceTitle(*forced_)) + ": корневой элемент <" +
-                   MessageField(name) + ">";
+            return XmlRootOfOther(SourceTitle(*forced_), MessageField(name));
         }
         if (found_.source == BookSource::Tellico) {
             const std::string_view version = Trim(Attribute(attributes, "syntaxVersion"));
             if (version != "11" && version != "12") {
-                return "версия разметки Tellico «" + MessageField(version) +
-                       "» не поддерживается (поддерживаются 11 и 12)";
+                return TellicoSyntaxUnsupported(MessageField(version));
             }
-            found_.captions = {"author", "title", "pub_year", "genre", "полка"};
+            found_.captions = {"author", "title", "pub_year", "genre", kShelfCaption};
             return std::nullopt;
         }
         collectionSeen_ = true;
         const std::string_view type = Attribute(attributes, "type");
         if (type != "GCbooks") {
-            return "коллекция GCstar «" + MessageField(type) +
-                   "» — не книги; переносятся только книги (GCbooks)";
+            return GcstarNotBooks(MessageField(type));
         }
         found_.captions = {"authors", "title", "publication", "genre", "location"};
         shelfField_ = "location";
@@ -187,13 +185,12 @@ class XmlBookReader : public XmlHandler {
     std::optional<std::string> TellicoOutside(std::string_view name, const Attributes& attributes) {
         if (depth_ == 2 && name == "collection") {
             if (collectionSeen_) {
-                return std::string("в файле Tellico больше одной коллекции");
+                return std::string(kTellicoTwoCollections);
             }
             collectionSeen_ = true;
             const std::string_view type = Trim(Attribute(attributes, "type"));
             if (type != "2") {
-                return "коллекция Tellico типа " + MessageField(type) +
-                       " — не книги; переносятся только книги (тип 2)";
+                return TellicoNotBooks(MessageField(type));
             }
         } else if (depth_ == 4 && name == "field" && shelfField_.empty()) {
             const std::string_view fieldName = Attribute(attributes, "name");
@@ -311,7 +308,7 @@ std::optional<std::string> ReadXmlBooks(std::string_view bytes, std::optional<Bo
     std::optional<std::string> refused;
     if (LooksLikeZip(bytes)) {
         if (forced && *forced != BookSource::Tellico) {
-            return "архив zip — это не файл " + std::string(SourceTitle(*forced));
+            return ZipNotFileOf(SourceTitle(*forced));
         }
         // Tellico's .tc: only its tellico.xml, unpacked piece by piece into the parser.
         std::optional<std::string> xmlRefused;

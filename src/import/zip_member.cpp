@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "import/message_field.h"
+#include "texts/import_text.h"
 
 namespace tomewise {
 
@@ -32,58 +33,56 @@ std::optional<std::string> ReadZipMember(std::string_view archive, std::string_v
     zip_source_t* source = zip_source_buffer_create(archive.data(), archive.size(), 0, &error);
     if (source == nullptr) {
         zip_error_fini(&error);
-        return "недостаточно памяти";
+        return kOutOfMemory;
     }
     const std::unique_ptr<zip_t, ArchiveCloser> zip(zip_open_from_source(source, ZIP_RDONLY, &error));
     zip_error_fini(&error);
     if (!zip) {
         zip_source_free(source);
-        return "файл не читается как архив zip";
+        return kNotZip;
     }
     const std::string member(name);
     const zip_int64_t index = zip_name_locate(zip.get(), member.c_str(), 0);
     if (index < 0) {
-        return "в архиве нет файла " + MessageField(name);
+        return ZipLacksFile(MessageField(name));
     }
     zip_stat_t stat;
     zip_stat_init(&stat);
     if (zip_stat_index(zip.get(), static_cast<zip_uint64_t>(index), 0, &stat) != 0 ||
         (stat.valid & ZIP_STAT_SIZE) == 0) {
-        return "размер файла " + MessageField(name) + " в архиве не указан";
+        return ZipSizeUnknown(MessageField(name));
     }
     if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) != 0 && stat.encryption_method != ZIP_EM_NONE) {
-        return "файл " + MessageField(name) + " в архиве зашифрован";
+        return ZipMemberIs(MessageField(name), kZipEncrypted);
     }
     if (stat.size > kMaxZipMember) {
-        return "файл " + MessageField(name) + " в архиве больше " + std::to_string(kMaxZipMember >> 20) +
-               " МиБ (" + std::to_string(stat.size) + " байт)";
+        return ZipTooLarge(MessageField(name), kMaxZipMember >> 20, stat.size);
     }
     const std::unique_ptr<zip_file_t, MemberCloser> file(
         zip_fopen_index(zip.get(), static_cast<zip_uint64_t>(index), 0));
     if (!file) {
-        return "файл " + MessageField(name) + " в архиве не распаковывается";
+        return ZipMemberIs(MessageField(name), kZipNotUnpacked);
     }
     std::array<char, std::size_t{64} << 10> piece{};
     zip_uint64_t total = 0;
     for (;;) {
         const zip_int64_t read = zip_fread(file.get(), piece.data(), piece.size());
         if (read < 0) {
-            return "файл " + MessageField(name) +
-                   " в архиве повреждён (не сходится длина или контрольная сумма)";
+            return ZipMemberIs(MessageField(name), kZipDamaged);
         }
         if (read == 0) {
             break;
         }
         total += static_cast<zip_uint64_t>(read);
         if (total > stat.size) {
-            return "файл " + MessageField(name) + " в архиве длиннее, чем указано";
+            return ZipMemberIs(MessageField(name), kZipLonger);
         }
         if (!sink(std::string_view(piece.data(), static_cast<std::size_t>(read)))) {
             return std::nullopt;
         }
     }
     if (total != stat.size) {
-        return "файл " + MessageField(name) + " в архиве короче, чем указано";
+        return ZipMemberIs(MessageField(name), kZipShorter);
     }
     return std::nullopt;
 }
