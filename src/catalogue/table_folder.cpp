@@ -23,7 +23,9 @@
 #include "texts/error_text.h"
 #include "texts/system_reason.h"
 #include "texts/table_damage_text.h"
+#include "texts/tables_text.h"
 #include "texts/text_fault_text.h"
+#include "texts/tool_text.h"
 
 namespace tomewise {
 
@@ -46,7 +48,7 @@ Error AsFolderRefusal(Error error, const std::filesystem::path& dir) {
 Outcome<void> WriteWholeFile(const std::filesystem::path& path, std::string_view bytes,
                              platform::FileMode mode) {
     if (const Expected<void> written = WriteFileAtomically(path, bytes, mode); !written) {
-        return RefuseWith("не удалось записать " +
+        return RefuseWith(kWriteFailedPrefix +
                           DescribeError(AsFolderRefusal(written.error(), path.parent_path())));
     }
     return {};
@@ -68,7 +70,7 @@ Outcome<StoredTable> ReadTable(const std::filesystem::path& dir, TableKind kind)
     if (!file.ok()) {
         Refusal refusal = RefuseWith(DescribeError(file.error()));
         if (file.error().kind == ErrorKind::System && file.error().errnum == platform::kNoEntry) {
-            refusal.lines.emplace_back("Новый каталог создаёт команда: tomewise-tables init");
+            refusal.lines.emplace_back(kInitMakesCatalogue);
         }
         return refusal;
     }
@@ -82,13 +84,10 @@ Outcome<StoredTable> ReadTable(const std::filesystem::path& dir, TableKind kind)
     if (!parsed.damage.empty()) {
         Refusal refusal;
         for (const TableDamage& damage : parsed.damage) {
-            std::string line = name;
-            if (damage.line > 0) {
-                line += ", строка " + std::to_string(damage.line);
-            }
+            std::string line = damage.line > 0 ? TableLinePlace(name, damage.line) : name;
             refusal.lines.push_back(line + ": " + DescribeTableDamage(damage));
         }
-        refusal.lines.push_back(name + " повреждён и не изменён: исправьте его в текстовом редакторе");
+        refusal.lines.push_back(TableDamaged(name));
         return refusal;
     }
     return StoredTable{kind, std::move(parsed.entries), std::move(file.value().bytes), file.value().mode};
@@ -97,7 +96,7 @@ Outcome<StoredTable> ReadTable(const std::filesystem::path& dir, TableKind kind)
 namespace {
 
 Refusal WriteRefusal(const Error& error, const std::filesystem::path& dir) {
-    return RefuseWith("не удалось записать " + DescribeError(AsFolderRefusal(error, dir)));
+    return RefuseWith(kWriteFailedPrefix + DescribeError(AsFolderRefusal(error, dir)));
 }
 
 // The new bytes of a table and of its backup, complete and synced, not yet
@@ -108,17 +107,17 @@ Outcome<std::vector<StagedFile>> StageTable(const std::filesystem::path& dir, co
     // A table the user may not write, or that is made read-only for
     // everyone, is left alone, as the window leaves a read-only book file.
     if ((before.mode & 0222) == 0) {
-        return RefuseWith(name + ": файл только для чтения; таблица не изменена");
+        return RefuseWith(TableReadOnly(name));
     }
     // Nor is a table in a folder that takes no new file: its backup is one.
     if (FolderRefusesWrites(dir)) {
         return RefuseWith(DescribeError(Error{ErrorKind::FolderReadOnly, 0, FullPath(dir)}) +
-                          "; таблица не изменена");
+                          kTableUnchanged);
     }
     platform::File writable;
     if (const int error = platform::OpenForWriting(dir / name, writable); error != platform::kNoError) {
         const Error refused = AsFolderRefusal(Error{ErrorKind::System, error, name}, dir);
-        return RefuseWith(DescribeError(refused) + "; таблица не изменена");
+        return RefuseWith(DescribeError(refused) + kTableUnchanged);
     }
     writable.Close();
     std::vector<StagedFile> staged;
@@ -196,8 +195,7 @@ Outcome<void> SaveBooksWithNewEntries(const Catalogue& catalogue, CatalogueFiles
     const Expected<SaveOutcome> saved = SaveBase(
         catalogue, files, [&staged] { return CommitAll(staged); }, OutsideVersion::LeaveFolderAsItWas);
     if (!saved) {
-        return RefuseWith("не удалось сохранить книги: " +
-                          DescribeError(AsFolderRefusal(saved.error(), files.Dir())));
+        return RefuseWith(kBooksNotSavedPrefix + DescribeError(AsFolderRefusal(saved.error(), files.Dir())));
     }
     return {};
 }
@@ -245,19 +243,17 @@ Outcome<std::string> CheckEntryName(const StoredTable& table, std::string_view g
     if (!given.empty() && IsValidUtf8(trimmed)) {
         const Cp1251Text encoded = Utf8ToCp1251(trimmed);
         if (encoded.status == Cp1251Text::Status::Ok && Invisible(encoded.bytes)) {
-            return RefuseWith("название «" + std::string(given) + "» не подходит: в нём нет видимых знаков");
+            return RefuseWith(NameWithoutVisibleSigns(given));
         }
     }
     FieldText text = MakeFieldText(utf8, false);
     if (text.fault) {
-        return RefuseWith("название «" + std::string(utf8) +
-                          "» не подходит: " + DescribeTextFault(*text.fault, text.character));
+        return RefuseWith(NameUnfit(utf8, DescribeTextFault(*text.fault, text.character)));
     }
     const std::string upper = Upper(text.bytes);
     for (std::size_t position = 0; position < table.entries.size(); ++position) {
         if (static_cast<std::int64_t>(position) != renamed && Upper(table.entries[position].name) == upper) {
-            return RefuseWith("название «" + std::string(utf8) + "» уже есть в " + TableFileName(table.kind) +
-                              " на позиции " + std::to_string(position));
+            return RefuseWith(NameAlreadyThere(utf8, TableFileName(table.kind), position));
         }
     }
     return std::move(text.bytes);
@@ -295,8 +291,7 @@ Outcome<void> RenameEntry(const std::filesystem::path& dir, TableKind kind, std:
     if (position < 0 || position >= size) {
         const std::string shown =
             positionAsGiven.empty() ? std::to_string(position) : std::string(positionAsGiven);
-        return RefuseWith("позиции " + shown + " нет в " + TableFileName(kind) +
-                          (size == 0 ? ": таблица пуста" : ": в ней позиции 0.." + std::to_string(size - 1)));
+        return RefuseWith(PositionNotInTable(shown, TableFileName(kind), size));
     }
     Outcome<std::string> name = CheckEntryName(table.value(), utf8Name, position);
     if (!name.ok()) {
@@ -308,11 +303,8 @@ Outcome<void> RenameEntry(const std::filesystem::path& dir, TableKind kind, std:
 }
 
 const std::vector<std::string>& StarterNames(TableKind kind) {
-    static const std::vector<std::string> genres = {
-        "Роман",      "Повесть",     "Рассказы",           "Поэзия",  "Драматургия", "Фантастика",
-        "Детектив",   "Приключения", "Детская литература", "История", "Мемуары",     "Научная литература",
-        "Справочники"};
-    static const std::vector<std::string> shelves = {"Полка 1", "Полка 2", "Полка 3", "Полка 4", "Полка 5"};
+    static const std::vector<std::string> genres(kStarterGenreNames.begin(), kStarterGenreNames.end());
+    static const std::vector<std::string> shelves(kStarterShelfNames.begin(), kStarterShelfNames.end());
     return kind == TableKind::Genres ? genres : shelves;
 }
 
@@ -369,8 +361,7 @@ Error NamingFolder(Error error, const std::filesystem::path& dir) {
 
 Outcome<void> InitCatalogue(const std::filesystem::path& dir) {
     if (Expected<void> made = MakeFoldersDurably(dir); !made) {
-        return RefuseWith("не удалось создать папку " + FullPath(dir) + ": " +
-                          SystemReason(made.error().errnum));
+        return RefuseWith(FolderNotMade(FullPath(dir), SystemReason(made.error().errnum)));
     }
     std::vector<std::string> present;
     std::vector<const char*> toWrite;
@@ -388,16 +379,14 @@ Outcome<void> InitCatalogue(const std::filesystem::path& dir) {
         }
     }
     if (present.size() == 3) {
-        return RefuseWith("в папке " + FullPath(dir) + " уже есть каталог; он не изменён");
+        return RefuseWith(CatalogueAlreadyThere(FullPath(dir)));
     }
     if (!present.empty() && !onlyStarterFiles) {
         std::string names;
         for (const std::string& name : present) {
             names += (names.empty() ? "" : ", ") + name;
         }
-        return Refusal{{"в папке " + FullPath(dir) + " есть только " + names +
-                            ": это повреждённый каталог, и новый поверх него не создаётся",
-                        "Восстановите недостающие файлы или выберите пустую папку"}};
+        return Refusal{{PartialCatalogue(FullPath(dir), names), kRestoreOrPickEmpty}};
     }
 
     const platform::FileMode mode = NewFileMode();

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "platform/utf8_path.h"
+#include "texts/tool_text.h"
 
 namespace tomewise {
 
@@ -26,9 +27,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args,
     bool optionsEnded = false;
     auto setDir = [&line, &dirSeen](const std::string& dir) {
         if (dirSeen) {
-            line.error = "папка указана дважды";
+            line.error = kFolderGivenTwice;
         } else if (dir.empty()) {
-            line.error = "пустое имя папки";
+            line.error = kEmptyFolderName;
         }
         line.dir = PathFromUtf8(dir);
         dirSeen = true;
@@ -43,7 +44,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args,
             line.help = true;
         } else if (arg == "--dir" || arg == "-d") {
             if (i + 1 >= args.size()) {
-                line.error = "после " + arg + " нужно указать папку";
+                line.error = FolderExpectedAfter(arg);
             } else {
                 setDir(args[++i]);
             }
@@ -52,7 +53,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args,
         } else if (knownFlags.contains(arg)) {
             line.flags.insert(arg);
         } else {
-            line.error = "неизвестный параметр: " + arg;
+            line.error = UnknownOption(arg);
         }
     }
     return line;

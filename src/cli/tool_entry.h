@@ -13,6 +13,7 @@
 #include "platform/program_arguments.h"
 #include "platform/standard_streams.h"
 #include "texts/program_argument_text.h"
+#include "texts/tool_text.h"
 
 namespace tomewise {
 
@@ -45,9 +46,9 @@ inline int RunTool(int argc, char** argv, const ToolEntry& tool) {
         }
         return tool.run(std::move(args.values));
     } catch (const std::bad_alloc&) {
-        say("недостаточно памяти");
+        say(kOutOfMemory);
     } catch (...) {
-        say("непредвиденная ошибка");
+        say(kUnexpectedError);
     }
     return 1;
 }

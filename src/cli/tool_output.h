@@ -15,6 +15,7 @@
 #include "store/error.h"
 #include "store/file_io.h"
 #include "texts/error_text.h"
+#include "texts/tool_text.h"
 
 namespace tomewise {
 
@@ -68,12 +69,12 @@ inline std::optional<std::string> WriteToolOutput(const std::optional<std::files
                                                   const PieceProducer& produce) {
     if (output) {
         if (const Expected<void> written = WriteOutputFile(*output, produce); !written) {
-            return "не удалось записать " + DescribeError(written.error());
+            return kWriteFailedPrefix + DescribeError(written.error());
         }
         return std::nullopt;
     }
     if (!produce([](std::string_view piece) { return WriteStandardOutput(piece); })) {
-        return std::string("не удалось записать на стандартный вывод");
+        return std::string(kStandardOutputFailed);
     }
     return std::nullopt;
 }

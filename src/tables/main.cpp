@@ -20,6 +20,8 @@
 #include "tables/tables_help.h"
 #include "texts/error_text.h"
 #include "texts/system_reason.h"
+#include "texts/tables_text.h"
+#include "texts/tool_text.h"
 
 namespace {
 
@@ -57,7 +59,7 @@ std::optional<FolderLock> LockFolder(const CommandLine& line) {
     if (!lock.ok()) {
         PrintError(DescribeError(NamingFolder(lock.error(), line.dir)));
         if (lock.error().kind == ErrorKind::FolderLocked) {
-            PrintError("закройте окно Tomewise с этим каталогом и повторите");
+            PrintError(kCloseWindowAndRetry);
         }
         return std::nullopt;
     }
@@ -71,8 +73,7 @@ int Init(const CommandLine& line) {
     // The folder is made (and made durable) by InitCatalogue; it must be
     // there for the lock.
     if (const Expected<void> made = MakeFoldersDurably(line.dir); !made) {
-        PrintError("не удалось создать папку " + FullPath(line.dir) + ": " +
-                   SystemReason(made.error().errnum));
+        PrintError(FolderNotMade(FullPath(line.dir), SystemReason(made.error().errnum)));
         return kExitProblems;
     }
     std::optional<FolderLock> lock = LockFolder(line);
@@ -82,9 +83,8 @@ int Init(const CommandLine& line) {
     if (Outcome<void> done = InitCatalogue(line.dir); !done.ok()) {
         return Refused(done.error());
     }
-    WriteStandardOutput("Создан новый каталог в папке " + FullPath(line.dir) + ": книг 0, жанров " +
-                        std::to_string(StarterNames(TableKind::Genres).size()) + ", полок " +
-                        std::to_string(StarterNames(TableKind::Shelves).size()) + ".\n");
+    WriteStandardOutput(CatalogueMade(FullPath(line.dir), StarterNames(TableKind::Genres).size(),
+                                      StarterNames(TableKind::Shelves).size()));
     return kExitOk;
 }
 
@@ -99,7 +99,7 @@ int List(const CommandLine& line, TableKind kind) {
         out += std::to_string(position) + '\t' + Cp1251ToUtf8(entries[position].name) + '\n';
     }
     if (!WriteStandardOutput(out)) {
-        PrintError("не удалось записать на стандартный вывод");
+        PrintError(kStandardOutputFailed);
         return kExitProblems;
     }
     return kExitOk;
@@ -114,8 +114,7 @@ int Add(const CommandLine& line, TableKind kind, const std::string& name) {
     if (!added.ok()) {
         return Refused(added.error());
     }
-    WriteStandardOutput(std::string(TableFileName(kind)) + ": «" + TrimName(name) +
-                        "» добавлено на позицию " + std::to_string(added.value()) + ".\n");
+    WriteStandardOutput(EntryAdded(TableFileName(kind), TrimName(name), added.value()));
     return kExitOk;
 }
 
@@ -126,7 +125,7 @@ int Rename(const CommandLine& line, TableKind kind, const std::string& positionT
     const auto [at, error] = std::from_chars(positionText.data(), end, position);
     if (positionText.empty() || at != end ||
         (error != std::errc() && error != std::errc::result_out_of_range)) {
-        return UsageError("позиция должна быть числом: " + positionText);
+        return UsageError(PositionNotNumber(positionText));
     }
     if (error == std::errc::result_out_of_range) {
         position = -1;  // far outside any table
@@ -138,8 +137,7 @@ int Rename(const CommandLine& line, TableKind kind, const std::string& positionT
     if (Outcome<void> done = RenameEntry(line.dir, kind, position, name, positionText); !done.ok()) {
         return Refused(done.error());
     }
-    WriteStandardOutput(std::string(TableFileName(kind)) + ": позиция " + positionText + " теперь «" +
-                        TrimName(name) + "».\n");
+    WriteStandardOutput(EntryRenamed(TableFileName(kind), positionText, TrimName(name)));
     return kExitOk;
 }
 
@@ -154,7 +152,7 @@ int Run(const std::vector<std::string>& args) {
     }
     const std::vector<std::string>& words = line.operands;
     if (words.empty()) {
-        return UsageError("не указана команда");
+        return UsageError(kNoCommand);
     }
     const std::string& command = words[0];
     const std::size_t wanted = command == "init"     ? 1
@@ -163,17 +161,17 @@ int Run(const std::vector<std::string>& args) {
                                : command == "rename" ? 4
                                                      : 0;
     if (wanted == 0) {
-        return UsageError("неизвестная команда: " + command);
+        return UsageError(UnknownCommand(command));
     }
     if (words.size() != wanted) {
-        return UsageError("неверное число аргументов команды " + command);
+        return UsageError(WrongArgumentCount(command));
     }
     if (command == "init") {
         return Init(line);
     }
     const std::optional<TableKind> kind = ParseKind(words[1]);
     if (!kind) {
-        return UsageError("неизвестная таблица: " + words[1] + " (нужно genre или shelf)");
+        return UsageError(UnknownTable(words[1]));
     }
     if (command == "list") {
         return List(line, *kind);
@@ -191,5 +189,5 @@ int main(int argc, char** argv) {
                              {.name = "tomewise-tables",
                               .run = [](const std::vector<std::string>& args) { return Run(args); },
                               .usageError = UsageError,
-                              .leftAsItWas = "; таблицы не изменены"});
+                              .leftAsItWas = kTablesUnchanged});
 }
