@@ -22,6 +22,7 @@
 #include "catalogue/table_names.h"
 #include "store/cp1251.h"
 #include "store/text_encoding.h"
+#include "texts/merge_text.h"
 
 namespace tomewise {
 
@@ -365,17 +366,13 @@ class NameMapping {
         for (const auto& [name, position] : missing_) {
             const std::size_t books = uses_.at(position);
             if (name.empty()) {
-                lines.push_back("у записи " + std::to_string(position) + " в " + fileName_ +
-                                " другого файла нет названия, а в " + fileName_ +
-                                " каталога её не найти (книг с ней: " + std::to_string(books) + ")");
+                lines.push_back(UnnamedEntryNotFound(position, fileName_, books));
             } else {
-                lines.push_back("«" + Cp1251ToUtf8(name) + "» нет в " + fileName_ +
-                                " (книг с ним: " + std::to_string(books) + ")");
+                lines.push_back(EntryNotInTable(Cp1251ToUtf8(name), fileName_, books));
             }
         }
         if (outsideTable_ > 0) {
-            lines.push_back("книг с позицией вне " + std::string(fileName_) +
-                            " другого файла: " + std::to_string(outsideTable_));
+            lines.push_back(BooksOutsideTable(fileName_, outsideTable_));
         }
     }
     [[nodiscard]] bool AnyMissing() const { return !missing_.empty() || outsideTable_ > 0; }
@@ -438,11 +435,8 @@ Outcome<TakenBooks> TakeDifference(Catalogue& here, const Catalogue& there,
         Refusal refusal;
         genres.Describe(refusal.lines);
         shelves.Describe(refusal.lines);
-        refusal.lines.emplace_back(
-            "недостающие жанры и полки добавляет tomewise-tables add genre|shelf НАЗВАНИЕ или tomewise-merge "
-            "с "
-            "--add-missing");
-        refusal.lines.emplace_back("ничего не взято; каталог не изменён");
+        refusal.lines.emplace_back(kMergeAddMissingAdvice);
+        refusal.lines.emplace_back(kNothingTaken);
         return refusal;
     }
 

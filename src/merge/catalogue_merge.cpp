@@ -20,6 +20,7 @@
 #include "store/text_encoding.h"
 #include "texts/error_text.h"
 #include "texts/load_problem_text.h"
+#include "texts/merge_text.h"
 
 namespace tomewise {
 
@@ -108,8 +109,7 @@ std::string Copies(std::int32_t here, std::int32_t there) {
     if (here <= 1 && there <= 1) {
         return {};
     }
-    return " (книг с этими автором и названием в каталоге: " + std::to_string(here) +
-           ", в другом файле: " + std::to_string(there) + ")";
+    return SameTitleCopies(here, there);
 }
 
 std::string Quoted(const Text& name) { return "«" + Cp1251ToUtf8(name) + "»"; }
@@ -139,21 +139,21 @@ std::string DescribeDifference(const Catalogue& here, const Catalogue& there,
         return catalogue.books[static_cast<std::size_t>(slot)];
     };
     if (!difference.onlyHere.empty()) {
-        out += "Только в каталоге (книг: " + std::to_string(difference.onlyHere.size()) + "):\n";
+        out += OnlyHereHeading(difference.onlyHere.size());
         for (const UnpairedBook& only : difference.onlyHere) {
             AppendBookLine(out, book(here, only.slot));
             out += Copies(only.copiesHere, only.copiesThere) + '\n';
         }
     }
     if (!difference.onlyThere.empty()) {
-        out += "Только в другом файле (книг: " + std::to_string(difference.onlyThere.size()) + "):\n";
+        out += OnlyThereHeading(difference.onlyThere.size());
         for (const UnpairedBook& only : difference.onlyThere) {
             AppendBookLine(out, book(there, only.slot));
             out += Copies(only.copiesHere, only.copiesThere) + '\n';
         }
     }
     if (!difference.changed.empty()) {
-        out += "Изменены (книг: " + std::to_string(difference.changed.size()) + "):\n";
+        out += ChangedHeading(difference.changed.size());
         for (const ChangedBook& change : difference.changed) {
             const cBook& a = book(here, change.here);
             const cBook& b = book(there, change.there);
@@ -161,30 +161,28 @@ std::string DescribeDifference(const Catalogue& here, const Catalogue& there,
                    ':';
             std::string fields;
             if (change.year) {
-                fields += " год " + YearText(a.GOD) + " → " + YearText(b.GOD);
+                fields += kChangedYear + YearText(a.GOD) + " → " + YearText(b.GOD);
             }
             if (change.genre) {
-                fields += std::string(fields.empty() ? "" : ";") + " жанр " + Quoted(a.JANR.NAME) + " → " +
-                          Quoted(b.JANR.NAME);
+                fields += std::string(fields.empty() ? "" : ";") + kChangedGenre + Quoted(a.JANR.NAME) +
+                          " → " + Quoted(b.JANR.NAME);
             }
             if (change.shelf) {
-                fields += std::string(fields.empty() ? "" : ";") + " полка " + Quoted(a.POLKA.NAME) + " → " +
-                          Quoted(b.POLKA.NAME);
+                fields += std::string(fields.empty() ? "" : ";") + kChangedShelf + Quoted(a.POLKA.NAME) +
+                          " → " + Quoted(b.POLKA.NAME);
             }
             out += fields;
             if (a.ID != b.ID) {
-                out += " (в другом файле № " + std::to_string(b.ID) + ")";
+                out += NumberThere(b.ID);
             }
             out += Copies(change.copiesHere, change.copiesThere) + '\n';
         }
     }
     if (difference.empty()) {
-        out += "Различий нет: совпадают все книги (" + std::to_string(difference.same) + ").\n";
+        out += NoDifference(difference.same);
     } else {
-        out += "Совпадают: " + std::to_string(difference.same) +
-               "; только в каталоге: " + std::to_string(difference.onlyHere.size()) +
-               "; только в другом файле: " + std::to_string(difference.onlyThere.size()) +
-               "; изменены: " + std::to_string(difference.changed.size()) + ".\n";
+        out += DifferenceCounts(difference.same, difference.onlyHere.size(), difference.onlyThere.size(),
+                                difference.changed.size());
     }
     return out;
 }
@@ -205,18 +203,14 @@ MergeReport MergeCatalogues(const MergeRequest& request) {
     // The lock file holds no books, and reading it would let go of the lock
     // this program takes on it.
     if (otherPath.filename() == kLockFileName) {
-        return Refused(std::move(report), {otherName + " — это файл блокировки каталога, а не файл книг"},
-                       kExitUsage);
+        return Refused(std::move(report), {OtherIsLockFile(otherName)}, kExitUsage);
     }
     if (platform::FileStatus status;
         const int error = platform::StatusOf(otherPath, platform::Links::Follow, status)) {
         return Refused(std::move(report), {DescribeError(Error{ErrorKind::System, error, otherName})});
     }
     if (SameFile(IdentityOf(otherPath), IdentityOf(request.dir / kBookFileName))) {
-        return Refused(std::move(report),
-                       {otherName + " — это файл книг самого каталога; укажите другой файл, например "
-                                    "bBook.tmw.window-… или bBook.tmw.bak"},
-                       kExitUsage);
+        return Refused(std::move(report), {OtherIsOwnBookFile(otherName)}, kExitUsage);
     }
 
     std::optional<FolderLock> lock;
@@ -225,7 +219,7 @@ MergeReport MergeCatalogues(const MergeRequest& request) {
         if (!locked.ok()) {
             std::vector<std::string> lines{DescribeError(NamingFolder(locked.error(), request.dir))};
             if (locked.error().kind == ErrorKind::FolderLocked) {
-                lines.emplace_back("закройте окно Tomewise с этим каталогом и повторите");
+                lines.emplace_back(kCloseWindowAndRetry);
             }
             return Refused(std::move(report), std::move(lines));
         }
@@ -242,8 +236,7 @@ MergeReport MergeCatalogues(const MergeRequest& request) {
         missing += problem.kind == LoadProblem::Kind::MissingFile ? 1 : 0;
     }
     if (missing == 3) {
-        return Refused(std::move(report),
-                       {"в папке " + hereName + " нет каталога; новый создаёт команда tomewise-tables init"});
+        return Refused(std::move(report), {NoCatalogueInFolder(hereName)});
     }
 
     // A side file beside the catalogue, or a copy alone in its folder, is
@@ -275,15 +268,13 @@ MergeReport MergeCatalogues(const MergeRequest& request) {
         }
     }
     if (!otherRead) {
-        report.err.push_back(otherName + " не прочитан; сравнивать не с чем");
+        report.err.push_back(OtherNotRead(otherName));
         report.status = kExitProblems;
         return report;
     }
 
-    report.out += "Каталог: " + hereName + " (книг: " + std::to_string(here.catalogue.bookCount) + ")\n";
-    report.out += "Другой файл: " + otherName + " (книг: " + std::to_string(there.catalogue.bookCount) +
-                  "; " + (ownTables ? "жанры и полки из его папки" : "жанры и полки из таблиц каталога") +
-                  ")\n";
+    report.out += CatalogueLine(hereName, here.catalogue.bookCount);
+    report.out += OtherFileLine(otherName, there.catalogue.bookCount, ownTables);
     const CatalogueDifference difference = CompareCatalogues(here.catalogue, there.catalogue);
     report.out += DescribeDifference(here.catalogue, there.catalogue, difference);
     const bool problems = !here.report.ok() || otherProblems > 0;
@@ -291,22 +282,20 @@ MergeReport MergeCatalogues(const MergeRequest& request) {
 
     if (!taking) {
         if (!difference.onlyThere.empty() || !difference.changed.empty()) {
-            report.out += "Взять книги из другого файла: --take-new; взять изменения: --take-changed.\n";
+            report.out += kHowToTake;
         }
         return report;
     }
     if (!here.report.ok()) {
-        return Refused(std::move(report),
-                       {DescribeLoadRefusal(here.report, "ничего не взято, каталог не изменён")});
+        return Refused(std::move(report), {DescribeLoadRefusal(here.report, kNothingTakenAfterComma)});
     }
     if (otherProblems > 0) {
-        return Refused(std::move(report),
-                       {otherName + " читается с ошибками; ничего не взято, каталог не изменён"});
+        return Refused(std::move(report), {OtherReadWithErrors(otherName)});
     }
     const bool anythingToTake = (request.rules.takeNew && !difference.onlyThere.empty()) ||
                                 (request.rules.takeChanged && !difference.changed.empty());
     if (!anythingToTake) {
-        report.out += "Брать нечего; каталог не изменён.\n";
+        report.out += kNothingToTake;
         return report;
     }
     Outcome<TakenBooks> taken = TakeDifference(here.catalogue, there.catalogue, difference, request.rules);
@@ -317,27 +306,26 @@ MergeReport MergeCatalogues(const MergeRequest& request) {
                                                       taken.value().newShelves);
         !saved.ok()) {
         std::vector<std::string> lines = saved.error().lines;
-        lines.emplace_back("ничего не взято; каталог не изменён");
+        lines.emplace_back(kNothingTaken);
         return Refused(std::move(report), std::move(lines));
     }
     for (const std::string& genre : taken.value().newGenres) {
-        report.out += "Добавлен жанр: " + Cp1251ToUtf8(genre) + '\n';
+        report.out += GenreAddedLine(false, Cp1251ToUtf8(genre));
     }
     for (const std::string& shelf : taken.value().newShelves) {
-        report.out += "Добавлена полка: " + Cp1251ToUtf8(shelf) + '\n';
+        report.out += ShelfAddedLine(false, Cp1251ToUtf8(shelf));
     }
     if (request.rules.takeNew) {
-        report.out += "Добавлено книг: " + std::to_string(taken.value().added);
+        report.out += AddedBooks(false, taken.value().added);
         if (taken.value().added > 0) {
-            report.out += " (номера " + std::to_string(taken.value().firstId) + ".." +
-                          std::to_string(taken.value().lastId) + ")";
+            report.out += IdRange(taken.value().firstId, taken.value().lastId);
         }
         report.out += ".\n";
     }
     if (request.rules.takeChanged) {
-        report.out += "Изменено книг: " + std::to_string(taken.value().changed) + ".\n";
+        report.out += BooksChanged(taken.value().changed);
     }
-    report.out += "Прежний файл книг сохранён как " + std::string(kBookBackupFileName) + ".\n";
+    report.out += BookFileKeptAs(kBookBackupFileName);
     if (!here.files.OtherVersionKept().empty()) {
         report.err.push_back(DescribeOtherVersionKept(here.files.OtherVersionKept()));
     }

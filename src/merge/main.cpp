@@ -14,6 +14,7 @@
 #include "merge/merge_help.h"
 #include "platform/standard_streams.h"
 #include "platform/utf8_path.h"
+#include "texts/merge_text.h"
 
 namespace {
 
@@ -37,8 +38,7 @@ int Run(const std::vector<std::string>& args) {
         return kExitOk;
     }
     if (line.operands.size() != 1) {
-        return UsageError(line.operands.empty() ? "не указан файл, с которым сравнить каталог"
-                                                : "нужен ровно один файл для сравнения");
+        return UsageError(line.operands.empty() ? kNoOtherFile : kOneOtherFile);
     }
     MergeRequest request;
     request.dir = line.dir;
@@ -47,7 +47,7 @@ int Run(const std::vector<std::string>& args) {
     request.rules.takeChanged = line.flags.contains("--take-changed");
     request.rules.addMissing = line.flags.contains("--add-missing");
     if (request.rules.addMissing && !request.rules.takeNew && !request.rules.takeChanged) {
-        return UsageError("--add-missing действует только вместе с --take-new или --take-changed");
+        return UsageError(kAddMissingNeedsTake);
     }
 
     const MergeReport report = MergeCatalogues(request);
@@ -56,7 +56,7 @@ int Run(const std::vector<std::string>& args) {
         PrintError(line);
     }
     if (!written) {
-        PrintError("не удалось записать на стандартный вывод");
+        PrintError(kStandardOutputFailed);
         return kExitProblems;
     }
     if (report.status == kExitUsage) {
@@ -72,5 +72,5 @@ int main(int argc, char** argv) {
                              {.name = "tomewise-merge",
                               .run = [](const std::vector<std::string>& args) { return Run(args); },
                               .usageError = UsageError,
-                              .leftAsItWas = "; каталог не изменён"});
+                              .leftAsItWas = kCatalogueUnchanged});
 }

@@ -230,12 +230,6 @@ inline std::string SourceLine(std::string_view source) { return "Источни�
 inline std::string FileEncodingLine(std::string_view encoding) {
     return "Кодировка файла: " + std::string(encoding) + '\n';
 }
-inline std::string GenreAddedLine(bool dryRun, std::string_view genre) {
-    return (dryRun ? "Будет добавлен жанр: " : "Добавлен жанр: ") + std::string(genre) + '\n';
-}
-inline std::string ShelfAddedLine(bool dryRun, std::string_view shelf) {
-    return (dryRun ? "Будет добавлена полка: " : "Добавлена полка: ") + std::string(shelf) + '\n';
-}
 inline std::string TransliteratedLine(std::size_t books) {
     return "Текст не из Windows-1251 заменён (книг: " + std::to_string(books) + "):\n";
 }
@@ -243,14 +237,8 @@ inline std::string ExistingLine(std::size_t existing, bool skipped) {
     return "Уже в каталоге: " + std::to_string(existing) +
            (skipped ? " (пропущены)" : " (добавлены ещё раз; --skip-existing их пропускает)") + '\n';
 }
-inline std::string AddedBooks(bool dryRun, std::size_t added) {
-    return (dryRun ? "Будет добавлено книг: " : "Добавлено книг: ") + std::to_string(added);
-}
 inline std::string KeptIds(std::size_t kept) {
     return " (номеров из файла сохранено: " + std::to_string(kept) + ")";
-}
-inline std::string IdRange(std::int64_t first, std::int64_t last) {
-    return " (номера " + std::to_string(first) + ".." + std::to_string(last) + ")";
 }
 inline constexpr const char* kSummaryEndDryRun = ". Каталог не изменён.\n";
 

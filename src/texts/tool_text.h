@@ -4,6 +4,8 @@
 // cannot find or lock, and the failures of its output.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -43,6 +45,20 @@ inline std::string NoCatalogueInFolder(std::string_view folder) {
 inline constexpr const char* kCloseWindowAndRetry = "закройте окно Tomewise с этим каталогом и повторите";
 inline std::string FolderNotMade(std::string_view folder, std::string_view reason) {
     return "не удалось создать папку " + std::string(folder) + ": " + std::string(reason);
+}
+
+// What a tool added to the catalogue; `dryRun` when it only tells what it would add.
+inline std::string GenreAddedLine(bool dryRun, std::string_view genre) {
+    return (dryRun ? "Будет добавлен жанр: " : "Добавлен жанр: ") + std::string(genre) + '\n';
+}
+inline std::string ShelfAddedLine(bool dryRun, std::string_view shelf) {
+    return (dryRun ? "Будет добавлена полка: " : "Добавлена полка: ") + std::string(shelf) + '\n';
+}
+inline std::string AddedBooks(bool dryRun, std::size_t added) {
+    return (dryRun ? "Будет добавлено книг: " : "Добавлено книг: ") + std::to_string(added);
+}
+inline std::string IdRange(std::int64_t first, std::int64_t last) {
+    return " (номера " + std::to_string(first) + ".." + std::to_string(last) + ")";
 }
 
 // What a tool adds to a refusal: what it left as it was.
