@@ -7,6 +7,7 @@
 
 #include "report/report_words.h"
 #include "texts/book_column_caption.h"
+#include "texts/report_words_text.h"
 
 namespace tomewise {
 
@@ -54,7 +55,8 @@ void PutInventory(const Catalogue& catalogue, const Report& report, PieceBuffer&
     for (const ShelfBooks& shelf : report.inventory) {
         html += "<section class=\"shelf\">\n<h2>";
         AppendHtmlText(html, ShelfHeading(catalogue, shelf));
-        html += "</h2>\n<table>\n<thead><tr><th scope=\"col\"><span class=\"hidden\">Отметка</span></th>";
+        html += "</h2>\n<table>\n<thead><tr><th scope=\"col\"><span class=\"hidden\">" +
+                std::string(kCheckMarkCaption) + "</span></th>";
         for (BookColumn column :
              {BookColumn::Id, BookColumn::Author, BookColumn::Title, BookColumn::Year, BookColumn::Genre}) {
             html += "<th scope=\"col\">";
@@ -163,7 +165,7 @@ void PutStatistics(const Catalogue& catalogue, const Report& report, PieceBuffer
         }
         PutChart(html, CountTableHeading(table), labels, counts);
         html += "<table>\n";
-        HeaderRow(html, {"", "Книг"});
+        HeaderRow(html, {"", kBooksCountCaption});
         html += "<tbody>\n";
         for (std::size_t i = 0; i < counts.size(); ++i) {
             html += "<tr>";

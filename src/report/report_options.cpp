@@ -8,6 +8,7 @@
 #include "cli/command_line.h"
 #include "platform/utf8_path.h"
 #include "texts/error_text.h"
+#include "texts/report_words_text.h"
 
 namespace tomewise {
 
@@ -101,7 +102,7 @@ Outcome<ReportOptions> ParseReportOptions(const std::vector<std::string>& args) 
                 if (formatSeen) return Refuse(ErrorKind::RepeatedOption, kFormat.longName);
                 const std::optional<ReportFormat> named = FormatNamed(format->value());
                 if (!named) {
-                    return RefuseWith(format->value() + ": неизвестный формат, нужен text, html или pdf");
+                    return RefuseWith(UnknownReportFormat(format->value()));
                 }
                 options.format = *named;
                 formatSeen = true;
@@ -110,13 +111,13 @@ Outcome<ReportOptions> ParseReportOptions(const std::vector<std::string>& args) 
             return Refuse(ErrorKind::UnknownArgument, arg);
         }
         const std::optional<ReportKind> kind = KindNamed(arg);
-        if (!kind) return RefuseWith(arg + ": неизвестный отчёт, нужен inventory, duplicates или statistics");
-        if (kindSeen) return RefuseWith(arg + ": отчёт уже указан, можно составить только один");
+        if (!kind) return RefuseWith(UnknownReport(arg));
+        if (kindSeen) return RefuseWith(ReportGivenTwice(arg));
         options.kind = *kind;
         kindSeen = true;
     }
     if (!kindSeen && !options.help) {
-        return RefuseWith("не указан отчёт: inventory, duplicates или statistics");
+        return RefuseWith(kNoReportGiven);
     }
     return options;
 }

@@ -10,15 +10,15 @@ namespace tomewise {
 namespace {
 
 // The Russian plural of a count: one, few (2-4), many.
-std::string Counted(std::int64_t count, std::string_view one, std::string_view few, std::string_view many) {
+std::string Counted(std::int64_t count, const CountedForms& forms) {
     const std::int64_t tens = count % 100;
     const std::int64_t units = count % 10;
-    std::string_view word = many;
+    std::string_view word = forms.many;
     if (tens < 11 || tens > 14) {
         if (units == 1) {
-            word = one;
+            word = forms.one;
         } else if (units >= 2 && units <= 4) {
-            word = few;
+            word = forms.few;
         }
     }
     return std::to_string(count) + " " + std::string(word);
@@ -34,42 +34,42 @@ std::string TableName(const std::vector<Entry>& table, std::int32_t position, st
 
 std::string Utf8Of(std::string_view cp1251) { return Cp1251ToUtf8(cp1251); }
 
-std::string Books(std::int64_t count) { return Counted(count, "книга", "книги", "книг"); }
-std::string Shelves(std::int64_t count) { return Counted(count, "полка", "полки", "полок"); }
-std::string Groups(std::int64_t count) { return Counted(count, "группа", "группы", "групп"); }
+std::string Books(std::int64_t count) { return Counted(count, kBookForms); }
+std::string Shelves(std::int64_t count) { return Counted(count, kShelfForms); }
+std::string Groups(std::int64_t count) { return Counted(count, kGroupForms); }
 
 std::string_view ReportTitle(ReportKind kind) {
     switch (kind) {
         case ReportKind::Inventory:
-            return "Опись книг по полкам";
+            return kInventoryTitle;
         case ReportKind::Duplicates:
-            return "Повторы";
+            return kDuplicatesTitle;
         case ReportKind::Statistics:
-            return "Статистика";
+            return kStatisticsTitle;
     }
     return {};
 }
 
 std::string ShelfName(const Catalogue& catalogue, std::int32_t position) {
-    return TableName(catalogue.polkas, position, "без полки");
+    return TableName(catalogue.polkas, position, kNoShelfName);
 }
 
 std::string GenreName(const Catalogue& catalogue, std::int32_t position) {
-    return TableName(catalogue.janrs, position, "без жанра");
+    return TableName(catalogue.janrs, position, kNoGenreName);
 }
 
 std::string DecadeName(std::int32_t decade) {
-    if (decade == kYearUnknown) return "год не указан";
-    return std::to_string(decade) + "-е";
+    if (decade == kYearUnknown) return std::string(kYearNotGiven);
+    return DecadeWord(decade);
 }
 
 std::string ShelfHeading(const Catalogue& catalogue, const ShelfBooks& shelf) {
     const std::string count = Books(static_cast<std::int64_t>(shelf.slots.size()));
-    if (shelf.shelf == kNotInTable) return "Без полки: " + count;
-    return "Полка «" + ShelfName(catalogue, shelf.shelf) + "»: " + count;
+    if (shelf.shelf == kNotInTable) return NoShelfHeading(count);
+    return ShelfHeadingWords(ShelfName(catalogue, shelf.shelf), count);
 }
 
-std::string CheckedLine(std::size_t books) { return "Проверено: ___ из " + std::to_string(books); }
+std::string CheckedLine(std::size_t books) { return CheckedWords(books); }
 
 std::string GroupHeading(const Catalogue& catalogue, const DuplicateGroup& group) {
     const cBook& first = catalogue.books[static_cast<std::size_t>(group.slots.front())];

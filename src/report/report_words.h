@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
-// The Russian words of the reports (UTF-8), the same in every format, and
-// the catalogue's texts as UTF-8.
+// The reports' words put together (UTF-8), the same in every format, and
+// the catalogue's texts as UTF-8; the words themselves are
+// texts/report_text.h's.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include "report/report_model.h"
 #include "store/catalogue.h"
 #include "store/cp1251.h"
+#include "texts/report_words_text.h"
 
 namespace tomewise {
 
@@ -41,13 +43,6 @@ std::string GroupHeading(const Catalogue& catalogue, const DuplicateGroup& group
 // The first line of a report: "Опись книг по полкам: 2 полки, 5 книг",
 // "Повторы: 1 группа, 2 книги", "Статистика: 5 книг".
 std::string ReportSummary(const Report& report);
-
-inline constexpr std::string_view kNoBooks = "Книг нет.";
-inline constexpr std::string_view kNoDuplicates = "Повторов нет.";
-inline constexpr std::string_view kByShelf = "По полкам";
-inline constexpr std::string_view kByGenre = "По жанрам";
-inline constexpr std::string_view kByDecade = "По десятилетиям";
-inline constexpr std::string_view kTopAuthorsHeading = "Авторы с наибольшим числом книг (первые 20)";
 
 // One of the statistics' four counts, with its heading and label.
 enum class CountTable { Shelves, Genres, Decades, Authors };

@@ -24,6 +24,7 @@
 #include "report/report_words.h"
 #include "report_pdf/report_painting.h"
 #include "texts/book_column_caption.h"
+#include "texts/report_words_text.h"
 
 namespace tomewise {
 
@@ -214,7 +215,7 @@ class PdfPages {
         painter_->setFont(body_);
         painter_->setPen(Qt::black);
         const QString text =
-            Q("Страница ") + QString::number(page_) + Q(" из ") + QString::number(pageCount_);
+            Q(kPageWord) + QString::number(page_) + Q(kPageOfWord) + QString::number(pageCount_);
         painter_->drawText(QRectF(0, area_.height() - footerHeight_ / 2, Width(), footerHeight_ / 2),
                            Qt::AlignHCenter | Qt::AlignBottom, text);
     }
@@ -348,14 +349,12 @@ bool PaintReport(const Catalogue& catalogue, const Report& report, QPagedPaintDe
 }
 
 Outcome<std::string> RenderReportPdf(const Catalogue& catalogue, const Report& report) {
-    if (!EnsureApplication()) return RefuseWith("не удалось запустить Qt для составления PDF");
+    if (!EnsureApplication()) return RefuseWith(kPdfQtNotStarted);
     if (!ReportFontFound()) {
 #if defined(Q_OS_WIN)
-        return RefuseWith(
-            "не найден шрифт DejaVu Sans, которым пишется PDF (его место — папка fonts рядом с программой)");
+        return RefuseWith(kPdfFontMissingWindows);
 #else
-        return RefuseWith(
-            "не найден шрифт DejaVu Sans, которым пишется PDF (в Debian он в пакете fonts-dejavu-core)");
+        return RefuseWith(kPdfFontMissingDebian);
 #endif
     }
     QByteArray bytes;
@@ -368,7 +367,7 @@ Outcome<std::string> RenderReportPdf(const Catalogue& catalogue, const Report& r
         writer.setResolution(kDotsPerInch);
         writer.setTitle(Q(ReportTitle(report.kind)));
         writer.setCreator(QStringLiteral("Tomewise"));
-        if (!PaintReport(catalogue, report, writer)) return RefuseWith("не удалось начать PDF");
+        if (!PaintReport(catalogue, report, writer)) return RefuseWith(kPdfNotBegun);
     }
     return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }

@@ -30,6 +30,7 @@
 #include "store/load_base.h"
 #include "texts/error_text.h"
 #include "texts/load_problem_text.h"
+#include "texts/report_words_text.h"
 
 namespace {
 
@@ -77,8 +78,7 @@ std::string DescribeUnknownName(const UnknownName& unknown, const std::vector<st
     for (std::size_t i = 0; i < asBytes.size(); ++i) {
         if (asBytes[i] == unknown.name) name = given[i];
     }
-    return unknown.table == UnknownName::Table::Shelves ? "в таблице полок нет полки «" + name + "»"
-                                                        : "в таблице жанров нет жанра «" + name + "»";
+    return unknown.table == UnknownName::Table::Shelves ? NoSuchShelf(name) : NoSuchGenre(name);
 }
 
 int Run(const std::vector<std::string>& args) {
@@ -99,7 +99,7 @@ int Run(const std::vector<std::string>& args) {
     }
 #if !TOMEWISE_REPORT_PDF
     if (options.format == ReportFormat::Pdf) {
-        PrintError("эта сборка не умеет составлять PDF; выберите --format text или html");
+        PrintError(kPdfNotBuilt);
         return kExitUsage;
     }
 #endif
