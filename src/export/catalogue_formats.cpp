@@ -11,6 +11,8 @@
 #include "export/csv.h"
 #include "store/cp1251.h"
 #include "store/numbers.h"
+#include "texts/export_text.h"
+#include "texts/tool_text.h"
 
 namespace tomewise {
 
@@ -123,8 +125,18 @@ bool PutTellicoXml(const Catalogue& catalogue, const PutPiece& put) {
         " <collection title=\"Tomewise\" type=\"2\">\n"
         "  <fields>\n"
         "   <field name=\"_default\"/>\n"
-        "   <field flags=\"6\" title=\"Полка\" category=\"Личное\" format=\"4\" type=\"1\" name=\"polka\"/>\n"
-        "   <field flags=\"0\" title=\"Номер в Tomewise\" category=\"Личное\" format=\"4\" type=\"6\" "
+        "   <field flags=\"6\" title=\"";
+    out += kTellicoShelfTitle;
+    out += "\" category=\"";
+    out += kTellicoPersonalCategory;
+    out +=
+        "\" format=\"4\" type=\"1\" name=\"polka\"/>\n"
+        "   <field flags=\"0\" title=\"";
+    out += kTellicoNumberTitle;
+    out += "\" category=\"";
+    out += kTellicoPersonalCategory;
+    out +=
+        "\" format=\"4\" type=\"6\" "
         "name=\"tomewise-id\"/>\n"
         "  </fields>\n";
     for (std::int32_t slot = 1; catalogue.IsBookSlot(slot); ++slot) {
@@ -207,8 +219,7 @@ bool PutGoodreadsCsv(const Catalogue& catalogue, const PutPiece& put) {
             out += DecimalDigits(book.GOD).view();
         }
         out += ",,,,,,,,,";
-        std::string notes =
-            "Жанр: " + Cp1251ToUtf8(book.JANR.NAME) + "; полка: " + Cp1251ToUtf8(book.POLKA.NAME);
+        std::string notes = GenreAndShelfNote(Cp1251ToUtf8(book.JANR.NAME), Cp1251ToUtf8(book.POLKA.NAME));
         AppendCsvField(out, notes, style);
         out += ",,1\r\n";
         if (!Flush(out, put, false)) {
@@ -224,26 +235,26 @@ std::optional<std::string> MakeTellicoArchive(std::string_view xml, std::string&
     const std::unique_ptr<zip_source_t, SourceFreer> buffer(zip_source_buffer_create(nullptr, 0, 0, &error));
     if (!buffer) {
         zip_error_fini(&error);
-        return "недостаточно памяти";
+        return kOutOfMemory;
     }
     zip_source_keep(buffer.get());  // the archive's bytes stay in it after the close
     std::unique_ptr<zip_t, ArchiveDiscarder> zip(zip_open_from_source(buffer.get(), ZIP_TRUNCATE, &error));
     zip_error_fini(&error);
     if (!zip) {
         zip_source_free(buffer.get());  // the reference the open would have taken
-        return "архив zip не создаётся";
+        return kZipNotMade;
     }
     zip_source_t* member = zip_source_buffer(zip.get(), xml.data(), xml.size(), 0);
     if (member == nullptr || zip_file_add(zip.get(), "tellico.xml", member, ZIP_FL_ENC_UTF_8) < 0) {
         zip_source_free(member);
-        return "в архив zip не добавляется tellico.xml";
+        return kZipMemberNotAdded;
     }
     if (zip_close(zip.get()) != 0) {
-        return "архив zip не записывается";
+        return kZipNotWritten;
     }
     (void)zip.release();  // closed: nothing left to discard
     if (zip_source_open(buffer.get()) != 0) {
-        return "архив zip не читается";
+        return kZipNotRead;
     }
     std::array<char, std::size_t{64} << 10> piece{};
     archive.clear();
@@ -251,7 +262,7 @@ std::optional<std::string> MakeTellicoArchive(std::string_view xml, std::string&
         const zip_int64_t read = zip_source_read(buffer.get(), piece.data(), piece.size());
         if (read < 0) {
             zip_source_close(buffer.get());
-            return "архив zip не читается";
+            return kZipNotRead;
         }
         if (read == 0) {
             break;

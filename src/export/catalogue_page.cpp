@@ -10,6 +10,7 @@
 #include "report/report_output.h"
 #include "report/report_words.h"
 #include "texts/book_column_caption.h"
+#include "texts/export_text.h"
 
 namespace tomewise {
 
@@ -81,21 +82,27 @@ bool PutCataloguePage(const Catalogue& catalogue, const std::function<bool(std::
     html +=
         "<!DOCTYPE html>\n<html lang=\"ru\">\n<head>\n<meta charset=\"utf-8\">\n"
         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-        "<title>Каталог книг</title>\n<style>";
+        "<title>";
+    html += kCataloguePageTitle;
+    html += "</title>\n<style>";
     html += kStyle;
-    html += "</style>\n</head>\n<body>\n<h1>Каталог книг: ";
+    html += "</style>\n</head>\n<body>\n<h1>";
+    html += kCataloguePageTitle;
+    html += ": ";
     html += Books(catalogue.bookCount);
+    html += "</h1>\n<div class=\"search\"><input type=\"search\" id=\"q\" aria-label=\"";
+    html += kSearchLabel;
+    html += "\" placeholder=\"";
+    html += kSearchPlaceholder;
     html +=
-        "</h1>\n<div class=\"search\"><input type=\"search\" id=\"q\" aria-label=\"Поиск\" "
-        "placeholder=\"Поиск: автор, название, год, жанр\" autocomplete=\"off\">"
+        "\" autocomplete=\"off\">"
         "<p id=\"found\" aria-live=\"polite\"></p></div>\n<div id=\"results\" hidden></div>\n<div "
         "id=\"all\">\n";
     if (shelves.empty()) html += "<p>" + std::string(kNoBooks) + "</p>\n";
     for (const ShelfBooks& shelf : shelves) {
         html += "<section>\n<h2 data-name=\"";
-        AppendHtmlText(html, shelf.shelf == kNotInTable
-                                 ? std::string("Без полки")
-                                 : "Полка «" + ShelfName(catalogue, shelf.shelf) + "»");
+        AppendHtmlText(html, shelf.shelf == kNotInTable ? std::string(kNoShelfSearchName)
+                                                        : ShelfSearchName(ShelfName(catalogue, shelf.shelf)));
         html += "\">";
         AppendHtmlText(html, ShelfHeading(catalogue, shelf));
         html += "</h2>\n<table>\n<thead><tr>";

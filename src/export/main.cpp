@@ -23,6 +23,7 @@
 #include "store/catalogue_files.h"
 #include "store/load_base.h"
 #include "texts/error_text.h"
+#include "texts/export_text.h"
 #include "texts/load_problem_text.h"
 
 namespace {
@@ -82,12 +83,11 @@ int Run(const std::vector<std::string>& args) {
     const std::optional<ExportFormat> format =
         options.format.empty() ? ExportFormat::Csv : ExportFormatFromName(options.format);
     if (!format) {
-        PrintError("неизвестный формат «" + options.format +
-                   "»; подходят csv, html, tellico, gcstar, goodreads");
+        PrintError(UnknownExportFormat(options.format));
         return kExitUsage;
     }
     if (*format != ExportFormat::Csv && (options.excel || options.raw)) {
-        PrintError(std::string(options.excel ? "--excel" : "--raw") + " бывает только у --format csv");
+        PrintError(OnlyWithCsv(options.excel ? "--excel" : "--raw"));
         return kExitUsage;
     }
     CatalogueCsvOptions csv;

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "texts/export_text.h"
 #include "texts/tool_text.h"
 
 // The import's words (UTF-8). The pieces that a message is put together from
@@ -203,8 +204,6 @@ inline std::string TellicoNotBooks(std::string_view type) {
     return "коллекция Tellico типа " + std::string(type) + " — не книги; переносятся только книги (тип 2)";
 }
 inline std::string ZipNotFileOf(std::string_view source) { return "архив zip — " + NotFileOf(source); }
-// The Tellico field that names a book's shelf, by its title.
-inline constexpr const char* kTellicoShelfTitle = "Полка";
 
 // A member of a zip archive.
 inline constexpr const char* kNotZip = "файл не читается как архив zip";
