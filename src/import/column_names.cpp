@@ -6,6 +6,7 @@
 #include "store/cp1251.h"
 #include "store/text_encoding.h"
 #include "texts/book_column_caption.h"
+#include "texts/import_text.h"
 
 namespace tomewise {
 
@@ -15,15 +16,15 @@ namespace {
 std::vector<std::string_view> OtherNames(BookColumn column) {
     switch (column) {
         case BookColumn::Id:
-            return {"ID", "№", "Номер"};
+            return {"ID", "№", kIdColumnName};
         case BookColumn::Author:
-            return {"Author", "Authors", "Автор", "Авторы"};
+            return {"Author", "Authors", kAuthorColumnName, kAuthorsColumnName};
         case BookColumn::Title:
-            return {"Title", "Заглавие"};
+            return {"Title", kTitleColumnName};
         case BookColumn::Year:
-            return {"Year", "Год"};
+            return {"Year", kYearColumnName};
         case BookColumn::Genre:
-            return {"Genre", "Жанр"};
+            return {"Genre", kGenreColumnName};
         case BookColumn::Shelf:
             return {"Shelf"};
         case BookColumn::Count:

@@ -57,6 +57,14 @@ inline std::string FileReadInEncoding(std::string_view encoding) {
 
 inline constexpr const char* kNoHeaderRow = "в файле нет строки заголовка с названиями столбцов";
 
+// The Russian names a CSV header may give a column beside its caption.
+inline constexpr std::string_view kIdColumnName = "Номер";
+inline constexpr std::string_view kAuthorColumnName = "Автор";
+inline constexpr std::string_view kAuthorsColumnName = "Авторы";
+inline constexpr std::string_view kTitleColumnName = "Заглавие";
+inline constexpr std::string_view kYearColumnName = "Год";
+inline constexpr std::string_view kGenreColumnName = "Жанр";
+
 // The header and the rows of the catalogue's own CSV.
 inline std::string ColumnTwice(std::string_view caption) {
     return "столбец «" + std::string(caption) + "» указан дважды";
