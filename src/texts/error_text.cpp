@@ -4,6 +4,7 @@
 #include "texts/error_text.h"
 
 #include "texts/system_reason.h"
+#include "texts/window_text.h"
 
 namespace tomewise {
 
@@ -87,7 +88,7 @@ std::string DescribeReadOnlyFolderStatus() {
 }
 
 std::string DescribeFolderNotLockableStatus() {
-    return "База загружена. Выберите действие/запись-действие. Папку нельзя заблокировать.";
+    return std::string(kBaseLoaded) + " Папку нельзя заблокировать.";
 }
 
 }  // namespace tomewise
