@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
-// The standard error box, plain text with a Russian "ОК", the box that tests put in its place, and the boxes'
-// look.
+// The standard error box with a Russian "ОК", the box tests put in its place, and every box's look.
 #include "ui/error_box.h"
 
 #include <QApplication>
 #include <QImage>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
@@ -65,15 +65,22 @@ ErrorBox& CurrentErrorBox() {
 
 void SetUpMessageBox(QMessageBox& box) {
     box.setFont(WindowFont(kWindowTextPixels));
-    if (box.icon() == QMessageBox::NoIcon || ShowsSomething(box.iconPixmap())) return;
-    // The style's own picture of the kind, at the size the style gives a box's icon.
+    auto* iconLabel = box.findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label"));
+    if (box.icon() == QMessageBox::NoIcon || iconLabel == nullptr || ShowsSomething(iconLabel->pixmap()))
+        return;
+    // The style's own picture of the kind, at the size the style gives a
+    // box's icon; the box keeps its kind, which assistive technology reads.
     QStyle* style = box.style();
     const int size = style->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &box);
     QPixmap picture = style->standardPixmap(StandardPictureOf(box.icon()), nullptr, &box);
-    if (!picture.isNull() && picture.width() != size) {
+    if (picture.isNull()) return;
+    if (picture.width() != size) {
         picture = picture.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     }
-    box.setIconPixmap(picture);
+    iconLabel->setPixmap(picture);
+    // The box makes room for its icon only when it lays itself out, as
+    // setting its (unchanged) informative text makes it do.
+    box.setInformativeText(box.informativeText());
 }
 
 void ShowErrorBox(const QString& message) { CurrentErrorBox()(message); }
