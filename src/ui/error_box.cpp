@@ -66,8 +66,9 @@ ErrorBox& CurrentErrorBox() {
 void SetUpMessageBox(QMessageBox& box) {
     box.setFont(WindowFont(kWindowTextPixels));
     auto* iconLabel = box.findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label"));
-    if (box.icon() == QMessageBox::NoIcon || iconLabel == nullptr || ShowsSomething(iconLabel->pixmap()))
+    if (box.icon() == QMessageBox::NoIcon || iconLabel == nullptr || ShowsSomething(iconLabel->pixmap())) {
         return;
+    }
     // The style's own picture of the kind, at the size the style gives a
     // box's icon; the box keeps its kind, which assistive technology reads.
     QStyle* style = box.style();
