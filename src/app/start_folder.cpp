@@ -113,10 +113,18 @@ StartPlan PlanStart(const StartFolder& start, const StartPlace& place) {
                 QString::fromStdString(DescribeUnusableStartFolder(shown.toStdString(), start.unusable))};
     }
     if (launch::HoldsCatalogueFile(start.path)) return {StartWhere::Here, start.path, {}};
-    if (QFileInfo(start.path) == QFileInfo(place.programFolder) || !CanMakeFilesIn(start.path)) {
-        return {StartWhere::DefaultFolder, place.defaultFolder, {}};
+    const char* reason = nullptr;
+    if (QFileInfo(start.path) == QFileInfo(place.programFolder)) {
+        reason = kStartFolderIsProgramFolder;
+    } else if (!CanMakeFilesIn(start.path)) {
+        reason = kStartFolderNotWritable;
+    } else {
+        return {StartWhere::Here, start.path, {}};
     }
-    return {StartWhere::Here, start.path, {}};
+    return {StartWhere::DefaultFolder, place.defaultFolder,
+            QString::fromStdString(
+                DescribeDefaultFolderOpened(QDir::toNativeSeparators(start.path).toStdString(), reason,
+                                            QDir::toNativeSeparators(place.defaultFolder).toStdString()))};
 }
 
 StartQuestions StandardStartQuestions() {
@@ -166,6 +174,10 @@ std::optional<QString> OpenStartFolder(const StartFolder& start, const StartPlac
                                                                 QDir::toNativeSeparators(plan.folder))
                                                  .toStdString());
                 }
+                // For one who started the program from a terminal; the window
+                // itself says no more than the launcher's.
+                std::fprintf(stderr, "tomewise: %s\n", plan.message.toUtf8().constData());
+                std::fflush(stderr);
                 return plan.folder;
             }
             case StartWhere::Nowhere: {

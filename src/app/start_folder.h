@@ -50,7 +50,8 @@ enum class StartWhere {
 struct StartPlan {
     StartWhere where = StartWhere::Nowhere;
     QString folder;   // the folder the window opens on; none for Nowhere
-    QString message;  // for Nowhere: which folder and why, in Russian
+    QString message;  // which folder and why, in Russian: for Nowhere, and
+                      // for DefaultFolder where it is opened instead
 };
 
 // Where the window opens for a start in `start`. A folder that holds any of
@@ -77,7 +78,8 @@ StartQuestions StandardStartQuestions();
 // The folder the window opens on, ready: the default folder is made (with
 // a new catalogue when it holds none, the mark, and TOMEWISE_NEW_CATALOGUE
 // set for the first-start box) and made the current folder, as the
-// launcher does. A start folder that cannot be opened is said on the
+// launcher does, and a line on the standard error stream says why it was
+// opened. A start folder that cannot be opened is said on the
 // standard error stream and in the box, which lets the user pick a folder
 // (opened as a start there would be) or close: nullopt then. A default
 // folder that cannot be made throws std::runtime_error with the Russian

@@ -24,6 +24,17 @@ inline constexpr const char* kPickFolderButton = "Выбрать папку…";
 inline constexpr const char* kCloseProgramButton = "Закрыть";
 inline constexpr const char* kPickFolderTitle = "Папка каталога";
 
+// Why a start folder without a catalogue is not the catalogue's place.
+inline constexpr const char* kStartFolderIsProgramFolder = "это папка самой программы";
+inline constexpr const char* kStartFolderNotWritable = "записывать в неё нельзя";
+
+// A start in `folder`, which holds no catalogue and is not its place for
+// `reason` (one of the two above), opened the catalogue in `opened` instead.
+inline std::string DescribeDefaultFolderOpened(const std::string& folder, const char* reason,
+                                               const std::string& opened) {
+    return "В папке " + folder + " нет каталога, а " + reason + "; открыт каталог в папке " + opened + ".";
+}
+
 // The start folder `folder` (as the system names it, UTF-8) cannot be
 // opened for `reason` (one of the texts above): nothing was opened or written.
 inline std::string DescribeUnusableStartFolder(const std::string& folder, const char* reason) {

@@ -119,6 +119,7 @@ struct StartCase {
     const char* name;
     Folder folder;
     StartWhere where;
+    const char* reason = nullptr;  // why, where the folder is not the one opened
 };
 
 void PrintTo(const StartCase& start, std::ostream* out) { *out << start.name; }
@@ -204,6 +205,10 @@ TEST_P(StartPlanTest, OpensTheFolderTheUserMeantAndWritesNothingIntoIt) {
             break;
         case StartWhere::DefaultFolder:
             EXPECT_EQ(plan.folder, place_.defaultFolder);
+            EXPECT_EQ(
+                plan.message.toStdString(),
+                DescribeDefaultFolderOpened(QDir::toNativeSeparators(folder).toStdString(), GetParam().reason,
+                                            QDir::toNativeSeparators(place_.defaultFolder).toStdString()));
             break;
         case StartWhere::Nowhere:
             EXPECT_TRUE(plan.folder.isEmpty());
@@ -220,9 +225,9 @@ TEST_P(StartPlanTest, OpensTheFolderTheUserMeantAndWritesNothingIntoIt) {
 INSTANTIATE_TEST_SUITE_P(
     Folders, StartPlanTest,
     ::testing::Values(
-        StartCase{"ProgramFolder", Folder::Program, StartWhere::DefaultFolder},
+        StartCase{"ProgramFolder", Folder::Program, StartWhere::DefaultFolder, kStartFolderIsProgramFolder},
         StartCase{"ProgramFolderWithACatalogue", Folder::ProgramWithCatalogue, StartWhere::Here},
-        StartCase{"UnwritableFolder", Folder::Unwritable, StartWhere::DefaultFolder},
+        StartCase{"UnwritableFolder", Folder::Unwritable, StartWhere::DefaultFolder, kStartFolderNotWritable},
         StartCase{"UnwritableFolderWithACatalogue", Folder::UnwritableWithCatalogue, StartWhere::Here},
         StartCase{"OrdinaryFolder", Folder::Ordinary, StartWhere::Here},
         StartCase{"OrdinaryFolderWithOneFile", Folder::OrdinaryWithOneFile, StartWhere::Here},
@@ -357,6 +362,12 @@ TEST_F(ProgramStartTest, InItsOwnFolderTheProgramOpensHomeTomewiseAndWritesNothi
     EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(catalogue + U("/bBook.tmw.lock")); }, 20000))
         << program_.readAllStandardError().toStdString();
     EXPECT_EQ(End(), 0);
+    // Said for a terminal, among whatever Qt says there.
+    const std::string line =
+        "tomewise: " +
+        DescribeDefaultFolderOpened(bin.toStdString(), kStartFolderIsProgramFolder, catalogue.toStdString()) +
+        "\n";
+    EXPECT_NE(program_.readAllStandardError().toStdString().find(line), std::string::npos) << line;
     EXPECT_EQ(Entries(bin), Lines({U("tomewise"), U("tomewise-tables")}));
     for (const char* name : {"bBook.tmw", "bJanr.tmw", "bPolka.tmw"}) {
         EXPECT_TRUE(QFileInfo(QDir(catalogue).filePath(U(name))).isFile()) << name;
