@@ -170,9 +170,9 @@ std::optional<QString> OpenStartFolder(const StartFolder& start, const StartPlac
                     qunsetenv(ui::kNewCatalogueVariable);
                 }
                 if (!QDir::setCurrent(plan.folder)) {
-                    throw std::runtime_error(launch::AsSentence(U("не удалось перейти в папку каталога ") +
-                                                                QDir::toNativeSeparators(plan.folder))
-                                                 .toStdString());
+                    throw std::runtime_error(
+                        launch::AsSentence(U(kCannotEnterFolder) + QDir::toNativeSeparators(plan.folder))
+                            .toStdString());
                 }
                 // For one who started the program from a terminal; the window
                 // itself says no more than the launcher's.

@@ -19,6 +19,9 @@ inline constexpr const char* kStartFolderIsWindows =
 // Stands for the path when the system gives none.
 inline constexpr const char* kStartFolderUnknownPath = "(путь неизвестен)";
 
+// Before the name of a catalogue folder that could not be made current.
+inline constexpr const char* kCannotEnterFolder = "не удалось перейти в папку каталога ";
+
 // The box's buttons and the title of the folder dialog.
 inline constexpr const char* kPickFolderButton = "Выбрать папку…";
 inline constexpr const char* kCloseProgramButton = "Закрыть";
