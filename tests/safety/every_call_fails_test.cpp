@@ -29,9 +29,10 @@ namespace {
 // file, the close of one only looked at) may fail unseen, provided the
 // save then leaves exactly what it leaves when nothing fails.
 #ifdef _WIN32
-const std::set<FaultyCall> kMustFail = {FaultyCall::WriteFile, FaultyCall::FlushFileBuffers,
-                                        FaultyCall::MoveFileExW, FaultyCall::CreateHardLinkW,
-                                        FaultyCall::CreateDirectoryW};
+// (CreateFileW is Windows' stat too, and a look may fail unseen.)
+const std::set<FaultyCall> kMustFail = {
+    FaultyCall::WriteFile,   FaultyCall::FlushFileBuffers, FaultyCall::SetFileInformationByHandle,
+    FaultyCall::MoveFileExW, FaultyCall::CreateHardLinkW,  FaultyCall::CreateDirectoryW};
 #else
 const std::set<FaultyCall> kMustFail = {FaultyCall::Open,   FaultyCall::Write,     FaultyCall::Pwrite,
                                         FaultyCall::Fsync,  FaultyCall::Ftruncate, FaultyCall::Fchmod,

@@ -46,14 +46,14 @@ ArmedFault& Slot(FaultyCall call) { return armedFaults[static_cast<int>(call)]; 
 
 // The path a call is made on, when its first argument is one; a wide path
 // is taken letter by letter, which serves the plain endings tests use.
-std::string PathText(const char* path) { return path == nullptr ? std::string() : std::string(path); }
-#ifdef _WIN32
-std::string PathText(const wchar_t* path) {
+[[maybe_unused]] std::string PathText(const char* path) {
+    return path == nullptr ? std::string() : std::string(path);
+}
+[[maybe_unused]] std::string PathText(const wchar_t* path) {
     std::string text;
     for (; path != nullptr && *path != L'\0'; ++path) text += static_cast<char>(*path);
     return text;
 }
-#endif
 
 template <typename First, typename... Rest>
 std::string PathOf(First first, Rest... /*rest*/) {
@@ -76,8 +76,7 @@ void SetSystemError(int error) {
 #endif
 }
 
-// True when this call to `call` is the one to fail; the system's error is
-// set then.
+// True when this call to `call` is the one to fail.
 bool ShouldFail(FaultyCall call, const std::string& path) {
     if (recording) recorded.push_back(call);
     ArmedFault& fault = Slot(call);
@@ -93,8 +92,17 @@ bool ShouldFail(FaultyCall call, const std::string& path) {
         action();
         return false;
     }
-    SetSystemError(fault.error);
     return true;
+}
+
+// A close that fails has let go of the descriptor or handle all the same
+// (Linux's close, Windows' CloseHandle): the fault closes it, then fails.
+constexpr bool ReleasesWhenFailing(FaultyCall call) {
+#ifdef _WIN32
+    return call == FaultyCall::CloseHandle;
+#else
+    return call == FaultyCall::Close;
+#endif
 }
 
 // What a failed call returns.
@@ -142,8 +150,10 @@ struct Faulty<call, member> {
     static inline Result (*next)(Arguments...) = nullptr;
 
     static Result Call(Arguments... arguments) {
-        if (ShouldFail(call, PathOf(arguments...))) return Failure<Result>();
-        return next(arguments...);
+        if (!ShouldFail(call, PathOf(arguments...))) return next(arguments...);
+        if constexpr (ReleasesWhenFailing(call)) next(arguments...);
+        SetSystemError(Slot(call).error);
+        return Failure<Result>();
     }
     static Table& Live() { return LiveTable(static_cast<Table*>(nullptr)); }
     static void Install() {
