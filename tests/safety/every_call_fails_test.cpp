@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstddef>
 #include <map>
 #include <set>
@@ -54,6 +56,10 @@ struct Scenario {
     const char* name;
     bool backupTaken;  // whether the run has kept its backup already
     bool loaded;       // whether the run loaded the book file it replaces
+    // The folder takes no new file (the temporary's creation is refused):
+    // the book file is rewritten in place, and its first byte written over
+    // stands where the rename stands otherwise.
+    bool inPlace = false;
 };
 
 void PrintTo(const Scenario& s, std::ostream* os) { *os << s.name; }
@@ -107,8 +113,23 @@ void Begin(const Scenario& scenario, CatalogueFiles& files) {
 }
 
 // The save as the program makes it, with a mark of how many calls had been
-// made when the new file was about to take its name.
-Expected<SaveOutcome> Save(CatalogueFiles& files, const CallRecorder* recorder, std::size_t* beforeRename) {
+// made when the new file was about to take its name. An in-place rewrite
+// is the program's own save, which has no such mark.
+Expected<SaveOutcome> Save(const Scenario& scenario, CatalogueFiles& files, const CallRecorder* recorder,
+                           std::size_t* beforeRename) {
+#ifndef _WIN32
+    if (scenario.inPlace) {
+        const InjectedFault noNewFile(FaultyCall::Mkstemp, 1, EACCES);
+        Expected<SaveOutcome> saved = SaveBase(kNew, files);
+        if (recorder != nullptr) {
+            EXPECT_TRUE(noNewFile.Fired());
+            const std::vector<FaultyCall>& calls = recorder->Calls();
+            *beforeRename = static_cast<std::size_t>(
+                std::find(calls.begin(), calls.end(), FaultyCall::Pwrite) - calls.begin());
+        }
+        return saved;
+    }
+#endif
     return SaveBase(kNew, files, [&]() -> Expected<void> {
         if (recorder != nullptr) *beforeRename = recorder->Calls().size();
         return {};
@@ -133,7 +154,7 @@ TEST_P(EveryCallFailsTest, LeavesTheFilesWholeAndNoTemporary) {
         Expected<SaveOutcome> result = SaveOutcome{};
         {
             CallRecorder recorder;
-            result = Save(files, &recorder, &beforeRename);
+            result = Save(scenario, files, &recorder, &beforeRename);
             calls = recorder.Calls();
         }
         ASSERT_TRUE(result.ok());
@@ -148,6 +169,9 @@ TEST_P(EveryCallFailsTest, LeavesTheFilesWholeAndNoTemporary) {
     for (std::size_t at = 0; at < calls.size(); ++at) {
         const FaultyCall call = calls[at];
         const int nth = ++seen[call];
+#ifndef _WIN32
+        if (scenario.inPlace && call == FaultyCall::Mkstemp) continue;  // refused in every run
+#endif
         SCOPED_TRACE(std::string(NameOf(call)) + " #" + std::to_string(nth) + " (call " +
                      std::to_string(at + 1) + " of " + std::to_string(calls.size()) + ")");
         ScratchDir dir;
@@ -158,7 +182,7 @@ TEST_P(EveryCallFailsTest, LeavesTheFilesWholeAndNoTemporary) {
         Expected<SaveOutcome> saved = SaveOutcome{};
         {
             InjectedFault fault(call, nth, InputOutputFault());
-            saved = Save(files, nullptr, nullptr);
+            saved = Save(scenario, files, nullptr, nullptr);
             EXPECT_TRUE(fault.Fired());
         }
         Contents after = ContentsOf(dir);
@@ -201,11 +225,15 @@ TEST_P(EveryCallFailsTest, LeavesTheFilesWholeAndNoTemporary) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Saves, EveryCallFailsTest,
-                         ::testing::Values(Scenario{"FirstSaveOfTheRun", false, false},
-                                           Scenario{"LaterSave", true, false},
-                                           Scenario{"FirstSaveAfterTheLoad", false, true},
-                                           Scenario{"LaterSaveAfterTheLoad", true, true}),
+const Scenario kScenarios[] = {
+    {"FirstSaveOfTheRun", false, false},    {"LaterSave", true, false},
+    {"FirstSaveAfterTheLoad", false, true}, {"LaterSaveAfterTheLoad", true, true},
+#ifndef _WIN32
+    {"RewriteInPlace", false, true, true},
+#endif
+};
+
+INSTANTIATE_TEST_SUITE_P(Saves, EveryCallFailsTest, ::testing::ValuesIn(kScenarios),
                          [](const ::testing::TestParamInfo<Scenario>& info) {
                              return std::string(info.param.name);
                          });
