@@ -12,11 +12,16 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
 
+#include "catalogue/table_folder.h"
 #include "injected_faults.h"
+#include "platform/utf8_path.h"
 #include "safety_support.h"
 #include "store/book_file_format.h"
 #include "store/catalogue_file_names.h"
@@ -70,11 +75,14 @@ const Catalogue kNew = MakeCatalogue(900, "new");
 // Each file's bytes, behind its permissions in octal.
 using Contents = std::map<std::string, std::string>;
 
-Contents ContentsOf(const ScratchDir& dir) {
+Contents ContentsOf(const std::filesystem::path& folder) {
     Contents contents;
-    for (const std::string& name : dir.Listing()) {
-        const auto permissions = std::filesystem::status(dir.path() / name).permissions();
-        contents[name] = std::to_string(static_cast<unsigned>(permissions)) + ":" + dir.Read(name);
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        const auto permissions = entry.status().permissions();
+        contents[entry.path().filename().string()] =
+            std::to_string(static_cast<unsigned>(permissions)) + ":" + bytes;
     }
     return contents;
 }
@@ -115,8 +123,8 @@ void Begin(const Scenario& scenario, CatalogueFiles& files) {
 // The save as the program makes it, with a mark of how many calls had been
 // made when the new file was about to take its name. An in-place rewrite
 // is the program's own save, which has no such mark.
-Expected<SaveOutcome> Save(const Scenario& scenario, CatalogueFiles& files, const CallRecorder* recorder,
-                           std::size_t* beforeRename) {
+Expected<SaveOutcome> Save([[maybe_unused]] const Scenario& scenario, CatalogueFiles& files,
+                           const CallRecorder* recorder, std::size_t* beforeRename) {
 #ifndef _WIN32
     if (scenario.inPlace) {
         const InjectedFault noNewFile(FaultyCall::Mkstemp, 1, EACCES);
@@ -158,7 +166,7 @@ TEST_P(EveryCallFailsTest, LeavesTheFilesWholeAndNoTemporary) {
             calls = recorder.Calls();
         }
         ASSERT_TRUE(result.ok());
-        reference = ContentsOf(dir);
+        reference = ContentsOf(dir.path());
         ASSERT_TRUE(BytesOf(reference, kBookFileName) == newBytes);
         ASSERT_FALSE(HoldsTemporary(reference));
     }
@@ -176,7 +184,7 @@ TEST_P(EveryCallFailsTest, LeavesTheFilesWholeAndNoTemporary) {
                      std::to_string(at + 1) + " of " + std::to_string(calls.size()) + ")");
         ScratchDir dir;
         Prepare(dir);
-        const Contents before = ContentsOf(dir);
+        const Contents before = ContentsOf(dir.path());
         CatalogueFiles files(dir.path());
         Begin(scenario, files);
         Expected<SaveOutcome> saved = SaveOutcome{};
@@ -185,14 +193,14 @@ TEST_P(EveryCallFailsTest, LeavesTheFilesWholeAndNoTemporary) {
             saved = Save(scenario, files, nullptr, nullptr);
             EXPECT_TRUE(fault.Fired());
         }
-        Contents after = ContentsOf(dir);
+        Contents after = ContentsOf(dir.path());
 
         if (IsRemoval(call) && HoldsTemporary(after)) {
             // The name that could not go is taken away by the next save.
             CatalogueFiles next(dir.path());
             next.NoteBackupTaken();
             EXPECT_TRUE(SaveBase(kNew, next).ok());
-            EXPECT_FALSE(HoldsTemporary(ContentsOf(dir))) << "the next save left the temporary file";
+            EXPECT_FALSE(HoldsTemporary(ContentsOf(dir.path()))) << "the next save left the temporary file";
             std::erase_if(
                 after, [](const auto& entry) { return entry.first.find(".saving-") != std::string::npos; });
         }
@@ -237,6 +245,54 @@ INSTANTIATE_TEST_SUITE_P(Saves, EveryCallFailsTest, ::testing::ValuesIn(kScenari
                          [](const ::testing::TestParamInfo<Scenario>& info) {
                              return std::string(info.param.name);
                          });
+
+// A new catalogue made in two new folders: whatever call fails, what is
+// left is no temporary and nothing a second try cannot complete, and the
+// second try makes the very catalogue a first that nothing failed makes.
+TEST(EveryCallFailsInitTest, NewCatalogueIsMadeWholeOrCompletedByTheNextTry) {
+    const std::filesystem::path inside = platform::PathFromUtf8("дом/Каталог");
+    std::vector<FaultyCall> calls;
+    Contents reference;
+    {
+        ScratchDir dir;
+        {
+            CallRecorder recorder;
+            ASSERT_TRUE(InitCatalogue(dir.path() / inside).ok());
+            calls = recorder.Calls();
+        }
+        reference = ContentsOf(dir.path() / inside);
+        ASSERT_EQ(reference.size(), 3U);
+    }
+    std::map<FaultyCall, int> seen;
+    bool madeAFolder = false;
+    for (const FaultyCall call : calls) {
+        const int nth = ++seen[call];
+        SCOPED_TRACE(std::string(NameOf(call)) + " #" + std::to_string(nth));
+#ifdef _WIN32
+        madeAFolder = madeAFolder || call == FaultyCall::CreateDirectoryW;
+#else
+        madeAFolder = madeAFolder || call == FaultyCall::Mkdir;
+#endif
+        ScratchDir dir;
+        const std::filesystem::path folder = dir.path() / inside;
+        bool made = false;
+        {
+            InjectedFault fault(call, nth, InputOutputFault());
+            made = InitCatalogue(folder).ok();
+            EXPECT_TRUE(fault.Fired());
+        }
+        if (made) {
+            EXPECT_FALSE(kMustFail.contains(call)) << "the catalogue was made over a failed call";
+        } else if (std::filesystem::exists(folder)) {
+            EXPECT_FALSE(HoldsTemporary(ContentsOf(folder))) << "a temporary file is left";
+        }
+        if (!made) {
+            EXPECT_TRUE(InitCatalogue(folder).ok()) << "the next try did not make the catalogue";
+        }
+        EXPECT_TRUE(ContentsOf(folder) == reference) << "another catalogue was made";
+    }
+    EXPECT_TRUE(madeAFolder) << "no folder was made";
+}
 
 }  // namespace
 }  // namespace tomewise::safety

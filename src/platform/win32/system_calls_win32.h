@@ -15,16 +15,16 @@
 namespace tomewise::platform::win32 {
 
 struct SystemCallTable {
-    HANDLE (*createFileW)
+    HANDLE(*createFileW)
     (LPCWSTR path, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security, DWORD disposition, DWORD flags,
      HANDLE templateFile);
     BOOL (*readFile)(HANDLE handle, LPVOID into, DWORD size, LPDWORD got, LPOVERLAPPED at);
     BOOL (*writeFile)(HANDLE handle, LPCVOID bytes, DWORD size, LPDWORD written, LPOVERLAPPED at);
     BOOL (*flushFileBuffers)(HANDLE handle);
-    BOOL (*setFileInformationByHandle)
+    BOOL(*setFileInformationByHandle)
     (HANDLE handle, FILE_INFO_BY_HANDLE_CLASS kind, LPVOID information, DWORD size);
     BOOL (*getFileInformationByHandle)(HANDLE handle, LPBY_HANDLE_FILE_INFORMATION information);
-    BOOL (*getFileInformationByHandleEx)
+    BOOL(*getFileInformationByHandleEx)
     (HANDLE handle, FILE_INFO_BY_HANDLE_CLASS kind, LPVOID information, DWORD size);
     BOOL (*setFilePointerEx)(HANDLE handle, LARGE_INTEGER distance, PLARGE_INTEGER position, DWORD method);
     BOOL (*moveFileExW)(LPCWSTR from, LPCWSTR to, DWORD flags);
@@ -34,7 +34,7 @@ struct SystemCallTable {
     BOOL (*closeHandle)(HANDLE handle);
     DWORD (*getFileAttributesW)(LPCWSTR path);
     BOOL (*setFileAttributesW)(LPCWSTR path, DWORD attributes);
-    BOOL (*duplicateHandle)
+    BOOL(*duplicateHandle)
     (HANDLE fromProcess, HANDLE handle, HANDLE toProcess, LPHANDLE duplicate, DWORD access, BOOL inherit,
      DWORD options);
     DWORD (*getFileType)(HANDLE handle);
