@@ -2,8 +2,10 @@
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
 #include "safety_support.h"
 
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstdlib>
@@ -72,6 +74,7 @@ Catalogue MakeCatalogue(std::int32_t count, std::string_view tag) {
     return ::testing::AssertionSuccess();
 }
 
+#ifndef _WIN32
 ChildOutcome RunInChild(const std::function<std::string()>& body) {
     int pipeEnds[2];
     if (::pipe(pipeEnds) != 0) {
@@ -110,5 +113,6 @@ ChildOutcome RunInChild(const std::function<std::string()>& body) {
     outcome.exitedNormally = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return outcome;
 }
+#endif
 
 }  // namespace tomewise::safety

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
 // Aligned blocks of pages through mmap, their tails given back, huge pages, and the allocator tuned.
-#include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -9,6 +8,7 @@
 
 #include "platform/memory_blocks.h"
 #include "platform/posix/system_calls.h"
+#include "platform/posix/system_part.h"
 
 namespace tomewise::platform {
 
@@ -71,6 +71,6 @@ bool AddressRoomAvailable(std::size_t bytes) {
     return true;
 }
 
-void TuneAllocatorForLargeCatalogues() { ::mallopt(M_MMAP_THRESHOLD, 256 * 1024); }
+void TuneAllocatorForLargeCatalogues() { posix::TuneAllocator(); }
 
 }  // namespace tomewise::platform
