@@ -77,11 +77,6 @@ TEST_P(SortBaseReferenceCodeTest, EndsInTheSameSlotsAsThePlainExchangeSort) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(CodePaths, SortBaseReferenceCodeTest, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return info.param ? "Portable" : "Widest";
-                         });
-
 TEST(SortBaseReferenceTest, FollowsABookThroughTheSameExchanges) {
     std::mt19937 random(977);
     const std::int32_t n = 2500;
@@ -108,15 +103,17 @@ TEST(SortBaseReferenceTest, FollowsABookThroughTheSameExchanges) {
 
 // Keys that all differ (where any sort gives the one order), texts that
 // differ only past their first eight bytes or by a zero byte, and so many
-// distinct keys among equal ones that a rank and a slot no longer share 32
-// bits: the books still end where the plain exchanges put them.
-TEST(SortBaseReferenceTest, DistinctAndNearlyDistinctKeys) {
+// distinct keys beside so many equal ones that a key's rank and a book's
+// place among its equals take all 32 bits of a word, or more: the books
+// still end where the plain exchanges put them.
+TEST_P(SortBaseReferenceCodeTest, DistinctAndNearlyDistinctKeys) {
     struct Case {
         const char* what;
         std::int32_t n;
         int key;
-        int duplicateEvery;  // 0: every key differs
-        std::int32_t step;   // between neighbouring values
+        int duplicateEvery;       // 0: every key differs
+        std::int32_t step;        // between neighbouring values
+        std::int32_t shared = 0;  // this many books at the end share one value
     };
     const Case cases[] = {
         {"distinct numbers", 3001, kSortById, 0, 3},
@@ -124,12 +121,17 @@ TEST(SortBaseReferenceTest, DistinctAndNearlyDistinctKeys) {
         {"numbers far apart, a few equal", 3001, kSortById, 40, 100003},
         {"distinct texts", 3001, kSortByAuthor, 0, 3},
         {"texts with a few equal", 3001, kSortByTitle, 50, 3},
-        {"numbers with a few equal, past 32 bits", 40000, kSortById, 97, 3},
+        {"numbers with a few equal", 40000, kSortById, 97, 3},
+        // 65 537 ranks (17 bits) and 20 001 books of one key (15 bits).
+        {"ranks and places in all 32 bits", 65536 + 20000, kSortById, 0, 3, 20000},
+        // 17 bits and 17 bits.
+        {"ranks and places past 32 bits", 65536 + 70000, kSortById, 0, 3, 70000},
     };
     std::mt19937 random(1251);
     for (const Case& c : cases) {
         std::vector<std::int32_t> values(static_cast<std::size_t>(c.n));
         for (std::int32_t i = 0; i < c.n; ++i) values[static_cast<std::size_t>(i)] = i * c.step - 5000;
+        for (std::int32_t i = c.n - c.shared; i < c.n; ++i) values[static_cast<std::size_t>(i)] = -7;
         std::shuffle(values.begin(), values.end(), random);
         if (c.duplicateEvery > 0) {
             for (std::int32_t i = c.duplicateEvery; i < c.n; i += c.duplicateEvery) {
@@ -174,6 +176,11 @@ TEST(SortBaseReferenceTest, DistinctAndNearlyDistinctKeys) {
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(CodePaths, SortBaseReferenceCodeTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Portable" : "Widest";
+                         });
 
 }  // namespace
 }  // namespace tomewise
