@@ -64,15 +64,14 @@ std::string NotInEncoding(CsvEncoding encoding, std::string_view bytes, std::siz
            std::string(kSaveAdvice);
 }
 
-DecodedCsv Utf8File(std::string bytes) {
+// `checked`: the bytes are already known to be UTF-8.
+DecodedCsv Utf8File(std::string bytes, bool checked) {
     DecodedCsv decoded;
-    for (std::size_t at = 0; at < bytes.size();) {
-        const std::size_t length = Utf8SequenceAt(bytes, at);
-        if (length == 0) {
-            decoded.error = NotInEncoding(CsvEncoding::Utf8, bytes, at);
+    if (!checked) {
+        if (const std::size_t valid = Utf8ValidLength(bytes); valid < bytes.size()) {
+            decoded.error = NotInEncoding(CsvEncoding::Utf8, bytes, valid);
             return decoded;
         }
-        at += length;
     }
     decoded.utf8 = std::move(bytes);
     return decoded;
@@ -330,6 +329,7 @@ DecodedCsv DecodeCsvBytes(std::string bytes, std::optional<CsvEncoding> forced) 
     const bool utf8Mark = view.starts_with("\xEF\xBB\xBF");
     const bool littleMark = view.starts_with("\xFF\xFE");
     const bool bigMark = view.starts_with("\xFE\xFF");
+    bool checkedUtf8 = false;
     if (!forced) {
         if (littleMark) {
             forced = CsvEncoding::Utf16Le;
@@ -337,10 +337,13 @@ DecodedCsv DecodeCsvBytes(std::string bytes, std::optional<CsvEncoding> forced) 
             forced = CsvEncoding::Utf16Be;
         } else if (const std::optional<CsvEncoding> utf16 = utf8Mark ? std::nullopt : UnmarkedUtf16(view)) {
             forced = utf16;
-        } else if (utf8Mark || IsValidUtf8(view)) {
+        } else if (utf8Mark) {
             forced = CsvEncoding::Utf8;
+        } else if (IsValidUtf8(view)) {
+            forced = CsvEncoding::Utf8;
+            checkedUtf8 = true;
         } else if (LooksLikeBrokenUtf8(view)) {
-            return Utf8File(std::move(bytes));  // names the first bad byte
+            return Utf8File(std::move(bytes), false);  // names the first bad byte
         }
     }
     if (!forced) {
@@ -360,7 +363,8 @@ DecodedCsv DecodeCsvBytes(std::string bytes, std::optional<CsvEncoding> forced) 
             if (utf8Mark) {
                 bytes.erase(0, 3);
             }
-            decoded = Utf8File(std::move(bytes));
+            // Without its mark the rest is UTF-8 as well.
+            decoded = Utf8File(std::move(bytes), checkedUtf8);
             break;
         case CsvEncoding::Utf16Le:
         case CsvEncoding::Utf16Be: {
