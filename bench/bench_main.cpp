@@ -44,6 +44,7 @@ int main(int argc, char** argv) {
     int status = 0;
     try {
         tomewise::bench::RegisterCoreBenchmarks();
+        tomewise::bench::RegisterImportBenchmarks();
         tomewise::bench::RegisterReportBenchmarks();
 #ifdef TOMEWISE_BENCH_WINDOW
         tomewise::bench::RegisterWindowBenchmarks();
