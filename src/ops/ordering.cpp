@@ -113,10 +113,14 @@ RankedKeys RankNumbers(const std::vector<cBook>& books, std::int32_t n, int key)
         std::int32_t value;
         std::int32_t slot;
     };
-    auto value = [&books, key](std::int32_t slot) {
+    // The numbers read from the records once, into an array twenty times
+    // smaller than theirs, which the passes below go through.
+    std::vector<std::int32_t> values(static_cast<std::size_t>(n) + 1);
+    for (std::int32_t slot = 1; slot <= n; ++slot) {
         const cBook& book = books[static_cast<std::size_t>(slot)];
-        return key == kSortById ? book.ID : book.GOD;
-    };
+        values[static_cast<std::size_t>(slot)] = key == kSortById ? book.ID : book.GOD;
+    }
+    auto value = [&values](std::int32_t slot) { return values[static_cast<std::size_t>(slot)]; };
     std::int64_t low = value(1);
     std::int64_t high = low;
     for (std::int32_t i = 2; i <= n; ++i) {
@@ -142,36 +146,86 @@ RankedKeys RankNumbers(const std::vector<cBook>& books, std::int32_t n, int key)
         [](const Entry& a, const Entry& b) { return a.value == b.value; });
 }
 
-// A text's entry: its first sixteen bytes as two numbers that order as the
-// bytes do, which decide most comparisons without reaching the records.
+// A text's entry: sixteen of its bytes, from `depth` on, as two numbers that
+// order as the bytes do (missing bytes count as zero), which decide most
+// comparisons without reaching the text itself.
 struct TextEntry {
     std::uint64_t head;
     std::uint64_t next;
     const char* data;
     std::uint32_t size;
     std::int32_t slot;
-    [[nodiscard]] std::string_view Text() const { return {data, size}; }
-    // Byte `position` (0 .. 15) of the first sixteen, zero past the end.
+    // Byte `position` (0 .. 15) of the sixteen.
     [[nodiscard]] unsigned Byte(int position) const {
         const std::uint64_t half = position < 8 ? head : next;
         return static_cast<unsigned>(half >> (56 - 8 * (position % 8))) & 0xFFU;
     }
+    void Load(std::size_t depth) {
+        const std::string_view text(data, size);
+        head = TextPrefix(text, depth);
+        next = TextPrefix(text, depth + 8);
+    }
 };
 
-bool TextLess(const TextEntry& a, const TextEntry& b) {
-    if (a.head != b.head) return a.head < b.head;
-    if (a.next != b.next) return a.next < b.next;
-    return a.Text() < b.Text();
+// The text sort: entries in order of their texts, and where each new text
+// begins (a text equal to the one before it begins nothing).
+struct SortedTexts {
+    std::vector<TextEntry> entries;
+    std::vector<std::uint8_t> begins;  // begins[k]: entries[k] differs from entries[k - 1]
+};
+
+// The entries of `range` hold the same bytes before `depth` + `position`
+// (missing bytes counting as zero). Texts that hold the same bytes all
+// through differ only in length, the shorter first.
+void SortByLength(SortedTexts& sorted, std::size_t from, std::size_t to) {
+    auto begin = sorted.entries.begin();
+    std::sort(begin + static_cast<std::ptrdiff_t>(from), begin + static_cast<std::ptrdiff_t>(to),
+              [](const TextEntry& a, const TextEntry& b) { return a.size < b.size; });
+    for (std::size_t k = from; k < to; ++k) {
+        sorted.begins[k] = k == from || sorted.entries[k].size != sorted.entries[k - 1].size ? 1 : 0;
+    }
 }
 
-// Sorts entries[from, to), whose first `position` bytes are equal, one byte
-// at a time in place (an American flag sort), each range small enough or past
-// the sixteen bytes going to std::sort. Small sorts stay within the caches.
-void SortTexts(std::vector<TextEntry>& entries, std::size_t from, std::size_t to, int position) {
+// Sorts entries[from, to), which hold the same bytes before depth +
+// position, one byte at a time in place (an American flag sort); small
+// ranges go to std::sort on the sixteen bytes at hand. Past those sixteen
+// bytes the next sixteen are read from each text once, so that no
+// comparison has to reach the texts, which lie far apart in memory.
+void SortTexts(SortedTexts& sorted, std::size_t from, std::size_t to, int position, std::size_t depth) {
+    std::vector<TextEntry>& entries = sorted.entries;
+    if (to - from == 1) {
+        sorted.begins[from] = 1;
+        return;
+    }
+    if (position == 16) {
+        depth += 16;
+        position = 0;
+        bool bytesLeft = false;
+        for (std::size_t k = from; k < to; ++k) {
+            entries[k].Load(depth);
+            bytesLeft = bytesLeft || entries[k].size > depth;
+        }
+        if (!bytesLeft) {
+            SortByLength(sorted, from, to);
+            return;
+        }
+    }
     constexpr std::size_t kSmall = 64;
-    if (to - from <= kSmall || position == 16) {
+    if (to - from <= kSmall) {
+        const auto less = [](const TextEntry& a, const TextEntry& b) {
+            return a.head < b.head || (a.head == b.head && a.next < b.next);
+        };
         std::sort(entries.begin() + static_cast<std::ptrdiff_t>(from),
-                  entries.begin() + static_cast<std::ptrdiff_t>(to), TextLess);
+                  entries.begin() + static_cast<std::ptrdiff_t>(to), less);
+        for (std::size_t run = from; run < to;) {
+            std::size_t end = run + 1;
+            while (end < to && entries[end].head == entries[run].head &&
+                   entries[end].next == entries[run].next) {
+                ++end;
+            }
+            SortTexts(sorted, run, end, 16, depth);
+            run = end;
+        }
         return;
     }
     std::array<std::size_t, 257> start{};
@@ -191,22 +245,40 @@ void SortTexts(std::vector<TextEntry>& entries, std::size_t from, std::size_t to
         }
     }
     for (unsigned byte = 0; byte < 256; ++byte) {
-        if (start[byte + 1] - start[byte] > 1) SortTexts(entries, start[byte], start[byte + 1], position + 1);
+        if (start[byte + 1] > start[byte])
+            SortTexts(sorted, start[byte], start[byte + 1], position + 1, depth);
     }
 }
 
 RankedKeys RankTexts(const std::vector<cBook>& books, std::int32_t n, int key) {
-    std::vector<TextEntry> entries(static_cast<std::size_t>(n));
+    const auto count = static_cast<std::size_t>(n);
+    SortedTexts sorted;
+    sorted.entries.resize(count);
+    sorted.begins.resize(count);
     for (std::int32_t i = 1; i <= n; ++i) {
         const cBook& book = books[static_cast<std::size_t>(i)];
         const std::string_view text = key == kSortByAuthor ? book.AVTOR : book.NAME;
-        entries[static_cast<std::size_t>(i - 1)] = {TextPrefix(text, 0), TextPrefix(text, 8), text.data(),
-                                                    static_cast<std::uint32_t>(text.size()), i};
+        TextEntry& entry = sorted.entries[static_cast<std::size_t>(i - 1)];
+        entry = {0, 0, text.data(), static_cast<std::uint32_t>(text.size()), i};
+        entry.Load(0);
     }
-    SortTexts(entries, 0, entries.size(), 0);
-    return RankGrouped(entries, {}, false, TextLess, [](const TextEntry& a, const TextEntry& b) {
-        return a.head == b.head && a.next == b.next && a.Text() == b.Text();
-    });
+    SortTexts(sorted, 0, count, 0, 0);
+    RankedKeys result;
+    result.sortedSlots.resize(count);
+    result.rankAt.resize(count);
+    std::int32_t rank = -1;
+    std::size_t groupStart = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+        if (sorted.begins[k] != 0) {
+            ++rank;
+            groupStart = k;
+        }
+        result.sortedSlots[k] = sorted.entries[k].slot;
+        result.rankAt[k] = rank;
+        result.largestGroup = std::max(result.largestGroup, static_cast<std::int32_t>(k - groupStart + 1));
+    }
+    result.distinct = rank + 1;
+    return result;
 }
 
 RankedKeys RankKeys(const std::vector<cBook>& books, std::int32_t n, int key) {

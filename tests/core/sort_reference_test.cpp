@@ -20,6 +20,8 @@
 namespace tomewise {
 namespace {
 
+using namespace std::string_literals;
+
 // Few distinct values per key, texts that are prefixes of one another and
 // bytes on both sides of 0x80; POLKA.NAME tells every book apart.
 Catalogue RandomCatalogue(std::int32_t n, std::mt19937& random) {
@@ -114,6 +116,7 @@ TEST_P(SortBaseReferenceCodeTest, DistinctAndNearlyDistinctKeys) {
         int duplicateEvery;       // 0: every key differs
         std::int32_t step;        // between neighbouring values
         std::int32_t shared = 0;  // this many books at the end share one value
+        bool alike = false;       // texts alike for forty bytes, pairs differing only by a zero at the end
     };
     const Case cases[] = {
         {"distinct numbers", 3001, kSortById, 0, 3},
@@ -121,6 +124,7 @@ TEST_P(SortBaseReferenceCodeTest, DistinctAndNearlyDistinctKeys) {
         {"numbers far apart, a few equal", 3001, kSortById, 40, 100003},
         {"distinct texts", 3001, kSortByAuthor, 0, 3},
         {"texts with a few equal", 3001, kSortByTitle, 50, 3},
+        {"texts alike far into them", 3001, kSortByAuthor, 50, 1, 0, true},
         {"numbers with a few equal", 40000, kSortById, 97, 3},
         // 65 537 ranks (17 bits) and 20 001 books of one key (15 bits).
         {"ranks and places in all 32 bits", 65536 + 20000, kSortById, 0, 3, 20000},
@@ -150,6 +154,9 @@ TEST_P(SortBaseReferenceCodeTest, DistinctAndNearlyDistinctKeys) {
             // carries a zero byte, which must order like any other byte.
             std::string text = "Smith J. " + std::to_string(value);
             if (value % 3 == 0) text.insert(9, 1, '\0');
+            if (c.alike) {
+                text = std::string(40, 'x') + std::to_string(value / 2) + (value % 2 != 0 ? "\0"s : ""s);
+            }
             if (c.key == kSortByAuthor) book.AVTOR = text;
             if (c.key == kSortByTitle) book.NAME = text;
         }
