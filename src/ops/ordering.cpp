@@ -369,17 +369,68 @@ void InsertionByChains(Word* words, std::int32_t n, std::int32_t gap, Word place
     }
 }
 
+// Over millions of books the passes go to memory and back hundreds of times
+// (about 700 passes at five million books), so several passes of one gap
+// run in one sweep, each a block of steps behind the one before: step i of a
+// pass runs once the pass before has made its step i + gap, the last of its
+// steps that reads or writes a slot step i touches. Each pass then sees
+// exactly what it would see alone, while the slots between the first pass
+// of the sweep and the last stay in the cache. A pass that exchanges nothing
+// leaves the words as it found them, so the passes after it exchange nothing
+// either: running them ahead of knowing that changes nothing, and the gap is
+// done when a pass ends without an exchange.
+constexpr std::size_t kSweepBytes = std::size_t{4} << 20;  // the slots a sweep's passes span at most
+constexpr int kMostPasses = 16;                            // passes in one sweep
+
+template <typename Word, typename Vector>
+TOMEWISE_ALWAYS_INLINE void OneGap(Word* words, std::int32_t n, std::int32_t gap, Word placeBits,
+                                   bool sweeps) {
+    const std::int32_t end = n - gap + 1;                                    // steps 1 .. n - gap
+    const std::int32_t block = std::clamp<std::int32_t>(n / 32, 256, 4096);  // steps a pass takes at once
+    constexpr auto kSweepWords = static_cast<std::int64_t>(kSweepBytes / sizeof(Word));
+    const auto passes = static_cast<std::size_t>(
+        std::clamp<std::int64_t>(kSweepWords / (std::int64_t{gap} + block), 1, kMostPasses));
+    if (!sweeps || passes == 1) {
+        while (Steps<Word, Vector>(words, 1, end, gap, placeBits)) {
+        }
+        return;
+    }
+    for (;;) {
+        // next[p]: the first step pass p has not made yet.
+        std::array<std::int32_t, kMostPasses> next{};
+        std::array<bool, kMostPasses> swapped{};
+        next.fill(1);
+        while (next[passes - 1] < end) {
+            for (std::size_t p = 0; p < passes; ++p) {
+                std::int32_t limit = end;
+                if (p == 0) {
+                    limit = std::min(next[0] + block, end);
+                } else if (next[p - 1] < end) {
+                    limit = std::min(next[p - 1] - gap, end);
+                }
+                if (limit > next[p]) {
+                    swapped[p] = Steps<Word, Vector>(words, next[p], limit, gap, placeBits) || swapped[p];
+                    next[p] = limit;
+                }
+                if (next[p] == end && !swapped[p]) {
+                    return;  // a whole pass without an exchange
+                }
+            }
+        }
+    }
+}
+
 template <typename Word, typename Vector>
 TOMEWISE_ALWAYS_INLINE void ExchangePasses(Word* words, std::int32_t n, Word placeBits) {
     constexpr std::int32_t kLanes = sizeof(Vector) / sizeof(Word);
-    // The portable code makes every pass, as the sort is written.
-    const std::int32_t insertBelow = PortableCodeForced() ? 0 : 8 * kLanes;
+    // The portable code makes every pass on its own, as the sort is written.
+    const bool portable = PortableCodeForced();
+    const std::int32_t insertBelow = portable ? 0 : 8 * kLanes;
     for (std::int32_t gap = n / 2; gap > 0; gap /= 2) {
         if (gap < insertBelow) {
             InsertionByChains(words, n, gap, placeBits);
         } else {
-            while (Steps<Word, Vector>(words, 1, n - gap + 1, gap, placeBits)) {
-            }
+            OneGap<Word, Vector>(words, n, gap, placeBits, !portable);
         }
     }
 }

@@ -184,6 +184,36 @@ TEST_P(SortBaseReferenceCodeTest, DistinctAndNearlyDistinctKeys) {
     }
 }
 
+// Many catalogues of a few equal numbers, in the sizes where the passes of
+// a gap run a block behind one another: each pass must see the slots just
+// as the pass before it left them, exchange for exchange.
+TEST_P(SortBaseReferenceCodeTest, PassesThatRunSideBySideMakeTheSameExchanges) {
+    std::mt19937 random(866);
+    std::uniform_int_distribution<std::int32_t> size(600, 2600);
+    std::uniform_int_distribution<std::int32_t> value(0, 12);
+    for (int round = 0; round < 300; ++round) {
+        const std::int32_t n = size(random);
+        Catalogue catalogue;
+        catalogue.bookCount = n;
+        catalogue.books.assign(static_cast<std::size_t>(n) + 2, cBook{});
+        std::vector<std::int32_t> ids(static_cast<std::size_t>(n) + 1);
+        for (std::int32_t i = 1; i <= n; ++i) {
+            cBook& book = catalogue.books[static_cast<std::size_t>(i)];
+            book.ID = value(random);
+            book.GOD = i;  // the slot it came from
+            ids[static_cast<std::size_t>(i)] = book.ID;
+        }
+        const std::vector<std::int32_t> moved =
+            testing::PlainExchangeSort(ids, n, std::greater<std::int32_t>());
+        SortBase(catalogue, kSortById);
+        for (std::int32_t from = 1; from <= n; ++from) {
+            ASSERT_EQ(catalogue.books[static_cast<std::size_t>(moved[static_cast<std::size_t>(from)])].GOD,
+                      from)
+                << "round " << round << ", " << n << " books, the book from slot " << from;
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(CodePaths, SortBaseReferenceCodeTest, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return info.param ? "Portable" : "Widest";
