@@ -245,8 +245,9 @@ void SortTexts(SortedTexts& sorted, std::size_t from, std::size_t to, int positi
         }
     }
     for (unsigned byte = 0; byte < 256; ++byte) {
-        if (start[byte + 1] > start[byte])
+        if (start[byte + 1] > start[byte]) {
             SortTexts(sorted, start[byte], start[byte + 1], position + 1, depth);
+        }
     }
 }
 
