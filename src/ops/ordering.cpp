@@ -187,8 +187,8 @@ void SortByLength(SortedTexts& sorted, std::size_t from, std::size_t to) {
 }
 
 // Sorts entries[from, to), which hold the same bytes before depth +
-// position, one byte at a time in place (an American flag sort); small
-// ranges go to std::sort on the sixteen bytes at hand. Past those sixteen
+// position, one byte at a time in place (an American flag sort); ranges of
+// a few hundred go to std::sort on the sixteen bytes at hand. Past those sixteen
 // bytes the next sixteen are read from each text once, so that no
 // comparison has to reach the texts, which lie far apart in memory.
 void SortTexts(SortedTexts& sorted, std::size_t from, std::size_t to, int position, std::size_t depth) {
@@ -210,7 +210,7 @@ void SortTexts(SortedTexts& sorted, std::size_t from, std::size_t to, int positi
             return;
         }
     }
-    constexpr std::size_t kSmall = 64;
+    constexpr std::size_t kSmall = 512;
     if (to - from <= kSmall) {
         const auto less = [](const TextEntry& a, const TextEntry& b) {
             return a.head < b.head || (a.head == b.head && a.next < b.next);
@@ -230,6 +230,11 @@ void SortTexts(SortedTexts& sorted, std::size_t from, std::size_t to, int positi
     }
     std::array<std::size_t, 257> start{};
     for (std::size_t k = from; k < to; ++k) ++start[entries[k].Byte(position) + 1];
+    // Texts that start alike (a common first word) share the byte: on to the next.
+    if (start[entries[from].Byte(position) + 1] == to - from) {
+        SortTexts(sorted, from, to, position + 1, depth);
+        return;
+    }
     start[0] = from;
     std::partial_sum(start.begin(), start.end(), start.begin());
     std::array<std::size_t, 256> next{};
