@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -44,6 +45,22 @@ const std::vector<std::int32_t>& Sizes() { return SizeList(); }
 
 void WithMillion() {
     if (SizeList().back() != 1000000) SizeList().push_back(1000000);
+}
+
+void WithSizes(std::string_view list) {
+    std::vector<std::int32_t>& sizes = SizeList();
+    sizes.clear();
+    while (!list.empty()) {
+        const std::size_t comma = std::min(list.find(','), list.size());
+        const std::string_view item = list.substr(0, comma);
+        std::int32_t size = 0;
+        const auto [end, error] = std::from_chars(item.data(), item.data() + item.size(), size);
+        Require(error == std::errc() && end == item.data() + item.size() && size > 0,
+                "--tomewise_sizes takes book counts separated by commas");
+        sizes.push_back(size);
+        list.remove_prefix(std::min(comma + 1, list.size()));
+    }
+    Require(!sizes.empty(), "--tomewise_sizes takes at least one book count");
 }
 
 std::filesystem::path ScratchDir(std::string_view name) {

@@ -4,7 +4,9 @@
 # The real program at growing sizes, under Xvfb, driven through the X server
 # with xdotool: start to a painted window, Sort by author and by title, a Find
 # that hits every second book, Exit to the end of the process, peak resident
-# memory, and tomewise-export beside iconv of the same book file.
+# memory, and tomewise-export beside iconv of the same book file; then the
+# sorts and the import against their limits (sorts_and_import_against_limits
+# at the end).
 #
 # Usage: scripts/bench-real.sh [--realistic] [COUNT ...]
 #        (default: 1000 10000 100000 1000000)
@@ -102,6 +104,7 @@ best_of_three() {
 }
 
 rows=()
+window_sorts=()
 for count in 0 "${sizes[@]}"; do
   data="$scratch/data-$count"
   "$generate" "$count" "$data" "${style[@]}" >/dev/null
@@ -158,6 +161,7 @@ for count in 0 "${sizes[@]}"; do
   pid=""
   peak_kb="$(cat "$scratch/peak-$count")"
   rows+=("$count $bytes $start_ms $sort_author_ms $sort_title_ms $find_ms $exit_ms $peak_kb $export_ms $iconv_ms $find_rss_kb $after_kb")
+  window_sorts+=("$count $sort_author_ms $sort_title_ms")  # for sorts_and_import_against_limits
 done
 
 echo
@@ -188,3 +192,91 @@ for row in "${rows[@]}"; do
   fi
   previous="$row"
 done
+
+# ---- The sorts and the import against their limits, a block of its own.
+# The sort's limit is the same exchanges made the plain way on a bare int32
+# array of the keys' ranks (tomewise_bench's base/BareExchange), measured in
+# the same run: SortBase beside it at 100 000, 1 000 000 and 5 000 000 books
+# (SORT_SIZES), medians of three by turns on one core (BENCH_CORE, default
+# the last), and the window's Sort of the runs above beside the limit at the
+# sizes they share. The import's limit is a streaming python3 csv.reader of
+# the same file: tomewise-import of the export of 1 000 000 books into an
+# empty catalogue (IMPORT_BOOKS), by turns with it, best of three, same core.
+sorts_and_import_against_limits() {
+  local core="${BENCH_CORE:-$(($(nproc) - 1))}" sort_sizes="${SORT_SIZES:-100000,1000000,5000000}"
+  local books="${IMPORT_BOOKS:-1000000}" bench="$build/bench/tomewise_bench"
+  local import_tool="$build/src/import/tomewise-import"
+  [ -e "$bench" ] && [ -e "$import_tool" ] || { echo "bench-real: tomewise_bench or tomewise-import is missing" >&2; return 1; }
+  QT_QPA_PLATFORM=offscreen taskset -c "$core" "$bench" --tomewise_sizes="$sort_sizes" \
+    --benchmark_filter='^(core/SortBase|base/BareExchange)/(id|author|title|year)/shuffled/' \
+    --benchmark_repetitions=3 --benchmark_enable_random_interleaving=true --benchmark_min_time=0.01 \
+    --benchmark_format=json >"$scratch/sorts.json" 2>/dev/null
+  local data="$scratch/import-data" csv="$scratch/import.csv"
+  "$generate" "$books" "$data" >/dev/null
+  "$export_tool" --dir "$data" --output "$csv"
+  printf '%s\n' "${window_sorts[@]}" >"$scratch/window-sorts"
+  python3 - "$scratch" "$core" "$import_tool" "$data" "$csv" "$books" <<'PYTHON'
+import json, os, shutil, statistics, subprocess, sys, time
+scratch, core, import_tool, data, csv_path, books = sys.argv[1:]
+def ms(value):
+    return f"{value:.1f}" if value >= 10 else f"{value:.3f}"
+
+medians = {}
+for run in json.load(open(f"{scratch}/sorts.json"))["benchmarks"]:
+    if run.get("aggregate_name") == "median":
+        medians[run["run_name"].removesuffix("/real_time")] = run["real_time"]
+print()
+print(f"Sorts against their limit (SortBase and the bare exchanges, medians of 3 by turns on core {core}):")
+print("| books | key | SortBase, ms | bare exchanges, ms | ratio | target |")
+print("|---:|---|---:|---:|---:|---|")
+sizes = sorted({int(name.rsplit("/", 1)[1]) for name in medians})
+for key in ("author", "title", "year", "id"):
+    for size in sizes:
+        now, limit = medians.get(f"core/SortBase/{key}/shuffled/{size}"), medians.get(f"base/BareExchange/{key}/shuffled/{size}")
+        if now and limit:
+            target = "≤ 1.5" if size <= 100000 else "≤ 1.3"
+            print(f"| {size} | {key} | {ms(now)} | {ms(limit)} | {now / limit:.2f} | {target} |")
+    growth = [(size, medians.get(f"core/SortBase/{key}/shuffled/{size}"), medians.get(f"base/BareExchange/{key}/shuffled/{size}")) for size in sizes]
+    for (a, sa, la), (b, sb, lb) in zip(growth, growth[1:]):
+        if a >= 1000000 and sa and sb and la and lb:
+            print(f"| {a} → {b} | {key} | × {sb / sa:.2f} | × {lb / la:.2f} | {(sb / sa) / (lb / la):.2f} | ≤ 1 (grows no faster) |")
+window = [line.split() for line in open(f"{scratch}/window-sorts") if line.strip()]
+shown = [(int(c), a, t) for c, a, t in window if int(c) in sizes]
+if shown:
+    print()
+    print("The window's Sort (runs above) against the same limit:")
+    print("| books | Sort author, ms | limit, ms | ratio | Sort title, ms | limit, ms | ratio |")
+    print("|---:|---:|---:|---:|---:|---:|---:|")
+    for count, author, title in shown:
+        la, lt = medians.get(f"base/BareExchange/author/shuffled/{count}"), medians.get(f"base/BareExchange/title/shuffled/{count}")
+        print(f"| {count} | {author} | {ms(la)} | {int(author) / la:.2f} | {title} | {ms(lt)} | {int(title) / lt:.2f} |")
+
+def timed(command):
+    start = time.perf_counter()
+    subprocess.run(["taskset", "-c", core, *command], check=True, stdout=subprocess.DEVNULL)
+    return time.perf_counter() - start
+
+def empty_catalogue(target):
+    shutil.rmtree(target, ignore_errors=True)
+    os.makedirs(target)
+    for table in ("bJanr.tmw", "bPolka.tmw"):
+        shutil.copy(f"{data}/{table}", target)
+    with open(f"{target}/bBook.tmw", "wb") as f:
+        f.write(b"0\r\n")
+
+reader = ("import csv, sys\n"
+          "with open(sys.argv[1], newline='', encoding='utf-8') as f:\n"
+          "    for row in csv.reader(f): pass\n")
+python, ours = float("inf"), float("inf")
+for _ in range(3):
+    python = min(python, timed([sys.executable, "-c", reader, csv_path]))
+    empty_catalogue(f"{scratch}/import-target")
+    ours = min(ours, timed([import_tool, "--dir", f"{scratch}/import-target", csv_path]))
+print()
+print("| measure | time | limit | ratio | target |")
+print("|---|---:|---|---:|---|")
+print(f"| import, {books} rows of UTF-8 CSV ({os.path.getsize(csv_path) / 2**20:.0f} MiB), best of 3 by turns on core {core} "
+      f"| {ours * 1000:.0f} ms | python3 csv.reader {python * 1000:.0f} ms | {ours / python:.2f} | ≤ 1.3 |")
+PYTHON
+}
+sorts_and_import_against_limits
