@@ -57,8 +57,9 @@ def rows(times, errors, size):
 
     add("LoadBase", t("core/LoadBase"), "read + count lines", t("base/ReadAndCount"), 3.0)
     add("LoadBase", t("core/LoadBase"), "making the records alone", t("base/MakeRecords"))
-    add("LoadBase, realistic", t("core/LoadBase/realistic"), "read + count lines",
-        t("base/ReadAndCount/realistic"), 3.0)
+    for shape in ["realistic", "shuffled"]:
+        add(f"LoadBase, {shape}", t(f"core/LoadBase/{shape}"), "read + count lines",
+            t(f"base/ReadAndCount/{shape}"), 3.0)
     add("SaveBase", t("core/SaveBase"), "one write + same syncs", t("base/WriteAndSync"), 3.0)
     for order in ["shuffled", "ordered"]:
         for key in KEYS:
@@ -71,6 +72,8 @@ def rows(times, errors, size):
     # Each fast path beside its portable twin: a ratio below 1 is what the
     # trick gains.
     add("LoadBase", t("core/LoadBase"), "portable code", t("portable/LoadBase"))
+    for shape in ["realistic", "shuffled"]:
+        add(f"LoadBase, {shape}", t(f"core/LoadBase/{shape}"), "portable code", t(f"portable/LoadBase/{shape}"))
     for key in KEYS:
         add(f"SortBase {key}, shuffled", t(f"core/SortBase/{key}/shuffled"), "portable code",
             t(f"portable/SortBase/{key}/shuffled"))

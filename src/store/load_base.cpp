@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "store/builtins.h"
+#include "store/code_paths.h"
 #include "store/data_file_reading.h"
 #include "store/huge_pages.h"
 #include "store/numbers.h"
@@ -27,38 +28,70 @@ using Kind = LoadProblem::Kind;
 using Field = LoadProblem::Field;
 
 // The texts of one field of the books, placed through the field's table
-// of repeats in batches, so that the table's memory for a whole batch is
-// fetched at once. Books are named by slot, since `books` may grow between
-// the batch's start and its end.
+// of repeats in batches, a batch behind the line being read: a text's hash
+// is taken and its slot asked for as it comes, the text it may repeat is
+// asked for when its batch is full, and it is placed when the next batch
+// is full, so that every fetch has a batch's lines to arrive. Books are
+// named by slot, since `books` may grow between a text's line and its
+// placing. The portable twin places every text as it comes.
 class RepeatedTextField {
   public:
     RepeatedTextField(Text cBook::*member, TextArena& arena, TextSharing sharing)
-        : member_(member), arena_(arena), repeats_(MakeRepeats(sharing)) {}
+        : member_(member),
+          arena_(arena),
+          repeats_(MakeRepeats(sharing)),
+          batched_(repeats_.Watching() && !PortableCodeForced()) {}
 
     void Add(std::vector<cBook>& books, std::size_t book, std::string_view bytes) {
-        if (!repeats_.Sharing() || bytes.size() > kFieldLimit) {
+        if (!batched_ || !repeats_.Sharing()) {
+            // Texts that go past the table need no fetching ahead, but
+            // still come after those waiting.
+            if (pending_) {
+                Flush(books);
+            }
             books[book].*member_ = repeats_.Place(bytes, arena_);
             return;
         }
-        std::char_traits<char>::copy(bytes_ + count_ * kFieldLimit, bytes.data(), bytes.size());
-        books_[count_] = book;
-        sizes_[count_] = bytes.size();
-        if (++count_ == kBatch) {
-            Flush(books);
+        pending_ = true;
+        Batch& filling = batches_[filling_];
+        char* const at = filling.bytes + filling.count * kFieldLimit;
+        std::char_traits<char>::copy(at, bytes.data(), bytes.size());
+        filling.books[filling.count] = book;
+        filling.sizes[filling.count] = bytes.size();
+        filling.hashes[filling.count] = repeats_.Look(std::string_view(at, bytes.size()));
+        if (++filling.count == kBatch) {
+            PlaceBatch(books, batches_[1 - filling_]);
+            for (std::size_t i = 0; i < kBatch; ++i) {
+                repeats_.Seek(filling.hashes[i]);
+            }
+            filling_ = 1 - filling_;
         }
     }
+    // Places every text still waiting.
     void Flush(std::vector<cBook>& books) {
-        TextRepeats::Wanted wanted[kBatch];
-        for (std::size_t i = 0; i < count_; ++i) {
-            wanted[i] = {std::string_view(bytes_ + i * kFieldLimit, sizes_[i]), &(books[books_[i]].*member_)};
-        }
-        repeats_.PlaceAll(wanted, count_, arena_);
-        count_ = 0;
+        PlaceBatch(books, batches_[1 - filling_]);
+        PlaceBatch(books, batches_[filling_]);
+        pending_ = false;
     }
 
   private:
     static constexpr std::size_t kBatch = 32;
-    static_assert(kBatch <= TextRepeats::kMostAtOnce);
+
+    struct Batch {
+        std::size_t count = 0;
+        std::size_t books[kBatch] = {};
+        std::size_t sizes[kBatch] = {};
+        std::uint32_t hashes[kBatch] = {};
+        char bytes[kBatch * kFieldLimit] = {};
+    };
+
+    void PlaceBatch(std::vector<cBook>& books, Batch& batch) {
+        for (std::size_t i = 0; i < batch.count; ++i) {
+            books[batch.books[i]].*member_ = repeats_.Place(
+                std::string_view(batch.bytes + i * kFieldLimit, batch.sizes[i]), batch.hashes[i], arena_);
+        }
+        batch.count = 0;
+    }
 
     static TextRepeats MakeRepeats(TextSharing sharing) {
         return sharing == TextSharing::Never ? TextRepeats(TextRepeats::NeverShare{}) : TextRepeats();
@@ -67,10 +100,10 @@ class RepeatedTextField {
     Text cBook::*member_;
     TextArena& arena_;
     TextRepeats repeats_;
-    std::size_t count_ = 0;
-    std::size_t books_[kBatch] = {};
-    std::size_t sizes_[kBatch] = {};
-    char bytes_[kBatch * kFieldLimit] = {};
+    bool batched_;
+    Batch batches_[2];
+    std::size_t filling_ = 0;  // the batch that takes the next text; the other waits to be placed
+    bool pending_ = false;     // whether either batch may hold a text
 };
 
 // A text field whose text may come again: told when too long, and placed

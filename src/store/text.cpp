@@ -150,48 +150,61 @@ void TextRepeats::DeleteSlots(Slot* slots, std::size_t capacity) {
     ::operator delete (slots, std::align_val_t{kHugePageBytes});
 }
 
-void TextRepeats::PlaceAll(const Wanted* wanted, std::size_t count, TextArena& arena) {
-    std::uint32_t hashes[kMostAtOnce];
-    count = std::min(count, kMostAtOnce);
-    for (std::size_t i = 0; i < count; ++i) {
-        hashes[i] = Look(wanted[i].bytes);
+void TextRepeats::NoteWatched(std::uint32_t hash) {
+    if (2 * (watchedHeld_ + 1) > watchedCapacity_) {
+        GrowWatched();
     }
-    if (slots_ != nullptr) {
-        for (std::size_t i = 0; i < count; ++i) {
-            if (hashes[i] == 0) {
-                continue;
-            }
-            for (std::size_t at = HomeOf(hashes[i]);; at = (at + 1) & (capacity_ - 1)) {
-                const Slot& slot = slots_[at];
-                if (slot.hash == hashes[i]) {
-                    Prefetch(slot.text.data() - 1);
-                    break;
-                }
-                if (slot.hash == 0) {
-                    break;
-                }
-            }
-        }
+    std::size_t at = (hash >> 1) & (watchedCapacity_ - 1);
+    while (watched_[at] != 0 && watched_[at] != hash) {
+        at = (at + 1) & (watchedCapacity_ - 1);
     }
-    for (std::size_t i = 0; i < count; ++i) {
-        *wanted[i].into = Place(wanted[i].bytes, hashes[i], arena);
+    ++windowWatched_;
+    if (watched_[at] == hash) {
+        ++windowAgain_;
+    } else {
+        watched_[at] = hash;
+        ++watchedHeld_;
     }
 }
 
-void TextRepeats::Reconsider() {
-    if (placed_ >= kTrialTexts && shared_ * kWorthEvery < placed_) {
-        GiveUp();
-    } else if (2 * held_ > capacity_) {
-        if (held_ >= kMostTexts) {
-            filing_ = false;
-        } else {
-            Grow();
+void TextRepeats::Decide() {
+    // A window with too few watched texts to tell (a short field) changes nothing.
+    constexpr std::size_t kEnoughWatched = 32;
+    if (windowWatched_ >= kEnoughWatched) {
+        if (sharing_ && windowAgain_ * kStopEvery < windowWatched_) {
+            StopSharing();
+        } else if (!sharing_ && windowAgain_ * kWorthEvery >= windowWatched_) {
+            sharing_ = true;  // the table starts anew with the next text
         }
     }
+    windowTexts_ = 0;
+    windowWatched_ = 0;
+    windowAgain_ = 0;
+}
+
+void TextRepeats::GrowWatched() {
+    const std::size_t capacity =
+        watchedCapacity_ == 0 ? 2 * kWindowTexts / kWatchEvery : 2 * watchedCapacity_;
+    auto watched = std::make_unique<std::uint32_t[]>(capacity);
+    for (std::size_t i = 0; i < watchedCapacity_; ++i) {
+        if (const std::uint32_t hash = watched_[i]; hash != 0) {
+            std::size_t at = (hash >> 1) & (capacity - 1);
+            while (watched[at] != 0) {
+                at = (at + 1) & (capacity - 1);
+            }
+            watched[at] = hash;
+        }
+    }
+    watched_ = std::move(watched);
+    watchedCapacity_ = capacity;
 }
 
 void TextRepeats::Grow() {
-    const std::size_t capacity = capacity_ == 0 ? 2 * kTrialTexts : 2 * capacity_;
+    if (slots_ == nullptr) {
+        held_ = 0;
+        filing_ = true;
+    }
+    const std::size_t capacity = capacity_ == 0 ? 2 * kWindowTexts : 2 * capacity_;
     Slot* const slots = NewSlots(capacity);
     for (std::size_t i = 0; i < capacity_; ++i) {
         Slot& from = slots_[i];
@@ -210,9 +223,8 @@ void TextRepeats::Grow() {
     capacity_ = capacity;
 }
 
-void TextRepeats::GiveUp() {
+void TextRepeats::StopSharing() {
     sharing_ = false;
-    filing_ = false;
     DeleteSlots(slots_, capacity_);
     slots_ = nullptr;
     capacity_ = 0;
