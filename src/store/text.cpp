@@ -146,6 +146,12 @@ void TextRepeats::DeleteSlots(Slot* slots, std::size_t capacity) {
     if (slots == nullptr) {
         return;
     }
+    // Every text the table holds is in an arena.
+    for (std::size_t i = 0; i < capacity; ++i) {
+        if (slots[i].hash != 0 && slots[i].text.HoldsBlock()) {
+            slots[i].text.ReleaseFromArena();
+        }
+    }
     std::destroy_n(slots, capacity);
     ::operator delete (slots, std::align_val_t{kHugePageBytes});
 }

@@ -189,6 +189,14 @@ class Text {
         }
     }
     void Forget() { bytes_.set(kNoBytes + 1); }
+    // Release for a text known to be in an arena: its head, which need not
+    // be in a cache, is not read.
+    void ReleaseFromArena() {
+        if (--ArenaBlockOf()->refs == 0) {
+            FreeBlock();
+        }
+        Forget();
+    }
     // Frees the block of a text whose count went to zero.
     void FreeBlock();
 
@@ -335,19 +343,28 @@ class TextRepeats {
     // Whether the table watches the texts at all (false for NeverShare).
     [[nodiscard]] bool Watching() const { return watching_; }
 
-    // The hash a text is filed under; any 32-bit value but 0.
+    // The hash a text is filed under; any 32-bit value but 0. Two chains
+    // of multiplications, one for each half of every 16 bytes, run side by
+    // side.
     static std::uint32_t Hash(std::string_view bytes) {
         constexpr std::uint64_t kOdd = 0x9E3779B97F4A7C15ULL;
+        constexpr std::uint64_t kOtherOdd = 0xC2B2AE3D27D4EB4FULL;
         const char* at = bytes.data();
         const std::size_t size = bytes.size();
         std::uint64_t mixed = (size + 1) * kOdd;
-        if (size >= 8) {
-            // Whole words, the last one ending at the last byte.
-            const char* const last = at + size - 8;
-            for (; at < last; at += 8) {
+        std::uint64_t other = kOtherOdd;
+        if (size >= 16) {
+            // Whole pairs of words, the last pair ending at the last byte.
+            const char* const last = at + size - 16;
+            for (; at < last; at += 16) {
                 mixed = (mixed ^ Load<std::uint64_t>(at)) * kOdd;
+                other = (other ^ Load<std::uint64_t>(at + 8)) * kOtherOdd;
             }
             mixed = (mixed ^ Load<std::uint64_t>(last)) * kOdd;
+            other = (other ^ Load<std::uint64_t>(last + 8)) * kOtherOdd;
+        } else if (size >= 8) {
+            mixed = (mixed ^ Load<std::uint64_t>(at)) * kOdd;
+            other = (other ^ Load<std::uint64_t>(at + size - 8)) * kOtherOdd;
         } else if (size >= 4) {
             const std::uint64_t first = Load<std::uint32_t>(at);
             const std::uint64_t last = Load<std::uint32_t>(at + size - 4);
@@ -356,6 +373,7 @@ class TextRepeats {
             const auto byte = [&](std::size_t i) { return std::uint64_t{static_cast<unsigned char>(at[i])}; };
             mixed = (mixed ^ (byte(0) | byte(size / 2) << 8 | byte(size - 1) << 16)) * kOdd;
         }
+        mixed ^= other ^ (other >> 32);
         mixed ^= mixed >> 31;
         mixed *= 0xBF58476D1CE4E5B9ULL;
         mixed ^= mixed >> 29;
