@@ -6,7 +6,10 @@
 usage: report.py RESULTS.json [MEMORY.json] [--markdown] [--size N]
 
 RESULTS.json is Google Benchmark's JSON output of tomewise_bench; MEMORY.json
-holds one JSON object per line from tomewise_memory (and the real program).
+holds one JSON object per line from tomewise_memory (and the real program);
+a line with a "shape" is a whole catalogue's peak against its book file, and
+the shuffled realistic one's must stay within twice the file (exit status 1
+otherwise).
 Targets apply from 100 000 books up (the time limits at 100 000 only); the
 smaller sizes show the ratios only. tomewise_bench --tomewise_million adds
 1 000 000 books.
@@ -192,7 +195,7 @@ def main(argv):
         empty = {e["what"]: e for e in entries if is_empty(e)}
         missed = []
         for e in entries:
-            if is_empty(e):
+            if is_empty(e) or e.get("shape"):
                 continue
             base = empty.get(e["what"])
             line = [e["what"], str(e["books"]), f"{e['file_bytes'] / 1e6:.2f} MB", f"{e['peak_kb'] / 1024:.1f} MiB",
@@ -211,6 +214,27 @@ def main(argv):
             lines.append([what, str(e["books"]), "-", f"{e['peak_kb'] / 1024:.1f} MiB",
                           f"{e['rss_kb'] / 1024:.1f} MiB" if e.get("rss_kb") else "-", "", "", ""])
         print_table(header, lines, markdown)
+        # A catalogue of a given shape, whole: the program's peak resident set,
+        # the empty program's included, against its book file. The shuffled
+        # realistic one (repeats spread over the whole file) must share its
+        # repeated texts to stay within twice the file.
+        shaped = [e for e in entries if e.get("shape")]
+        if shaped:
+            print()
+            header = ["program", "shape", "books", "book file", "peak RSS", "x file", "target"]
+            lines = []
+            for e in shaped:
+                ratio = e["peak_kb"] * 1024 / e["file_bytes"]
+                line = [e["what"], e["shape"], str(e["books"]), f"{e['file_bytes'] / 1048576:.1f} MiB",
+                        f"{e['peak_kb'] / 1024:.1f} MiB", f"{ratio:.2f}"]
+                if e["shape"] == "shuffled":
+                    line.append("<= 2x " + ("ok" if ratio <= 2 else "MISSED"))
+                    if ratio > 2:
+                        missed.append(f"{e['what']} ({e['shape']})")
+                else:
+                    line.append("")
+                lines.append(line)
+            print_table(header, lines, markdown)
         if missed:
             print("memory above its bound: " + ", ".join(missed), file=sys.stderr)
             return 1
