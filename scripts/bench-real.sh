@@ -40,7 +40,7 @@ if [ -z "${TOMEWISE_BENCH_REAL_XVFB:-}" ]; then
   quietly "$build/configure.log" cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DTOMEWISE_BUILD_BENCH=ON
   quietly "$build/build.log" cmake --build "$build" -j "${JOBS:-4}" --target tomewise tomewise-export \
-    tomewise-generate tomewise_raw_read tomewise_window_probe
+    tomewise-generate tomewise_raw_read tomewise_without_huge_pages tomewise_window_probe
   export TOMEWISE_BENCH_REAL_XVFB=1
   exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
 fi
@@ -81,8 +81,9 @@ program="$build/src/app/tomewise"
 export_tool="$build/src/export/tomewise-export"
 generate="$build/tools/tomewise-generate"
 raw_read="$build/bench/tomewise_raw_read"
+without_huge_pages="$build/bench/tomewise_without_huge_pages"
 probe="$build/bench/libtomewise_window_probe.so"
-for needed in "$program" "$export_tool" "$generate" "$raw_read" "$probe"; do
+for needed in "$program" "$export_tool" "$generate" "$raw_read" "$without_huge_pages" "$probe"; do
   [ -e "$needed" ] || { echo "bench-real: $needed is missing" >&2; exit 1; }
 done
 
@@ -99,17 +100,12 @@ now() { date +%s%N; }
 ms() { echo "$(( ($2 - $1) / 1000 ))" | awk '{ printf "%.1f", $1 / 1000 }'; }
 
 # The words that run a command on the cores, with or without transparent
-# huge pages (a process started with PR_SET_THP_DISABLE, which its children
-# inherit), into the array `pin`.
+# huge pages (bench/without_huge_pages.cpp: PR_SET_THP_DISABLE, which the
+# command's children inherit), into the array `pin`.
 pin_for() {
   pin=(taskset -c "$cores")
-  if [ "$1" = without ]; then
-    pin+=(python3 -c '
-import ctypes, os, sys
-if ctypes.CDLL(None, use_errno=True).prctl(41, 1, 0, 0, 0) != 0:  # PR_SET_THP_DISABLE
-    sys.exit("bench-real: prctl(PR_SET_THP_DISABLE) failed")
-os.execvp(sys.argv[1], sys.argv[1:])')
-  fi
+  [ "$1" = without ] && pin+=("$without_huge_pages")
+  return 0
 }
 pinned() {
   local pin
