@@ -133,7 +133,8 @@ click() {
   local name="$1" x y
   read -r x y < <(echo "$ready" | awk -v name="$name" '{ for (i = 3; i < NF; i += 3) if ($i == name) print $(i + 1), $(i + 2) }')
   [ -n "$x" ] || { echo "bench-real: no position for $name" >&2; kill -TERM "$$"; exit 1; }
-  xdotool mousemove --sync "$x" "$y" click 1
+  # Away first: a --sync move to where the pointer already is waits on.
+  xdotool mousemove 0 0 mousemove --sync "$x" "$y" click 1
 }
 
 # Starts the program in $1 with huge pages $2, waits for its painted window,
