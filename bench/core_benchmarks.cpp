@@ -31,7 +31,6 @@
 #include "ops/search.h"
 #include "store/code_paths.h"
 #include "store/cp1251.h"
-#include "store/huge_pages.h"
 #include "store/load_base.h"
 #include "store/save_base.h"
 #include "tools/synthetic_catalogue.h"
@@ -131,7 +130,6 @@ void BM_MakeRecords(benchmark::State& state, std::int32_t count) {
         ::malloc_trim(0);  // fresh memory, as for LoadBase
         state.ResumeTiming();
         books->reserve(static_cast<std::size_t>(count) + 2);
-        AdviseHugePages(books->data(), books->capacity() * sizeof(cBook));
         TextArena arena;
         books->emplace_back();
         for (std::int32_t i = 1; i <= count; ++i) {

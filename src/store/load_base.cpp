@@ -15,7 +15,6 @@
 #include "store/builtins.h"
 #include "store/code_paths.h"
 #include "store/data_file_reading.h"
-#include "store/huge_pages.h"
 #include "store/numbers.h"
 #include "store/record_reader.h"
 #include "store/text.h"
@@ -58,7 +57,9 @@ class RepeatedTextField {
         std::char_traits<char>::copy(at, bytes.data(), bytes.size());
         filling.books[filling.count] = book;
         filling.sizes[filling.count] = bytes.size();
-        filling.hashes[filling.count] = repeats_.Look(std::string_view(at, bytes.size()));
+        // Hashed from the read buffer, not from the copy just written,
+        // whose stores a read of other widths would have to wait for.
+        filling.hashes[filling.count] = repeats_.Look(bytes);
         if (++filling.count == kBatch) {
             PlaceBatch(books, batches_[1 - filling_]);
             for (std::size_t i = 0; i < kBatch; ++i) {
@@ -197,8 +198,6 @@ std::vector<cBook> LoadBooks(const CatalogueFiles& files, const std::vector<cJan
     constexpr std::size_t kSpareSlots = 64;
     books.reserve(file.RecordsWorthReserving(promised) + 2 + kSpareSlots);
     arena.Expect(file.Size());
-    // A large catalogue's records fill tens of megabytes at once.
-    AdviseHugePages(books.data(), books.capacity() * sizeof(cBook));
     books.emplace_back();
     bool writtenForm = header.writtenForm && !file.ByteOrderMark();
     while (file.NextRecord()) {

@@ -9,7 +9,6 @@
 #include <utility>
 
 #include "platform/memory_blocks.h"
-#include "store/huge_pages.h"
 
 namespace tomewise {
 
@@ -37,9 +36,6 @@ void* MapArenaBlock(std::size_t& size, std::size_t& mapped, std::size_t align) {
     void* const start = platform::MapAlignedBlock(size, align, mapped);
     if (start == nullptr) {
         throw std::bad_alloc();
-    }
-    if (size >= kHugePageBytes) {
-        AdviseHugePages(start, size);
     }
     return start;
 #endif
@@ -116,7 +112,6 @@ void TextArena::Drop(bool last) {
 }
 
 void TextArena::StartBlock() {
-    static_assert(Text::kArenaAlign <= kHugePageBytes, "the largest arena block is at most a huge page");
     Drop(false);
     std::size_t size = nextSize_;
     nextSize_ = std::min(nextSize_ * 2, Text::kArenaAlign);
@@ -133,10 +128,7 @@ TextRepeats::~TextRepeats() { DeleteSlots(slots_, capacity_); }
 
 TextRepeats::Slot* TextRepeats::NewSlots(std::size_t capacity) {
     const std::size_t bytes = capacity * sizeof(Slot);
-    void* memory = ::operator new (bytes, std::align_val_t{kHugePageBytes});
-    if (bytes >= kHugePageBytes) {
-        AdviseHugePages(memory, bytes);
-    }
+    void* memory = ::operator new (bytes, std::align_val_t{kSlotsAlign});
     auto* slots = static_cast<Slot*>(memory);
     std::uninitialized_value_construct_n(slots, capacity);
     return slots;
@@ -153,7 +145,7 @@ void TextRepeats::DeleteSlots(Slot* slots, std::size_t capacity) {
         }
     }
     std::destroy_n(slots, capacity);
-    ::operator delete (slots, std::align_val_t{kHugePageBytes});
+    ::operator delete (slots, std::align_val_t{kSlotsAlign});
 }
 
 void TextRepeats::NoteWatched(std::uint32_t hash) {

@@ -135,9 +135,10 @@ class Text {
     static constexpr unsigned kOwnHead = 255;
     // The longest text an arena holds; a longer one gets a block of its own.
     static constexpr std::size_t kLongestInArena = kOwnHead - 1;
-    // Every arena block starts at a multiple of this, and none is larger:
-    // a huge page. The same in every build, so that objects built with and
-    // without the sanitizers agree on where a block starts.
+    // Every arena block starts at a multiple of this, and none is larger,
+    // so that a text finds its block's header from its own address. The
+    // same in every build, so that objects built with and without the
+    // sanitizers agree on where a block starts.
     static constexpr std::size_t kArenaAlign = std::size_t{2} << 20;
 
     // The header of an arena block, at its first byte; the texts follow it.
@@ -433,8 +434,8 @@ class TextRepeats {
     void Grow();
     void StopSharing();
 
-    // Slots of a large table start on a huge page, which the system is
-    // asked to use: the table is read at random.
+    // Slots start on a cache line.
+    static constexpr std::size_t kSlotsAlign = 64;
     static Slot* NewSlots(std::size_t capacity);
     static void DeleteSlots(Slot* slots, std::size_t capacity);
 

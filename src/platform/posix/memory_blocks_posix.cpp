@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
-// Aligned blocks of pages through mmap, their tails given back, huge pages, and the allocator tuned.
+// Aligned blocks of pages through mmap, their tails given back, and the allocator tuned.
 #include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -48,17 +48,6 @@ void UnmapBlock(void* block, std::size_t mapped) { SystemCalls().munmap(block, m
 
 bool GiveBackTail(void* block, std::size_t keep, std::size_t mapped) {
     return SystemCalls().munmap(static_cast<char*>(block) + keep, mapped - keep) == 0;
-}
-
-void AskForHugePages(void* start, std::size_t size) {
-#ifdef MADV_HUGEPAGE
-    // A refusal (no transparent huge pages, an old kernel) leaves the memory
-    // as it was, which is all a hint can promise.
-    (void)SystemCalls().madvise(start, size, MADV_HUGEPAGE);
-#else
-    (void)start;
-    (void)size;
-#endif
 }
 
 bool AddressRoomAvailable(std::size_t bytes) {
