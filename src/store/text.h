@@ -524,7 +524,7 @@ inline Text TextRepeats::PlaceShared(std::string_view bytes, std::uint32_t hash,
                 slot.text = placed;
                 slot.hash = hash;
                 ++held_;
-                if (2 * held_ > capacity_) {
+                if (4 * held_ > 3 * capacity_) {
                     if (held_ >= kMostTexts) {
                         filing_ = false;
                     } else {
