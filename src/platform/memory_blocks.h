@@ -28,6 +28,12 @@ void UnmapBlock(void* block, std::size_t mapped);
 // the block is then `keep` bytes long.
 bool GiveBackTail(void* block, std::size_t keep, std::size_t mapped);
 
+// Asks the system for the pages that lie wholly inside [start, start +
+// size) at once, ready to be written, instead of one fault at a time as
+// they are first written; a hint, whose refusal (an older kernel) leaves
+// the memory as it was.
+void PrepareForWriting(void* start, std::size_t size);
+
 // Whether `bytes` of address space can be had at once now (they are given
 // back at once): under a limit on the address space, the start checks it
 // has the room a window needs.

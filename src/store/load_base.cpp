@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/memory_blocks.h"
 #include "store/builtins.h"
 #include "store/code_paths.h"
 #include "store/data_file_reading.h"
@@ -199,8 +200,18 @@ std::vector<cBook> LoadBooks(const CatalogueFiles& files, const std::vector<cJan
     books.reserve(file.RecordsWorthReserving(promised) + 2 + kSpareSlots);
     arena.Expect(file.Size());
     books.emplace_back();
+    // The records are written one after the other: their pages are asked
+    // for a stretch at a time, just ahead of the writes, never past them
+    // by more than a stretch (a header may promise more than there is).
+    constexpr std::size_t kRecordsAtOnce = (std::size_t{2} << 20) / sizeof(cBook);
+    std::size_t prepared = books.size();
     bool writtenForm = header.writtenForm && !file.ByteOrderMark();
     while (file.NextRecord()) {
+        if (books.size() == prepared && prepared < books.capacity()) {
+            const std::size_t upTo = std::min(prepared + kRecordsAtOnce, books.capacity());
+            platform::PrepareForWriting(books.data() + prepared, (upTo - prepared) * sizeof(cBook));
+            prepared = upTo;
+        }
         const RecordReader& reader = file.Reader();
         const int line = file.Line();
         const std::size_t count = reader.FieldCount();

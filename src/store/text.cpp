@@ -37,6 +37,8 @@ void* MapArenaBlock(std::size_t& size, std::size_t& mapped, std::size_t align) {
     if (start == nullptr) {
         throw std::bad_alloc();
     }
+    // The arena fills the block from start to end.
+    platform::PrepareForWriting(start, size);
     return start;
 #endif
 }
@@ -129,6 +131,7 @@ TextRepeats::~TextRepeats() { DeleteSlots(slots_, capacity_); }
 TextRepeats::Slot* TextRepeats::NewSlots(std::size_t capacity) {
     const std::size_t bytes = capacity * sizeof(Slot);
     void* memory = ::operator new (bytes, std::align_val_t{kSlotsAlign});
+    platform::PrepareForWriting(memory, bytes);
     auto* slots = static_cast<Slot*>(memory);
     std::uninitialized_value_construct_n(slots, capacity);
     return slots;

@@ -50,6 +50,20 @@ bool GiveBackTail(void* block, std::size_t keep, std::size_t mapped) {
     return SystemCalls().munmap(static_cast<char*>(block) + keep, mapped - keep) == 0;
 }
 
+void PrepareForWriting(void* start, std::size_t size) {
+#ifdef MADV_POPULATE_WRITE
+    const std::uintptr_t page = PageBytes();
+    const std::uintptr_t first = (reinterpret_cast<std::uintptr_t>(start) + page - 1) & ~(page - 1);
+    const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(start) + size) & ~(page - 1);
+    if (end > first) {
+        (void)SystemCalls().madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
+    }
+#else
+    (void)start;
+    (void)size;
+#endif
+}
+
 bool AddressRoomAvailable(std::size_t bytes) {
     void* room =
         SystemCalls().mmap(nullptr, bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);

@@ -46,6 +46,7 @@ struct SystemCallTable {
     mode_t (*umask)(mode_t mask);
     void* (*mmap)(void* address, std::size_t size, int protection, int flags, int fd, off_t offset);
     int (*munmap)(void* address, std::size_t size);
+    int (*madvise)(void* address, std::size_t size, int advice);
 };
 
 // The table the half calls through.

@@ -51,6 +51,7 @@ constexpr SystemCallTable kReal{
     .mmap = [](void* address, std::size_t size, int protection, int flags, int fd,
                off_t offset) { return ::mmap(address, size, protection, flags, fd, offset); },
     .munmap = [](void* address, std::size_t size) { return ::munmap(address, size); },
+    .madvise = [](void* address, std::size_t size, int advice) { return ::madvise(address, size, advice); },
 };
 
 constinit SystemCallTable calls = kReal;
