@@ -63,8 +63,8 @@ class RepeatedTextField {
         filling.hashes[filling.count] = repeats_.Look(bytes);
         if (++filling.count == kBatch) {
             PlaceBatch(books, batches_[1 - filling_]);
-            for (std::size_t i = 0; i < kBatch; ++i) {
-                repeats_.Seek(filling.hashes[i]);
+            for (const std::uint32_t hash : filling.hashes) {
+                repeats_.Seek(hash);
             }
             filling_ = 1 - filling_;
         }

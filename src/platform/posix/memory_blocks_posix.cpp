@@ -52,11 +52,14 @@ bool GiveBackTail(void* block, std::size_t keep, std::size_t mapped) {
 
 void PrepareForWriting(void* start, std::size_t size) {
 #ifdef MADV_POPULATE_WRITE
+    // Whole pages only: the offsets of the first and the last page boundary.
     const std::uintptr_t page = PageBytes();
-    const std::uintptr_t first = (reinterpret_cast<std::uintptr_t>(start) + page - 1) & ~(page - 1);
-    const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(start) + size) & ~(page - 1);
-    if (end > first) {
-        (void)SystemCalls().madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
+    const auto address = reinterpret_cast<std::uintptr_t>(start);
+    const std::uintptr_t skip = (page - (address & (page - 1))) & (page - 1);
+    const std::uintptr_t end = (address + size) & ~(page - 1);
+    if (end > address + skip) {
+        (void)SystemCalls().madvise(static_cast<char*>(start) + skip, end - address - skip,
+                                    MADV_POPULATE_WRITE);
     }
 #else
     (void)start;
