@@ -92,10 +92,12 @@ const SizeData& DataFor(std::int32_t count, synthetic::Style style) {
     std::unique_ptr<SizeData>& slot = made[{count, style}];
     if (slot) return *slot;
 
-    const bool realistic = style == synthetic::Style::Realistic;
+    const char* const name = style == synthetic::Style::Realistic           ? "realistic-"
+                             : style == synthetic::Style::ShuffledRealistic ? "shuffled-"
+                                                                            : "data-";
     auto data = std::make_unique<SizeData>();
     data->count = count;
-    data->dir = ScratchDir((realistic ? "realistic-" : "data-") + std::to_string(count));
+    data->dir = ScratchDir(name + std::to_string(count));
     std::string error =
         synthetic::WriteDataFiles(synthetic::MakeCatalogue(count, synthetic::kDefaultSeed, style), data->dir);
     Require(error.empty(), error);
