@@ -30,8 +30,16 @@ std::string PolkaName(std::int32_t position) { return "\xCF\xEE\xEB\xEA\xE0 " + 
 
 template <typename Name>
 std::string TableFile(std::int32_t max, Name name) {
-    std::string bytes = std::to_string(max) + "\r\n";
-    for (std::int32_t i = 0; i <= max; ++i) bytes += std::to_string(i + 1) + "$" + name(i) + "\r\n";
+    // Appended piece by piece: g++ 12 misreads `to_string(n) + "$"` as an
+    // overlapping copy (-Wrestrict), and the Windows build fails on a warning.
+    std::string bytes = std::to_string(max);
+    bytes += "\r\n";
+    for (std::int32_t i = 0; i <= max; ++i) {
+        bytes += std::to_string(i + 1);
+        bytes += '$';
+        bytes += name(i);
+        bytes += "\r\n";
+    }
     return bytes;
 }
 
