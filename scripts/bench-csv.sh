@@ -18,7 +18,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
-build="${BUILD_DIR:-$root/build/bench}"
+build="${BUILD_DIR:-$root/build/bench-csv}"
 
 scripts/deps.sh build
 . "$root/scripts/quietly.sh"

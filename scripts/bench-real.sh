@@ -42,7 +42,7 @@ if [ -z "${TOMEWISE_BENCH_REAL_XVFB:-}" ]; then
   scripts/deps.sh build test
   . "$root/scripts/quietly.sh"
   quietly "$build/configure.log" cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DTOMEWISE_BUILD_BENCH=ON
+    -DTOMEWISE_BUILD_BENCH=ON -DTOMEWISE_BUILD_UI=ON
   quietly "$build/build.log" cmake --build "$build" -j "${JOBS:-4}" --target tomewise tomewise-export \
     tomewise-import tomewise_bench tomewise-generate tomewise_raw_read tomewise_without_huge_pages tomewise_window_probe
   export TOMEWISE_BENCH_REAL_XVFB=1
