@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -46,6 +47,22 @@ void WithMillion() {
     if (SizeList().back() != 1000000) SizeList().push_back(1000000);
 }
 
+void WithSizes(std::string_view list) {
+    std::vector<std::int32_t>& sizes = SizeList();
+    sizes.clear();
+    while (!list.empty()) {
+        const std::size_t comma = std::min(list.find(','), list.size());
+        const std::string_view item = list.substr(0, comma);
+        std::int32_t size = 0;
+        const auto [end, error] = std::from_chars(item.data(), item.data() + item.size(), size);
+        Require(error == std::errc() && end == item.data() + item.size() && size > 0,
+                "--tomewise_sizes takes book counts separated by commas");
+        sizes.push_back(size);
+        list.remove_prefix(std::min(comma + 1, list.size()));
+    }
+    Require(!sizes.empty(), "--tomewise_sizes takes at least one book count");
+}
+
 std::filesystem::path ScratchDir(std::string_view name) {
     std::filesystem::path dir = ScratchRoot() / name;
     std::filesystem::remove_all(dir);
@@ -75,10 +92,12 @@ const SizeData& DataFor(std::int32_t count, synthetic::Style style) {
     std::unique_ptr<SizeData>& slot = made[{count, style}];
     if (slot) return *slot;
 
-    const bool realistic = style == synthetic::Style::Realistic;
+    const char* const name = style == synthetic::Style::Realistic           ? "realistic-"
+                             : style == synthetic::Style::ShuffledRealistic ? "shuffled-"
+                                                                            : "data-";
     auto data = std::make_unique<SizeData>();
     data->count = count;
-    data->dir = ScratchDir((realistic ? "realistic-" : "data-") + std::to_string(count));
+    data->dir = ScratchDir(name + std::to_string(count));
     std::string error =
         synthetic::WriteDataFiles(synthetic::MakeCatalogue(count, synthetic::kDefaultSeed, style), data->dir);
     Require(error.empty(), error);

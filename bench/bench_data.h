@@ -18,6 +18,8 @@ namespace tomewise::bench {
 // --tomewise_million), since a million books make a run take minutes.
 const std::vector<std::int32_t>& Sizes();
 void WithMillion();
+// Only these sizes, given as "100000,1000000,5000000".
+void WithSizes(std::string_view list);
 
 // One synthetic catalogue of a given size, made once per run and shared by
 // the benchmarks of that size. Nothing here is changed by a benchmark.

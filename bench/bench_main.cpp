@@ -2,8 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
 // tomewise_bench: the core and, in builds with the window, the real main
 // window on Qt's offscreen platform, at 1 000, 10 000 and 100 000 books, and
-// with --tomewise_million at 1 000 000 as well. Every data file is generated into a scratch directory that is
-// removed at the end.
+// with --tomewise_million at 1 000 000 as well (--tomewise_sizes=N,M,... runs those sizes alone). Every data
+// file is generated into a scratch directory that is removed at the end.
 
 #include <benchmark/benchmark.h>
 
@@ -28,8 +28,11 @@ int main(int argc, char** argv) {
     // Our own flag, taken out before Google Benchmark reads the rest.
     int kept = 1;
     for (int i = 1; i < argc; ++i) {
-        if (std::string_view(argv[i]) == "--tomewise_million") {
+        const std::string_view argument(argv[i]);
+        if (argument == "--tomewise_million") {
             tomewise::bench::WithMillion();
+        } else if (argument.starts_with("--tomewise_sizes=")) {
+            tomewise::bench::WithSizes(argument.substr(std::string_view("--tomewise_sizes=").size()));
         } else {
             argv[kept++] = argv[i];
         }
@@ -41,6 +44,7 @@ int main(int argc, char** argv) {
     int status = 0;
     try {
         tomewise::bench::RegisterCoreBenchmarks();
+        tomewise::bench::RegisterImportBenchmarks();
         tomewise::bench::RegisterReportBenchmarks();
 #ifdef TOMEWISE_BENCH_WINDOW
         tomewise::bench::RegisterWindowBenchmarks();

@@ -31,7 +31,6 @@
 #include "ops/search.h"
 #include "store/code_paths.h"
 #include "store/cp1251.h"
-#include "store/huge_pages.h"
 #include "store/load_base.h"
 #include "store/save_base.h"
 #include "tools/synthetic_catalogue.h"
@@ -131,7 +130,6 @@ void BM_MakeRecords(benchmark::State& state, std::int32_t count) {
         ::malloc_trim(0);  // fresh memory, as for LoadBase
         state.ResumeTiming();
         books->reserve(static_cast<std::size_t>(count) + 2);
-        AdviseHugePages(books->data(), books->capacity() * sizeof(cBook));
         TextArena arena;
         books->emplace_back();
         for (std::int32_t i = 1; i <= count; ++i) {
@@ -387,12 +385,19 @@ void RegisterCoreBenchmarks() {
     for (std::int32_t count : Sizes()) {
         constexpr auto kVaried = synthetic::Style::Varied;
         constexpr auto kRealistic = synthetic::Style::Realistic;
+        constexpr auto kShuffled = synthetic::Style::ShuffledRealistic;
         Register(Named("core/LoadBase", count), BM_LoadBase, count, kVaried);
         Register(Named("portable/LoadBase", count),
                  OnPortableCode<&BM_LoadBase, std::int32_t, synthetic::Style>, count, kVaried);
         Register(Named("base/ReadAndCount", count), BM_ReadAndCount, count, kVaried);
-        Register(Named("core/LoadBase/realistic", count), BM_LoadBase, count, kRealistic);
-        Register(Named("base/ReadAndCount/realistic", count), BM_ReadAndCount, count, kRealistic);
+        // Realistic catalogues in their order of making, and shuffled.
+        for (const auto& [style, name] :
+             {std::pair{kRealistic, "realistic"}, std::pair{kShuffled, "shuffled"}}) {
+            Register(Named(std::string("core/LoadBase/") + name, count), BM_LoadBase, count, style);
+            Register(Named(std::string("portable/LoadBase/") + name, count),
+                     OnPortableCode<&BM_LoadBase, std::int32_t, synthetic::Style>, count, style);
+            Register(Named(std::string("base/ReadAndCount/") + name, count), BM_ReadAndCount, count, style);
+        }
         Register(Named("base/MakeRecords", count), BM_MakeRecords, count);
         Register(Named("core/SaveBase", count), BM_SaveBase, count);
         Register(Named("base/WriteAndSync", count), BM_WriteAndSync, count);

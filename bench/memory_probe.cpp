@@ -5,11 +5,13 @@
 // chosen) and prints, as one JSON line, the book file's size and the peak and
 // present resident memory of the process.
 //
-//   tomewise_memory [--core-only [--add]] DIR
+//   tomewise_memory [--core-only [--add]] [--shape NAME] DIR
 //
 // --core-only loads the catalogue without any window, for the core's share;
 // --add then adds a book as Apply does (a save and a reload), on a copy of
-// the folder's book file that the caller may throw away.
+// the folder's book file that the caller may throw away. --shape names the
+// kind of catalogue in the output (bench/report.py holds the shuffled
+// realistic one to its bound).
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -45,13 +47,17 @@ long ResidentKb() {
     return resident * (::sysconf(_SC_PAGESIZE) / 1024);
 }
 
-void Print(const char* what, const tomewise::Catalogue& catalogue, const std::filesystem::path& dir) {
+void Print(const char* what, const tomewise::Catalogue& catalogue, const std::filesystem::path& dir,
+           const char* shape) {
     std::error_code error;
     const auto bytes = std::filesystem::file_size(dir / tomewise::kBookFileName, error);
-    std::printf(
-        "{\"what\": \"%s\", \"books\": %d, \"file_bytes\": %llu, \"peak_kb\": %ld, \"rss_kb\": %ld}\n", what,
-        catalogue.bookCount, error ? 0ULL : static_cast<unsigned long long>(bytes), PeakResidentKb(),
-        ResidentKb());
+    std::printf("{\"what\": \"%s\", \"books\": %d, \"file_bytes\": %llu, \"peak_kb\": %ld, \"rss_kb\": %ld",
+                what, catalogue.bookCount, error ? 0ULL : static_cast<unsigned long long>(bytes),
+                PeakResidentKb(), ResidentKb());
+    if (shape != nullptr) {
+        std::printf(", \"shape\": \"%s\"", shape);
+    }
+    std::printf("}\n");
 }
 
 }  // namespace
@@ -60,17 +66,20 @@ int main(int argc, char** argv) {
     bool coreOnly = false;
     bool add = false;
     const char* dir = nullptr;
+    const char* shape = nullptr;
     for (int i = 1; i < argc; ++i) {
         if (std::string_view(argv[i]) == "--core-only") {
             coreOnly = true;
         } else if (std::string_view(argv[i]) == "--add") {
             add = true;
+        } else if (std::string_view(argv[i]) == "--shape" && i + 1 < argc) {
+            shape = argv[++i];
         } else {
             dir = argv[i];
         }
     }
     if (!dir) {
-        std::fputs("usage: tomewise_memory [--core-only [--add]] DIR\n", stderr);
+        std::fputs("usage: tomewise_memory [--core-only [--add]] [--shape NAME] DIR\n", stderr);
         return 2;
     }
 #ifndef TOMEWISE_BENCH_WINDOW
@@ -81,7 +90,7 @@ int main(int argc, char** argv) {
         tomewise::CatalogueFiles files(dir);
         tomewise::LoadBase(catalogue, files);
         if (!add) {
-            Print("core: LoadBase", catalogue, dir);
+            Print("core: LoadBase", catalogue, dir, shape);
             return 0;
         }
         catalogue.mode = tomewise::kModeAdd;
@@ -95,7 +104,7 @@ int main(int argc, char** argv) {
             std::fputs("tomewise_memory: the Add failed\n", stderr);
             return 1;
         }
-        Print("core: LoadBase and an Add", catalogue, dir);
+        Print("core: LoadBase and an Add", catalogue, dir, shape);
         return 0;
     }
 #ifdef TOMEWISE_BENCH_WINDOW
@@ -104,7 +113,7 @@ int main(int argc, char** argv) {
     tomewise::ui::TfrmMain window(catalogue, dir);
     window.show();
     for (int round = 0; round < 3; ++round) QApplication::processEvents();
-    Print("window: loaded and shown", catalogue, dir);
+    Print("window: loaded and shown", catalogue, dir, shape);
 #endif
     return 0;
 }

@@ -20,6 +20,7 @@ benchmark::internal::Benchmark* Register(const std::string& name, Function funct
 }
 
 void RegisterCoreBenchmarks();
+void RegisterImportBenchmarks();
 void RegisterReportBenchmarks();
 void RegisterWindowBenchmarks();  // only in builds with the window
 

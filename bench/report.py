@@ -6,7 +6,10 @@
 usage: report.py RESULTS.json [MEMORY.json] [--markdown] [--size N]
 
 RESULTS.json is Google Benchmark's JSON output of tomewise_bench; MEMORY.json
-holds one JSON object per line from tomewise_memory (and the real program).
+holds one JSON object per line from tomewise_memory (and the real program);
+a line with a "shape" is a whole catalogue's peak against its book file, and
+the shuffled realistic one's must stay within twice the file (exit status 1
+otherwise).
 Targets apply from 100 000 books up (the time limits at 100 000 only); the
 smaller sizes show the ratios only. tomewise_bench --tomewise_million adds
 1 000 000 books.
@@ -57,8 +60,9 @@ def rows(times, errors, size):
 
     add("LoadBase", t("core/LoadBase"), "read + count lines", t("base/ReadAndCount"), 3.0)
     add("LoadBase", t("core/LoadBase"), "making the records alone", t("base/MakeRecords"))
-    add("LoadBase, realistic", t("core/LoadBase/realistic"), "read + count lines",
-        t("base/ReadAndCount/realistic"), 3.0)
+    for shape in ["realistic", "shuffled"]:
+        add(f"LoadBase, {shape}", t(f"core/LoadBase/{shape}"), "read + count lines",
+            t(f"base/ReadAndCount/{shape}"), 3.0)
     add("SaveBase", t("core/SaveBase"), "one write + same syncs", t("base/WriteAndSync"), 3.0)
     for order in ["shuffled", "ordered"]:
         for key in KEYS:
@@ -71,6 +75,8 @@ def rows(times, errors, size):
     # Each fast path beside its portable twin: a ratio below 1 is what the
     # trick gains.
     add("LoadBase", t("core/LoadBase"), "portable code", t("portable/LoadBase"))
+    for shape in ["realistic", "shuffled"]:
+        add(f"LoadBase, {shape}", t(f"core/LoadBase/{shape}"), "portable code", t(f"portable/LoadBase/{shape}"))
     for key in KEYS:
         add(f"SortBase {key}, shuffled", t(f"core/SortBase/{key}/shuffled"), "portable code",
             t(f"portable/SortBase/{key}/shuffled"))
@@ -189,7 +195,7 @@ def main(argv):
         empty = {e["what"]: e for e in entries if is_empty(e)}
         missed = []
         for e in entries:
-            if is_empty(e):
+            if is_empty(e) or e.get("shape"):
                 continue
             base = empty.get(e["what"])
             line = [e["what"], str(e["books"]), f"{e['file_bytes'] / 1e6:.2f} MB", f"{e['peak_kb'] / 1024:.1f} MiB",
@@ -208,6 +214,27 @@ def main(argv):
             lines.append([what, str(e["books"]), "-", f"{e['peak_kb'] / 1024:.1f} MiB",
                           f"{e['rss_kb'] / 1024:.1f} MiB" if e.get("rss_kb") else "-", "", "", ""])
         print_table(header, lines, markdown)
+        # A catalogue of a given shape, whole: the program's peak resident set,
+        # the empty program's included, against its book file. The shuffled
+        # realistic one (repeats spread over the whole file) must share its
+        # repeated texts to stay within twice the file.
+        shaped = [e for e in entries if e.get("shape")]
+        if shaped:
+            print()
+            header = ["program", "shape", "books", "book file", "peak RSS", "x file", "target"]
+            lines = []
+            for e in shaped:
+                ratio = e["peak_kb"] * 1024 / e["file_bytes"]
+                line = [e["what"], e["shape"], str(e["books"]), f"{e['file_bytes'] / 1048576:.1f} MiB",
+                        f"{e['peak_kb'] / 1024:.1f} MiB", f"{ratio:.2f}"]
+                if e["shape"] == "shuffled":
+                    line.append("<= 2x " + ("ok" if ratio <= 2 else "MISSED"))
+                    if ratio > 2:
+                        missed.append(f"{e['what']} ({e['shape']})")
+                else:
+                    line.append("")
+                lines.append(line)
+            print_table(header, lines, markdown)
         if missed:
             print("memory above its bound: " + ", ".join(missed), file=sys.stderr)
             return 1

@@ -9,6 +9,7 @@
 //                                  screen and nothing is left to do; then the
 //                                  screen centre of each control the script
 //                                  clicks
+//   memory <rss kB> <peak kB>      right after the ready line
 //   start <name> <t>               a push button was released over, before its
 //                                  handler runs
 //   done <name> <t> <rss kB> <peak kB> <status line>
@@ -109,7 +110,8 @@ class Probe : public QObject {
                     }
                 }
             }
-            std::fprintf(log_, "\n");
+            const auto [rss, peak] = Memory();
+            std::fprintf(log_, "\nmemory %ld %ld\n", rss, peak);
             std::fflush(log_);
         } else if (!command_.empty()) {
             const auto [rss, peak] = Memory();

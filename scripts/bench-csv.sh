@@ -13,12 +13,12 @@
 #    short rows.
 #
 # Usage: scripts/bench-csv.sh
-# The Release build goes to build/bench (BUILD_DIR overrides it); catalogues
+# The Release build goes to build/bench-csv (BUILD_DIR overrides it); catalogues
 # are generated under TOMEWISE_BENCH_DIR, or the system's temporary directory.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
-build="${BUILD_DIR:-$root/build/bench}"
+build="${BUILD_DIR:-$root/build/bench-csv}"
 
 scripts/deps.sh build
 . "$root/scripts/quietly.sh"

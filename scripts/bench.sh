@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # SPDX-FileCopyrightText: 2026 The Tomewise developers
 # Builds Tomewise in Release, runs tomewise_bench and the memory probe, and
-# prints every figure beside its baseline as a ratio.
+# prints every figure beside its baseline as a ratio; fails when a memory
+# bound is broken (the shuffled realistic catalogue's among them).
 #
 # Usage: scripts/bench.sh [--markdown] [--tomewise_million] [benchmark flags ...]
 #   e.g. scripts/bench.sh --benchmark_filter=/100000 --benchmark_min_time=1
@@ -47,6 +48,15 @@ if [ -x "$build/bench/tomewise_memory" ]; then
     "$build/bench/tomewise_memory" --core-only --add "$scratch/$catalogue-add" >>"$memory"
     rm -rf "$scratch/$catalogue-add"
   done
+fi
+# The whole program's peak with a shuffled realistic catalogue, whose
+# repeats are spread over the file (TOMEWISE_MEMORY_BOOKS books, a million
+# unless set): report.py holds it to twice the book file.
+if [ -x "$build/bench/tomewise_memory" ]; then
+  "$build/tools/tomewise-generate" "${TOMEWISE_MEMORY_BOOKS:-1000000}" "$scratch/shuffled" --realistic --shuffled >/dev/null
+  "$build/bench/tomewise_memory" --shape shuffled "$scratch/shuffled" >>"$memory"
+  "$build/bench/tomewise_memory" --core-only --shape shuffled "$scratch/shuffled" >>"$memory"
+  rm -rf "$scratch/shuffled"
 fi
 # The real program, stopped after a few seconds, when GNU time is there.
 program="$build/src/app/tomewise"

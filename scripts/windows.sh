@@ -386,6 +386,8 @@ if [ "$window_tests" -eq 1 ]; then
     >"$out/ui_tests-windows-platform.log" 2>&1 || failed=1
   say "The session end on the Windows platform: $(grep -E '^\[  PASSED  \]|FAILED TESTS?$' "$out/ui_tests-windows-platform.log" | tr '\n' ' ')(log: $out/ui_tests-windows-platform.log)"
   cd "$root"
+  # Starts where no catalogue belongs (its own folder, one too long, one gone), with pictures of the boxes.
+  bash tests/windows/start_folder_wine.sh "$wine" "$bin" "$out/start-folder-pictures" || failed=1
 
   # The picture: the window on the sample catalogue, cut out of the screen
   # where the window system says it is. Under Wine without a window manager

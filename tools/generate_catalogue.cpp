@@ -3,9 +3,11 @@
 // tomewise-generate: writes a synthetic catalogue for trying Tomewise on many
 // books.
 //
-//   tomewise-generate COUNT [DIR] [--seed N] [--realistic] [--force]
+//   tomewise-generate COUNT [DIR] [--seed N] [--realistic [--shuffled]] [--force]
 //
-// --realistic makes authors and titles come back as in a real library.
+// --realistic makes authors and titles come back as in a real library;
+// --shuffled then puts its books in a shuffled order, so that the repeats
+// are spread over the whole file.
 //
 // DIR defaults to the current directory; the same COUNT and seed always give
 // the same three files. A folder that holds any of the three files already
@@ -41,7 +43,8 @@ bool ParseArgument(std::string_view text, Number& value) {
 }
 
 int Usage() {
-    tomewise::WriteStandardError("usage: tomewise-generate COUNT [DIR] [--seed N] [--realistic] [--force]\n");
+    tomewise::WriteStandardError(
+        "usage: tomewise-generate COUNT [DIR] [--seed N] [--realistic [--shuffled]] [--force]\n");
     return 2;
 }
 
@@ -100,6 +103,7 @@ int main(int argc, char** argv) {
     bool haveDir = false;
     auto style = tomewise::synthetic::Style::Varied;
     bool force = false;
+    bool shuffled = false;
     tomewise::PrepareStandardStreams();
     const tomewise::ProgramArguments args = tomewise::ReadProgramArguments(argc, argv);
     if (args.unreadable != 0) return Usage();
@@ -108,6 +112,8 @@ int main(int argc, char** argv) {
         std::string_view argument = words[i];
         if (argument == "--realistic") {
             style = tomewise::synthetic::Style::Realistic;
+        } else if (argument == "--shuffled") {
+            shuffled = true;
         } else if (argument == "--force") {
             force = true;
         } else if (argument == "--seed") {
@@ -121,7 +127,8 @@ int main(int argc, char** argv) {
             return Usage();
         }
     }
-    if (count < 0) return Usage();
+    if (count < 0 || (shuffled && style != tomewise::synthetic::Style::Realistic)) return Usage();
+    if (shuffled) style = tomewise::synthetic::Style::ShuffledRealistic;
 
     const tomewise::Catalogue catalogue = tomewise::synthetic::MakeCatalogue(count, seed, style);
     if (const int status = WriteCatalogue(catalogue, dir, force); status != 0) {

@@ -408,7 +408,7 @@ Catalogue MakeCatalogue(std::int32_t count, std::uint32_t seed, Style style) {
         const bool rare = made % kRareEvery == 0;
         const bool half = made % kHalfEvery == 0;
         book.ID = ids[k];
-        if (style == Style::Realistic) {
+        if (style != Style::Varied) {
             book.AVTOR = authors.Next(draw);
             book.NAME = WithMarkers(titles.Next(draw), rare, half);
         } else {
@@ -420,6 +420,13 @@ Catalogue MakeCatalogue(std::int32_t count, std::uint32_t seed, Style style) {
         book.JANR.NAME = catalogue.janrs[static_cast<std::size_t>(book.JANR.ID)].NAME;
         book.POLKA.ID = static_cast<std::int32_t>(draw.Between(0, kShelfCount - 1));
         book.POLKA.NAME = catalogue.polkas[static_cast<std::size_t>(book.POLKA.ID)].NAME;
+    }
+    if (style == Style::ShuffledRealistic) {
+        for (std::size_t i = ids.size(); i > 1; --i) {
+            std::swap(
+                catalogue.books[i],
+                catalogue.books[static_cast<std::size_t>(draw.Between(1, static_cast<std::int64_t>(i)))]);
+        }
     }
     return catalogue;
 }

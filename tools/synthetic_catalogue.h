@@ -32,6 +32,11 @@ enum class Style {
     // books about 81 % of the books repeat an earlier author and 91 % an
     // earlier title, and the book file takes about 48.6 MiB.
     Realistic,
+    // The books of Realistic in a shuffled order, numbers and all: a text's
+    // repeats are spread over the whole file instead of following its first
+    // occurrence, so that the first few thousand books repeat little (about
+    // one author in twelve) while the whole file repeats as much.
+    ShuffledRealistic,
 };
 
 // Books 1 .. count in slots 1 .. count, genre and shelf names resolved, as a

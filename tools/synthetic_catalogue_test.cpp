@@ -101,7 +101,7 @@ TEST_F(SyntheticCatalogueTest, FieldsStayInTheirRanges) {
 }
 
 TEST_F(SyntheticCatalogueTest, QueriesFindTheirKnownShareOfBooks) {
-    for (Style style : {Style::Varied, Style::Realistic}) {
+    for (Style style : {Style::Varied, Style::Realistic, Style::ShuffledRealistic}) {
         for (std::int32_t count : {0, 1, 99, 101, kCount}) {
             const Catalogue made = MakeCatalogue(count, kDefaultSeed, style);
             for (Query query : {Query::NoHit, Query::Rare, Query::Half, Query::All}) {
@@ -118,13 +118,15 @@ TEST_F(SyntheticCatalogueTest, QueriesFindTheirKnownShareOfBooks) {
 
 // Shares counted here the plain way: a book repeats when an earlier book has
 // the same text.
-double RepeatedShare(const Catalogue& catalogue, const Text cBook::*field) {
+// Over the first `first` books only, when given.
+double RepeatedShare(const Catalogue& catalogue, const Text cBook::*field, std::int32_t first = 0) {
+    const std::int32_t books = first > 0 ? first : catalogue.bookCount;
     std::set<std::string> seen;
     std::int32_t repeated = 0;
-    for (std::int32_t i = 1; i <= catalogue.bookCount; ++i) {
+    for (std::int32_t i = 1; i <= books; ++i) {
         if (!seen.insert((catalogue.books[static_cast<std::size_t>(i)].*field).str()).second) ++repeated;
     }
-    return static_cast<double>(repeated) / catalogue.bookCount;
+    return static_cast<double>(repeated) / books;
 }
 
 TEST_F(SyntheticCatalogueTest, RealisticCataloguesRepeatAuthorsAndTitles) {
@@ -139,6 +141,35 @@ TEST_F(SyntheticCatalogueTest, RealisticCataloguesRepeatAuthorsAndTitles) {
     const auto variedBytes = static_cast<double>(FormatDataFiles(varied).book.size());
     EXPECT_NEAR(realisticBytes / 100000, 51.0, 2.0);
     EXPECT_GT(variedBytes / realisticBytes, 1.5);
+}
+
+// The shuffled catalogue holds the very books of the realistic one, whose
+// repeats then are no longer gathered at the front of the file.
+TEST_F(SyntheticCatalogueTest, AShuffledRealisticCatalogueSpreadsTheSameRepeats) {
+    constexpr std::int32_t kBooks = 100000;
+    const Catalogue realistic = MakeCatalogue(kBooks, kDefaultSeed, Style::Realistic);
+    const Catalogue shuffled = MakeCatalogue(kBooks, kDefaultSeed, Style::ShuffledRealistic);
+    auto lines = [](const Catalogue& catalogue) {
+        std::vector<std::string> out;
+        for (std::int32_t i = 1; i <= catalogue.bookCount; ++i) {
+            const cBook& book = catalogue.books[static_cast<std::size_t>(i)];
+            out.push_back(std::to_string(book.ID) + '$' + book.AVTOR.str() + '$' + book.NAME.str() + '$' +
+                          std::to_string(book.GOD) + '$' + std::to_string(book.JANR.ID) + '$' +
+                          book.JANR.NAME.str() + '$' + book.POLKA.NAME.str());
+        }
+        return out;
+    };
+    std::vector<std::string> before = lines(realistic);
+    std::vector<std::string> after = lines(shuffled);
+    EXPECT_NE(before, after);
+    std::sort(before.begin(), before.end());
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(before, after);
+    // At the front, the realistic catalogue repeats its authors as much as
+    // the whole file does; the shuffled one far less.
+    EXPECT_GT(RepeatedShare(realistic, &cBook::AVTOR, 4096), 0.7);
+    EXPECT_LT(RepeatedShare(shuffled, &cBook::AVTOR, 4096), 0.4);
+    EXPECT_NEAR(RepeatedShare(shuffled, &cBook::AVTOR), RepeatedShare(realistic, &cBook::AVTOR), 1e-9);
 }
 
 TEST_F(SyntheticCatalogueTest, SameSeedGivesTheSameFilesAndAnotherSeedOthers) {

@@ -4,9 +4,12 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 
+#include "app/start_folder.h"
 #include "app/thread_room.h"
 #include "platform/memory_blocks.h"
+#include "platform/utf8_path.h"
 #include "store/catalogue.h"
 #include "ui/frm_main.h"
 #include "ui/window_run.h"
@@ -22,6 +25,9 @@ extern "C" const char* __lsan_default_options() { return "use_unaligned=1"; }
 // Qt for Windows starts the program through its own WinMain, which calls
 // main with the command line; it is not read.
 int main(int /*argc*/, char** /*argv*/) {
+    // The folder as the program was started in it, before anything else can
+    // move the current folder.
+    const tomewise::StartFolder start = tomewise::TakeStartFolder();
     // Blocks of a quarter megabyte and more are mapped on their own and go
     // back to the system when freed, so that what a Sort, an Exit's save or
     // a reload held for a moment does not stay in the resident set.
@@ -33,8 +39,13 @@ int main(int /*argc*/, char** /*argv*/) {
         std::fputs("tomewise: Недостаточно памяти, чтобы запустить программу.\n", stderr);
         return 1;
     }
-    const int status = tomewise::ui::RunMainWindow(
-        [] { return std::make_unique<tomewise::ui::TfrmMain>(tomewise::ProgramCatalogue()); });
+    const int status = tomewise::ui::RunMainWindow([&start]() -> std::unique_ptr<tomewise::ui::TfrmMain> {
+        const std::optional<QString> folder = tomewise::OpenStartFolder(start, tomewise::ProgramStartPlace(),
+                                                                        tomewise::StandardStartQuestions());
+        if (!folder) return nullptr;
+        return std::make_unique<tomewise::ui::TfrmMain>(tomewise::ProgramCatalogue(),
+                                                        tomewise::PathFromUtf8(folder->toStdString()));
+    });
     // The window is gone; the record it showed is released with it.
     tomewise::ProgramCatalogue().activeBook = tomewise::cBook{};
     return status;

@@ -8,10 +8,12 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
 #include "import/russian_letter_pairs.h"
+#include "store/code_paths.h"
 #include "store/cp1251.h"
 #include "store/text_encoding.h"
 #include "texts/import_text.h"
@@ -62,15 +64,14 @@ std::string NotInEncoding(CsvEncoding encoding, std::string_view bytes, std::siz
            AtByte(Hex(static_cast<unsigned char>(bytes[at]))) + std::string(kSaveAdvice);
 }
 
-DecodedCsv Utf8File(std::string bytes) {
+// `checked`: the bytes are already known to be UTF-8.
+DecodedCsv Utf8File(std::string bytes, bool checked) {
     DecodedCsv decoded;
-    for (std::size_t at = 0; at < bytes.size();) {
-        const std::size_t length = Utf8SequenceAt(bytes, at);
-        if (length == 0) {
-            decoded.error = NotInEncoding(CsvEncoding::Utf8, bytes, at);
+    if (!checked) {
+        if (const std::size_t valid = Utf8ValidLength(bytes); valid < bytes.size()) {
+            decoded.error = NotInEncoding(CsvEncoding::Utf8, bytes, valid);
             return decoded;
         }
-        at += length;
     }
     decoded.utf8 = std::move(bytes);
     return decoded;
@@ -117,26 +118,56 @@ DecodedCsv Utf16File(std::string_view bytes, CsvEncoding encoding) {
     return decoded;
 }
 
+// Whether the eight bytes at `at` are all ASCII.
+bool AsciiWord(const char* at) {
+    std::uint64_t word;
+    std::memcpy(&word, at, 8);
+    return (word & 0x8080808080808080ULL) == 0;
+}
+
 DecodedCsv EightBitFile(std::string_view bytes, CsvEncoding encoding) {
     DecodedCsv decoded;
     decoded.encoding = encoding;
-    // Every byte's UTF-8 form, looked up once.
-    std::array<std::string, 256> forms;
+    // Every byte's UTF-8 form (at most three bytes), looked up once; an
+    // empty one for a byte the code page has no character for.
+    struct Form {
+        std::array<char, 3> bytes{};
+        std::size_t size = 0;
+    };
+    std::array<Form, 256> forms;
     for (int byte = 0; byte < 256; ++byte) {
         if (const std::optional<char32_t> c = EightBitCharacter(encoding, static_cast<unsigned char>(byte))) {
-            AppendUtf8(forms[static_cast<std::size_t>(byte)], *c);
+            std::string form;
+            AppendUtf8(form, *c);
+            Form& made = forms[static_cast<std::size_t>(byte)];
+            made.size = form.size();
+            std::copy(form.begin(), form.end(), made.bytes.begin());
         }
     }
-    decoded.utf8.reserve(bytes.size() * 2);
-    for (std::size_t at = 0; at < bytes.size(); ++at) {
-        const std::string& form = forms[static_cast<unsigned char>(bytes[at])];
-        if (form.empty()) {
+    // Three bytes of UTF-8 at most for each, ASCII a word at a time (the
+    // portable code takes every byte on its own).
+    decoded.utf8.resize(bytes.size() * 3);
+    char* const out = decoded.utf8.data();
+    std::size_t written = 0;
+    const bool words = !PortableCodeForced();
+    for (std::size_t at = 0; at < bytes.size();) {
+        if (words && at + 8 <= bytes.size() && AsciiWord(bytes.data() + at)) {
+            std::memcpy(out + written, bytes.data() + at, 8);
+            written += 8;
+            at += 8;
+            continue;
+        }
+        const Form& form = forms[static_cast<unsigned char>(bytes[at])];
+        if (form.size == 0) {
             decoded.error = NotInEncoding(encoding, bytes, at);
             decoded.utf8.clear();
             return decoded;
         }
-        decoded.utf8 += form;
+        std::memcpy(out + written, form.bytes.data(), form.size);
+        written += form.size;
+        ++at;
     }
+    decoded.utf8.resize(written);
     return decoded;
 }
 
@@ -145,7 +176,30 @@ DecodedCsv EightBitFile(std::string_view bytes, CsvEncoding encoding) {
 bool LooksLikeBrokenUtf8(std::string_view bytes) {
     std::size_t good = 0;
     std::size_t bad = 0;
+    const bool fast = !PortableCodeForced();
     for (std::size_t at = 0; at < bytes.size();) {
+        // Plain ASCII a word at a time, two-byte sequences on the spot.
+        if (fast && at + 8 <= bytes.size() && AsciiWord(bytes.data() + at)) {
+            at += 8;
+            continue;
+        }
+        const auto lead = static_cast<unsigned char>(bytes[at]);
+        if (fast && lead < 0x80) {
+            ++at;
+            continue;
+        }
+        const bool continued =
+            at + 1 < bytes.size() && (static_cast<unsigned char>(bytes[at + 1]) & 0xC0U) == 0x80U;
+        if (fast && !continued) {
+            ++bad;  // no byte past 0x7F stands alone (an 8-bit file's letters mostly)
+            ++at;
+            continue;
+        }
+        if (fast && lead >= 0xC2 && lead <= 0xDF) {
+            ++good;
+            at += 2;
+            continue;
+        }
         const std::size_t length = Utf8SequenceAt(bytes, at);
         if (length == 0) {
             ++bad;
@@ -327,6 +381,7 @@ DecodedCsv DecodeCsvBytes(std::string bytes, std::optional<CsvEncoding> forced) 
     const bool utf8Mark = view.starts_with("\xEF\xBB\xBF");
     const bool littleMark = view.starts_with("\xFF\xFE");
     const bool bigMark = view.starts_with("\xFE\xFF");
+    bool checkedUtf8 = false;
     if (!forced) {
         if (littleMark) {
             forced = CsvEncoding::Utf16Le;
@@ -334,10 +389,13 @@ DecodedCsv DecodeCsvBytes(std::string bytes, std::optional<CsvEncoding> forced) 
             forced = CsvEncoding::Utf16Be;
         } else if (const std::optional<CsvEncoding> utf16 = utf8Mark ? std::nullopt : UnmarkedUtf16(view)) {
             forced = utf16;
-        } else if (utf8Mark || IsValidUtf8(view)) {
+        } else if (utf8Mark) {
             forced = CsvEncoding::Utf8;
+        } else if (IsValidUtf8(view)) {
+            forced = CsvEncoding::Utf8;
+            checkedUtf8 = true;
         } else if (LooksLikeBrokenUtf8(view)) {
-            return Utf8File(std::move(bytes));  // names the first bad byte
+            return Utf8File(std::move(bytes), false);  // names the first bad byte
         }
     }
     if (!forced) {
@@ -355,7 +413,8 @@ DecodedCsv DecodeCsvBytes(std::string bytes, std::optional<CsvEncoding> forced) 
             if (utf8Mark) {
                 bytes.erase(0, 3);
             }
-            decoded = Utf8File(std::move(bytes));
+            // Without its mark the rest is UTF-8 as well.
+            decoded = Utf8File(std::move(bytes), checkedUtf8);
             break;
         case CsvEncoding::Utf16Le:
         case CsvEncoding::Utf16Be: {

@@ -3,6 +3,7 @@
 // The user's catalogue folder found in the documents folder, made, and given a new catalogue.
 #include "launch/catalogue_folder.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -19,6 +20,34 @@ namespace {
 constexpr int kInitMilliseconds = 60 * 1000;
 
 }  // namespace
+
+bool HoldsCatalogueFile(const QString& folder) {
+    const QDir dir(folder);
+    for (const char* name : {"bBook.tmw", "bJanr.tmw", "bPolka.tmw"}) {
+        const QFileInfo file(dir.filePath(QString::fromUtf8(name)));
+        if (file.exists() || file.isSymLink()) return true;
+    }
+    return false;
+}
+
+QString ProgramBeside(const char* name) {
+    QString path = QCoreApplication::applicationDirPath() + QLatin1Char('/') + QString::fromUtf8(name);
+#if defined(Q_OS_WIN)
+    path += QStringLiteral(".exe");
+#endif
+    return path;
+}
+
+QString AsSentence(const QString& message) {
+    QString sentence = message;
+    if (!sentence.isEmpty()) {
+        sentence[0] = sentence[0].toUpper();
+    }
+    if (!sentence.endsWith(QLatin1Char('.'))) {
+        sentence += QLatin1Char('.');
+    }
+    return sentence;
+}
 
 QString DefaultCatalogueFolder() {
     const QString home = QDir::homePath();
@@ -37,14 +66,11 @@ PreparedFolder PrepareCatalogueFolder(const QString& folder, const QString& tabl
     }
     const QDir dir(folder);
     const QString mark = QString::fromUtf8(ui::kNewCatalogueMark);
-    for (const char* name : {"bBook.tmw", "bJanr.tmw", "bPolka.tmw"}) {
-        const QFileInfo file(dir.filePath(QString::fromUtf8(name)));
-        if (file.exists() || file.isSymLink()) {
-            // A link at the mark's name is no mark.
-            const QFileInfo marked(dir.filePath(mark));
-            prepared.isNew = marked.isDir() && !marked.isSymLink() && !marked.isJunction();
-            return prepared;
-        }
+    if (HoldsCatalogueFile(folder)) {
+        // A link at the mark's name is no mark.
+        const QFileInfo marked(dir.filePath(mark));
+        prepared.isNew = marked.isDir() && !marked.isSymLink() && !marked.isJunction();
+        return prepared;
     }
     if (!QFileInfo(tablesProgram).isExecutable()) {
         prepared.error = QStringLiteral("не найдена программа tomewise-tables");

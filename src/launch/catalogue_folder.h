@@ -14,6 +14,18 @@ namespace tomewise::launch {
 // is no documents folder.
 QString DefaultCatalogueFolder();
 
+// Whether any of the three catalogue files (or a link at its name) is in
+// `folder`.
+bool HoldsCatalogueFile(const QString& folder);
+
+// The program `name` beside this one, with the system's ending for programs.
+// Needs the application object.
+QString ProgramBeside(const char* name);
+
+// A message of the folder's preparation as a sentence for a box: its first
+// letter capital, a full stop at its end.
+QString AsSentence(const QString& message);
+
 struct PreparedFolder {
     bool created = false;  // a new catalogue was made in it now
     bool isNew = false;    // its catalogue is new and no window has said so yet

@@ -12,7 +12,6 @@
 // the folder could not be prepared or the window not started, 2 for any
 // argument.
 
-#include <QCoreApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <cstdio>
@@ -24,28 +23,12 @@
 
 namespace {
 
-// Beside this program, with the system's ending for programs.
-QString ProgramBeside(const char* name) {
-    QString path = QCoreApplication::applicationDirPath() + QLatin1Char('/') + QString::fromUtf8(name);
-#if defined(Q_OS_WIN)
-    path += QStringLiteral(".exe");
-#endif
-    return path;
-}
-
 // Says what went wrong: after the program's name on the standard error
 // stream, as the Linux launcher does, and as a sentence in the error box.
 int Fail(const QString& message) {
     std::fprintf(stderr, "tomewise-launch: %s\n", message.toUtf8().constData());
     std::fflush(stderr);
-    QString sentence = message;
-    if (!sentence.isEmpty()) {
-        sentence[0] = sentence[0].toUpper();
-    }
-    if (!sentence.endsWith(QLatin1Char('.'))) {
-        sentence += QLatin1Char('.');
-    }
-    tomewise::ui::ShowErrorBox(sentence);
+    tomewise::ui::ShowErrorBox(tomewise::launch::AsSentence(message));
     return 1;
 }
 
@@ -60,13 +43,13 @@ int main(int argc, char** /*argv*/) {
     const QString folder = tomewise::launch::DefaultCatalogueFolder();
 
     const tomewise::launch::PreparedFolder prepared =
-        tomewise::launch::PrepareCatalogueFolder(folder, ProgramBeside("tomewise-tables"));
+        tomewise::launch::PrepareCatalogueFolder(folder, tomewise::launch::ProgramBeside("tomewise-tables"));
     if (!prepared.error.isEmpty()) {
         return Fail(prepared.error);
     }
 
     QProcess window;
-    window.setProgram(ProgramBeside("tomewise"));
+    window.setProgram(tomewise::launch::ProgramBeside("tomewise"));
     window.setWorkingDirectory(folder);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QString::fromUtf8(tomewise::ui::kNewCatalogueVariable));

@@ -28,9 +28,11 @@ void UnmapBlock(void* block, std::size_t mapped);
 // the block is then `keep` bytes long.
 bool GiveBackTail(void* block, std::size_t keep, std::size_t mapped);
 
-// Asks for huge pages for [start, start + size), whole huge pages aligned to
-// their size; a hint, whose refusal leaves the memory as it was.
-void AskForHugePages(void* start, std::size_t size);
+// Asks the system for the pages that lie wholly inside [start, start +
+// size) at once, ready to be written, instead of one fault at a time as
+// they are first written; a hint, whose refusal (an older kernel) leaves
+// the memory as it was.
+void PrepareForWriting(void* start, std::size_t size);
 
 // Whether `bytes` of address space can be had at once now (they are given
 // back at once): under a limit on the address space, the start checks it

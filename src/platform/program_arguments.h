@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace tomewise {
+namespace tomewise::platform {
 
 // The program's arguments after its name, as UTF-8.
 struct ProgramArguments {
@@ -23,4 +23,10 @@ struct ProgramArguments {
 // and none is turned into "?". `argc` and `argv` are main's.
 ProgramArguments ReadProgramArguments(int argc, char** argv);
 
+}  // namespace tomewise::platform
+
+// The layers above name these as the program's own, without the layer.
+namespace tomewise {
+using platform::ProgramArguments;
+using platform::ReadProgramArguments;
 }  // namespace tomewise

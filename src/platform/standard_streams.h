@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-namespace tomewise {
+namespace tomewise::platform {
 
 enum class StandardStream { Output, Error };
 
@@ -28,4 +28,13 @@ inline bool WriteStandardError(std::string_view text) {
     return WriteStandardStream(StandardStream::Error, text);
 }
 
+}  // namespace tomewise::platform
+
+// The layers above name these as the program's own, without the layer.
+namespace tomewise {
+using platform::PrepareStandardStreams;
+using platform::StandardStream;
+using platform::WriteStandardError;
+using platform::WriteStandardOutput;
+using platform::WriteStandardStream;
 }  // namespace tomewise

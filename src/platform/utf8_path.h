@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace tomewise {
+namespace tomewise::platform {
 
 // Paths are UTF-8 inside the program. A path made from a plain string on
 // Windows would read its bytes in the ANSI code page (or as Latin-1), so a
@@ -23,4 +23,10 @@ inline std::string Utf8FromPath(const std::filesystem::path& path) {
     return {utf8.begin(), utf8.end()};
 }
 
+}  // namespace tomewise::platform
+
+// The layers above name these as the program's own, without the layer.
+namespace tomewise {
+using platform::PathFromUtf8;
+using platform::Utf8FromPath;
 }  // namespace tomewise

@@ -12,9 +12,10 @@
 #include <utility>
 #include <vector>
 
+#include "platform/memory_blocks.h"
 #include "store/builtins.h"
+#include "store/code_paths.h"
 #include "store/data_file_reading.h"
-#include "store/huge_pages.h"
 #include "store/numbers.h"
 #include "store/record_reader.h"
 #include "store/text.h"
@@ -27,38 +28,72 @@ using Kind = LoadProblem::Kind;
 using Field = LoadProblem::Field;
 
 // The texts of one field of the books, placed through the field's table
-// of repeats in batches, so that the table's memory for a whole batch is
-// fetched at once. Books are named by slot, since `books` may grow between
-// the batch's start and its end.
+// of repeats in batches, a batch behind the line being read: a text's hash
+// is taken and its slot asked for as it comes, the text it may repeat is
+// asked for when its batch is full, and it is placed when the next batch
+// is full, so that every fetch has a batch's lines to arrive. Books are
+// named by slot, since `books` may grow between a text's line and its
+// placing. The portable twin places every text as it comes.
 class RepeatedTextField {
   public:
     RepeatedTextField(Text cBook::*member, TextArena& arena, TextSharing sharing)
-        : member_(member), arena_(arena), repeats_(MakeRepeats(sharing)) {}
+        : member_(member),
+          arena_(arena),
+          repeats_(MakeRepeats(sharing)),
+          batched_(repeats_.Watching() && !PortableCodeForced()) {}
 
     void Add(std::vector<cBook>& books, std::size_t book, std::string_view bytes) {
-        if (!repeats_.Sharing() || bytes.size() > kFieldLimit) {
+        if (!batched_ || !repeats_.Sharing()) {
+            // Texts that go past the table need no fetching ahead, but
+            // still come after those waiting.
+            if (pending_) {
+                Flush(books);
+            }
             books[book].*member_ = repeats_.Place(bytes, arena_);
             return;
         }
-        std::char_traits<char>::copy(bytes_ + count_ * kFieldLimit, bytes.data(), bytes.size());
-        books_[count_] = book;
-        sizes_[count_] = bytes.size();
-        if (++count_ == kBatch) {
-            Flush(books);
+        pending_ = true;
+        Batch& filling = batches_[filling_];
+        char* const at = filling.bytes + filling.count * kFieldLimit;
+        std::char_traits<char>::copy(at, bytes.data(), bytes.size());
+        filling.books[filling.count] = book;
+        filling.sizes[filling.count] = bytes.size();
+        // Hashed from the read buffer, not from the copy just written,
+        // whose stores a read of other widths would have to wait for.
+        filling.hashes[filling.count] = repeats_.Look(bytes);
+        if (++filling.count == kBatch) {
+            PlaceBatch(books, batches_[1 - filling_]);
+            for (const std::uint32_t hash : filling.hashes) {
+                repeats_.Seek(hash);
+            }
+            filling_ = 1 - filling_;
         }
     }
+    // Places every text still waiting.
     void Flush(std::vector<cBook>& books) {
-        TextRepeats::Wanted wanted[kBatch];
-        for (std::size_t i = 0; i < count_; ++i) {
-            wanted[i] = {std::string_view(bytes_ + i * kFieldLimit, sizes_[i]), &(books[books_[i]].*member_)};
-        }
-        repeats_.PlaceAll(wanted, count_, arena_);
-        count_ = 0;
+        PlaceBatch(books, batches_[1 - filling_]);
+        PlaceBatch(books, batches_[filling_]);
+        pending_ = false;
     }
 
   private:
     static constexpr std::size_t kBatch = 32;
-    static_assert(kBatch <= TextRepeats::kMostAtOnce);
+
+    struct Batch {
+        std::size_t count = 0;
+        std::size_t books[kBatch] = {};
+        std::size_t sizes[kBatch] = {};
+        std::uint32_t hashes[kBatch] = {};
+        char bytes[kBatch * kFieldLimit] = {};
+    };
+
+    void PlaceBatch(std::vector<cBook>& books, Batch& batch) {
+        for (std::size_t i = 0; i < batch.count; ++i) {
+            books[batch.books[i]].*member_ = repeats_.Place(
+                std::string_view(batch.bytes + i * kFieldLimit, batch.sizes[i]), batch.hashes[i], arena_);
+        }
+        batch.count = 0;
+    }
 
     static TextRepeats MakeRepeats(TextSharing sharing) {
         return sharing == TextSharing::Never ? TextRepeats(TextRepeats::NeverShare{}) : TextRepeats();
@@ -67,10 +102,10 @@ class RepeatedTextField {
     Text cBook::*member_;
     TextArena& arena_;
     TextRepeats repeats_;
-    std::size_t count_ = 0;
-    std::size_t books_[kBatch] = {};
-    std::size_t sizes_[kBatch] = {};
-    char bytes_[kBatch * kFieldLimit] = {};
+    bool batched_;
+    Batch batches_[2];
+    std::size_t filling_ = 0;  // the batch that takes the next text; the other waits to be placed
+    bool pending_ = false;     // whether either batch may hold a text
 };
 
 // A text field whose text may come again: told when too long, and placed
@@ -164,11 +199,19 @@ std::vector<cBook> LoadBooks(const CatalogueFiles& files, const std::vector<cJan
     constexpr std::size_t kSpareSlots = 64;
     books.reserve(file.RecordsWorthReserving(promised) + 2 + kSpareSlots);
     arena.Expect(file.Size());
-    // A large catalogue's records fill tens of megabytes at once.
-    AdviseHugePages(books.data(), books.capacity() * sizeof(cBook));
     books.emplace_back();
+    // The records are written one after the other: their pages are asked
+    // for a stretch at a time, just ahead of the writes, never past them
+    // by more than a stretch (a header may promise more than there is).
+    constexpr std::size_t kRecordsAtOnce = (std::size_t{2} << 20) / sizeof(cBook);
+    std::size_t prepared = books.size();
     bool writtenForm = header.writtenForm && !file.ByteOrderMark();
     while (file.NextRecord()) {
+        if (books.size() == prepared && prepared < books.capacity()) {
+            const std::size_t upTo = std::min(prepared + kRecordsAtOnce, books.capacity());
+            platform::PrepareForWriting(books.data() + prepared, (upTo - prepared) * sizeof(cBook));
+            prepared = upTo;
+        }
         const RecordReader& reader = file.Reader();
         const int line = file.Line();
         const std::size_t count = reader.FieldCount();

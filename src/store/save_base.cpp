@@ -164,8 +164,14 @@ Expected<SaveOutcome> SaveBase(const Catalogue& catalogue, CatalogueFiles& files
     if (Expected<void> replaceable = CheckReplaceable(bookFile, kBookFileName); !replaceable) {
         return replaceable.error();
     }
+    // A file whose status cannot be read is no missing file: the save would
+    // take it for one and replace it without its backup or its permissions.
     platform::FileStatus status;
-    const bool exists = platform::StatusOf(bookFile, platform::Links::Follow, status) == platform::kNoError;
+    const int statusError = platform::StatusOf(bookFile, platform::Links::Follow, status);
+    if (statusError != platform::kNoError && statusError != platform::kNoEntry) {
+        return Error{ErrorKind::System, statusError, kBookFileName};
+    }
+    const bool exists = statusError == platform::kNoError;
     const platform::FileMode mode = exists ? status.permissions : 0644;
     if (exists) {
         // Made read-only on purpose, it is refused whoever asks (root, or

@@ -9,7 +9,6 @@
 #include <utility>
 
 #include "platform/memory_blocks.h"
-#include "store/huge_pages.h"
 
 namespace tomewise {
 
@@ -38,9 +37,8 @@ void* MapArenaBlock(std::size_t& size, std::size_t& mapped, std::size_t align) {
     if (start == nullptr) {
         throw std::bad_alloc();
     }
-    if (size >= kHugePageBytes) {
-        AdviseHugePages(start, size);
-    }
+    // The arena fills the block from start to end.
+    platform::PrepareForWriting(start, size);
     return start;
 #endif
 }
@@ -116,7 +114,6 @@ void TextArena::Drop(bool last) {
 }
 
 void TextArena::StartBlock() {
-    static_assert(Text::kArenaAlign <= kHugePageBytes, "the largest arena block is at most a huge page");
     Drop(false);
     std::size_t size = nextSize_;
     nextSize_ = std::min(nextSize_ * 2, Text::kArenaAlign);
@@ -133,10 +130,8 @@ TextRepeats::~TextRepeats() { DeleteSlots(slots_, capacity_); }
 
 TextRepeats::Slot* TextRepeats::NewSlots(std::size_t capacity) {
     const std::size_t bytes = capacity * sizeof(Slot);
-    void* memory = ::operator new (bytes, std::align_val_t{kHugePageBytes});
-    if (bytes >= kHugePageBytes) {
-        AdviseHugePages(memory, bytes);
-    }
+    void* memory = ::operator new (bytes, std::align_val_t{kSlotsAlign});
+    platform::PrepareForWriting(memory, bytes);
     auto* slots = static_cast<Slot*>(memory);
     std::uninitialized_value_construct_n(slots, capacity);
     return slots;
@@ -146,52 +141,71 @@ void TextRepeats::DeleteSlots(Slot* slots, std::size_t capacity) {
     if (slots == nullptr) {
         return;
     }
+    // Every text the table holds is in an arena.
+    for (std::size_t i = 0; i < capacity; ++i) {
+        if (slots[i].hash != 0 && slots[i].text.HoldsBlock()) {
+            slots[i].text.ReleaseFromArena();
+        }
+    }
     std::destroy_n(slots, capacity);
-    ::operator delete (slots, std::align_val_t{kHugePageBytes});
+    ::operator delete (slots, std::align_val_t{kSlotsAlign});
 }
 
-void TextRepeats::PlaceAll(const Wanted* wanted, std::size_t count, TextArena& arena) {
-    std::uint32_t hashes[kMostAtOnce];
-    count = std::min(count, kMostAtOnce);
-    for (std::size_t i = 0; i < count; ++i) {
-        hashes[i] = Look(wanted[i].bytes);
+void TextRepeats::NoteWatched(std::uint32_t hash) {
+    if (2 * (watchedHeld_ + 1) > watchedCapacity_) {
+        GrowWatched();
     }
-    if (slots_ != nullptr) {
-        for (std::size_t i = 0; i < count; ++i) {
-            if (hashes[i] == 0) {
-                continue;
-            }
-            for (std::size_t at = HomeOf(hashes[i]);; at = (at + 1) & (capacity_ - 1)) {
-                const Slot& slot = slots_[at];
-                if (slot.hash == hashes[i]) {
-                    Prefetch(slot.text.data() - 1);
-                    break;
-                }
-                if (slot.hash == 0) {
-                    break;
-                }
-            }
-        }
+    std::size_t at = (hash >> 1) & (watchedCapacity_ - 1);
+    while (watched_[at] != 0 && watched_[at] != hash) {
+        at = (at + 1) & (watchedCapacity_ - 1);
     }
-    for (std::size_t i = 0; i < count; ++i) {
-        *wanted[i].into = Place(wanted[i].bytes, hashes[i], arena);
+    ++windowWatched_;
+    if (watched_[at] == hash) {
+        ++windowAgain_;
+    } else {
+        watched_[at] = hash;
+        ++watchedHeld_;
     }
 }
 
-void TextRepeats::Reconsider() {
-    if (placed_ >= kTrialTexts && shared_ * kWorthEvery < placed_) {
-        GiveUp();
-    } else if (2 * held_ > capacity_) {
-        if (held_ >= kMostTexts) {
-            filing_ = false;
-        } else {
-            Grow();
+void TextRepeats::Decide() {
+    // A window with too few watched texts to tell (a short field) changes nothing.
+    constexpr std::size_t kEnoughWatched = 32;
+    if (windowWatched_ >= kEnoughWatched) {
+        if (sharing_ && windowAgain_ * kStopEvery < windowWatched_) {
+            StopSharing();
+        } else if (!sharing_ && windowAgain_ * kWorthEvery >= windowWatched_) {
+            sharing_ = true;  // the table starts anew with the next text
         }
     }
+    windowTexts_ = 0;
+    windowWatched_ = 0;
+    windowAgain_ = 0;
+}
+
+void TextRepeats::GrowWatched() {
+    const std::size_t capacity =
+        watchedCapacity_ == 0 ? 2 * kWindowTexts / kWatchEvery : 2 * watchedCapacity_;
+    auto watched = std::make_unique<std::uint32_t[]>(capacity);
+    for (std::size_t i = 0; i < watchedCapacity_; ++i) {
+        if (const std::uint32_t hash = watched_[i]; hash != 0) {
+            std::size_t at = (hash >> 1) & (capacity - 1);
+            while (watched[at] != 0) {
+                at = (at + 1) & (capacity - 1);
+            }
+            watched[at] = hash;
+        }
+    }
+    watched_ = std::move(watched);
+    watchedCapacity_ = capacity;
 }
 
 void TextRepeats::Grow() {
-    const std::size_t capacity = capacity_ == 0 ? 2 * kTrialTexts : 2 * capacity_;
+    if (slots_ == nullptr) {
+        held_ = 0;
+        filing_ = true;
+    }
+    const std::size_t capacity = capacity_ == 0 ? 2 * kWindowTexts : 2 * capacity_;
     Slot* const slots = NewSlots(capacity);
     for (std::size_t i = 0; i < capacity_; ++i) {
         Slot& from = slots_[i];
@@ -210,9 +224,8 @@ void TextRepeats::Grow() {
     capacity_ = capacity;
 }
 
-void TextRepeats::GiveUp() {
+void TextRepeats::StopSharing() {
     sharing_ = false;
-    filing_ = false;
     DeleteSlots(slots_, capacity_);
     slots_ = nullptr;
     capacity_ = 0;

@@ -135,9 +135,10 @@ class Text {
     static constexpr unsigned kOwnHead = 255;
     // The longest text an arena holds; a longer one gets a block of its own.
     static constexpr std::size_t kLongestInArena = kOwnHead - 1;
-    // Every arena block starts at a multiple of this, and none is larger:
-    // a huge page. The same in every build, so that objects built with and
-    // without the sanitizers agree on where a block starts.
+    // Every arena block starts at a multiple of this, and none is larger,
+    // so that a text finds its block's header from its own address. The
+    // same in every build, so that objects built with and without the
+    // sanitizers agree on where a block starts.
     static constexpr std::size_t kArenaAlign = std::size_t{2} << 20;
 
     // The header of an arena block, at its first byte; the texts follow it.
@@ -189,6 +190,14 @@ class Text {
         }
     }
     void Forget() { bytes_.set(kNoBytes + 1); }
+    // Release for a text known to be in an arena: its head, which need not
+    // be in a cache, is not read.
+    void ReleaseFromArena() {
+        if (--ArenaBlockOf()->refs == 0) {
+            FreeBlock();
+        }
+        Forget();
+    }
     // Frees the block of a text whose count went to zero.
     void FreeBlock();
 
@@ -286,23 +295,31 @@ class TextArena {
 // addressing table of the texts met so far, each with a 32-bit hash of its
 // bytes and size (never 0, the mark of a free slot).
 //
-// It watches whether it pays: unless one in kWorthEvery of the first
-// kTrialTexts texts came again, the rest are placed as they come and the
-// table is freed (a catalogue of ever new texts pays nothing but that
-// trial), and the same is asked each time the table would grow. Once it
-// holds kMostTexts texts it only finds those. Texts longer than an arena
-// holds are never shared. Meant to live only while one file loads: it
+// It watches whether it pays, all through the load: about one text in
+// kWatchEvery, chosen by its bytes so that a text is watched every time or
+// never, is remembered by its hash alone, in a small set of its own,
+// whatever the table does. After every kWindowTexts texts
+// the share of the watched ones that came before decides: below one in
+// kStopEvery the table is freed and the texts are placed as they come; from
+// one in kWorthEvery on a new table is started. So a catalogue of ever new
+// texts pays for the hashes and the small set, and one whose repeats come
+// late (a catalogue in no order) starts sharing when they come. Once the
+// table holds kMostTexts texts it only finds those. Texts longer than an
+// arena holds are never shared. Meant to live only while one file loads: it
 // holds a count of every text in it.
 class TextRepeats {
   public:
-    static constexpr std::size_t kTrialTexts = 4096;
+    static constexpr std::size_t kWindowTexts = 4096;
+    static constexpr unsigned kWatchBits = 4;
+    static constexpr std::size_t kWatchEvery = std::size_t{1} << kWatchBits;
     static constexpr std::size_t kWorthEvery = 4;
+    static constexpr std::size_t kStopEvery = 8;
     static constexpr std::size_t kMostTexts = std::size_t{1} << 19;
 
     TextRepeats() = default;
     // A table that shares nothing: every text is placed as it comes.
     struct NeverShare {};
-    explicit TextRepeats(NeverShare /*unused*/) : sharing_(false), filing_(false) {}
+    explicit TextRepeats(NeverShare /*unused*/) : watching_(false), sharing_(false), filing_(false) {}
     TextRepeats(const TextRepeats&) = delete;
     TextRepeats& operator=(const TextRepeats&) = delete;
     ~TextRepeats();
@@ -311,42 +328,44 @@ class TextRepeats {
     // one placed in `arena`.
     Text Place(std::string_view bytes, TextArena& arena) { return Place(bytes, Look(bytes), arena); }
 
-    // The same in two steps, so that the table's memory of several texts can
-    // be fetched at once: Look gives the text's hash (0 for a text that is
-    // not shared) and asks for the slot it starts at; Place places it.
+    // The same in steps, so that the table's memory of several texts can be
+    // fetched at once: Look gives the text's hash (0 for a text that is
+    // never shared) and asks for the slot it starts at; Seek asks for the
+    // bytes of the text in the table it may repeat; Place places it. The
+    // table may change between the steps: Look and Seek only fetch.
     [[nodiscard]] std::uint32_t Look(std::string_view bytes) const;
+    void Seek(std::uint32_t hash) const;
     Text Place(std::string_view bytes, std::uint32_t hash, TextArena& arena);
-
-    // A text to place and where it goes.
-    struct Wanted {
-        std::string_view bytes;
-        Text* into;
-    };
-    static constexpr std::size_t kMostAtOnce = 64;
-    // Places at most kMostAtOnce texts as Place would one after the other,
-    // but asks for the memory of all their slots, then of all the texts
-    // they may repeat, before it reads any: the table is read at random, and
-    // the fetches overlap instead of waiting one after the other.
-    void PlaceAll(const Wanted* wanted, std::size_t count, TextArena& arena);
 
     // How many texts were given the bytes of an earlier one.
     [[nodiscard]] std::size_t SharedCount() const { return shared_; }
-    // False once the table gave up: the texts are then placed as they come.
+    // Whether texts go through the table now; it may start again later.
     [[nodiscard]] bool Sharing() const { return sharing_; }
+    // Whether the table watches the texts at all (false for NeverShare).
+    [[nodiscard]] bool Watching() const { return watching_; }
 
-    // The hash a text is filed under; any 32-bit value but 0.
+    // The hash a text is filed under; any 32-bit value but 0. Two chains
+    // of multiplications, one for each half of every 16 bytes, run side by
+    // side.
     static std::uint32_t Hash(std::string_view bytes) {
         constexpr std::uint64_t kOdd = 0x9E3779B97F4A7C15ULL;
+        constexpr std::uint64_t kOtherOdd = 0xC2B2AE3D27D4EB4FULL;
         const char* at = bytes.data();
         const std::size_t size = bytes.size();
         std::uint64_t mixed = (size + 1) * kOdd;
-        if (size >= 8) {
-            // Whole words, the last one ending at the last byte.
-            const char* const last = at + size - 8;
-            for (; at < last; at += 8) {
+        std::uint64_t other = kOtherOdd;
+        if (size >= 16) {
+            // Whole pairs of words, the last pair ending at the last byte.
+            const char* const last = at + size - 16;
+            for (; at < last; at += 16) {
                 mixed = (mixed ^ Load<std::uint64_t>(at)) * kOdd;
+                other = (other ^ Load<std::uint64_t>(at + 8)) * kOtherOdd;
             }
             mixed = (mixed ^ Load<std::uint64_t>(last)) * kOdd;
+            other = (other ^ Load<std::uint64_t>(last + 8)) * kOtherOdd;
+        } else if (size >= 8) {
+            mixed = (mixed ^ Load<std::uint64_t>(at)) * kOdd;
+            other = (other ^ Load<std::uint64_t>(at + size - 8)) * kOtherOdd;
         } else if (size >= 4) {
             const std::uint64_t first = Load<std::uint32_t>(at);
             const std::uint64_t last = Load<std::uint32_t>(at + size - 4);
@@ -355,10 +374,35 @@ class TextRepeats {
             const auto byte = [&](std::size_t i) { return std::uint64_t{static_cast<unsigned char>(at[i])}; };
             mixed = (mixed ^ (byte(0) | byte(size / 2) << 8 | byte(size - 1) << 16)) * kOdd;
         }
+        mixed ^= other ^ (other >> 32);
         mixed ^= mixed >> 31;
         mixed *= 0xBF58476D1CE4E5B9ULL;
         mixed ^= mixed >> 29;
         return static_cast<std::uint32_t>(mixed >> 32) | 1U;
+    }
+
+    // Whether `a` and `b`, both `size` bytes, are the same: words compared
+    // in place, never a byte past either end.
+    static bool SameBytes(const char* a, const char* b, std::size_t size) {
+        if (size >= 8) {
+            const std::size_t last = size - 8;
+            for (std::size_t at = 0; at < last; at += 8) {
+                if (Load<std::uint64_t>(a + at) != Load<std::uint64_t>(b + at)) {
+                    return false;
+                }
+            }
+            return Load<std::uint64_t>(a + last) == Load<std::uint64_t>(b + last);
+        }
+        if (size >= 4) {
+            return Load<std::uint32_t>(a) == Load<std::uint32_t>(b) &&
+                   Load<std::uint32_t>(a + size - 4) == Load<std::uint32_t>(b + size - 4);
+        }
+        for (std::size_t at = 0; at < size; ++at) {
+            if (a[at] != b[at]) {
+                return false;
+            }
+        }
+        return true;
     }
 
   private:
@@ -374,28 +418,52 @@ class TextRepeats {
         return word;
     }
     [[nodiscard]] std::size_t HomeOf(std::uint32_t hash) const { return (hash >> 1) & (capacity_ - 1); }
-    // Whether sharing still pays, once the trial is over or the table is full.
-    void Reconsider();
+    // What Look gives while the table is not in use: a text to place, whose
+    // hash is taken only if needed. Never a hash (those are odd).
+    static constexpr std::uint32_t kNotHashed = 2;
+    // Whether a text is one of those watched: a cheap key of its size and
+    // its first and last words decides, so that the same text is always
+    // watched or never, at a cost every text can pay.
+    static bool IsWatched(std::string_view bytes);
+    // Notes a watched text: whether it came before.
+    void NoteWatched(std::uint32_t hash);
+    // At the end of a window, whether to share.
+    void Decide();
+    Text PlaceShared(std::string_view bytes, std::uint32_t hash, TextArena& arena);
+    void GrowWatched();
     void Grow();
-    void GiveUp();
+    void StopSharing();
 
-    // Slots of a large table start on a huge page, which the system is
-    // asked to use: the table is read at random.
+    // Slots start on a cache line.
+    static constexpr std::size_t kSlotsAlign = 64;
     static Slot* NewSlots(std::size_t capacity);
     static void DeleteSlots(Slot* slots, std::size_t capacity);
 
     Slot* slots_ = nullptr;
     std::size_t capacity_ = 0;  // slots, a power of two
     std::size_t held_ = 0;      // texts in the table
-    std::size_t placed_ = 0;    // texts placed through it while sharing
     std::size_t shared_ = 0;
+
+    // The hashes of the watched texts met so far, 0 for a free place.
+    std::unique_ptr<std::uint32_t[]> watched_;
+    std::size_t watchedCapacity_ = 0;  // a power of two
+    std::size_t watchedHeld_ = 0;
+    // This window's texts, its watched ones and how many of those came before.
+    std::size_t windowTexts_ = 0;
+    std::size_t windowWatched_ = 0;
+    std::size_t windowAgain_ = 0;
+
+    bool watching_ = true;
     bool sharing_ = true;
     bool filing_ = true;  // new texts still go into the table
 };
 
 inline std::uint32_t TextRepeats::Look(std::string_view bytes) const {
-    if (!sharing_ || bytes.empty() || bytes.size() > Text::kLongestInArena) {
+    if (!watching_ || bytes.empty() || bytes.size() > Text::kLongestInArena) {
         return 0;
+    }
+    if (!sharing_) {
+        return kNotHashed;
     }
     const std::uint32_t hash = Hash(bytes);
     if (slots_ != nullptr) {
@@ -404,24 +472,51 @@ inline std::uint32_t TextRepeats::Look(std::string_view bytes) const {
     return hash;
 }
 
+inline void TextRepeats::Seek(std::uint32_t hash) const {
+    if (hash == 0 || hash == kNotHashed || slots_ == nullptr) {
+        return;
+    }
+    for (std::size_t at = HomeOf(hash);; at = (at + 1) & (capacity_ - 1)) {
+        const Slot& slot = slots_[at];
+        if (slot.hash == hash) {
+            Prefetch(slot.text.data() - 1);
+            return;
+        }
+        if (slot.hash == 0) {
+            return;
+        }
+    }
+}
+
 inline Text TextRepeats::Place(std::string_view bytes, std::uint32_t hash, TextArena& arena) {
-    if (hash == 0 || !sharing_) {
+    if (hash == 0) {
         return arena.Place(bytes);
     }
+    if (IsWatched(bytes)) {
+        if (hash == kNotHashed) {
+            hash = Hash(bytes);
+        }
+        NoteWatched(hash);
+    }
+    if (++windowTexts_ == kWindowTexts) {
+        Decide();
+    }
+    if (!sharing_) {
+        return arena.Place(bytes);
+    }
+    return PlaceShared(bytes, hash == kNotHashed ? Hash(bytes) : hash, arena);
+}
+
+inline Text TextRepeats::PlaceShared(std::string_view bytes, std::uint32_t hash, TextArena& arena) {
     if (slots_ == nullptr) {
         Grow();
     }
-    ++placed_;
     for (std::size_t at = HomeOf(hash);; at = (at + 1) & (capacity_ - 1)) {
         Slot& slot = slots_[at];
         if (slot.hash == hash && slot.text.Head() == bytes.size() &&
-            std::memcmp(slot.text.data(), bytes.data(), bytes.size()) == 0) {
+            SameBytes(slot.text.data(), bytes.data(), bytes.size())) {
             ++shared_;
-            Text found = slot.text;
-            if (placed_ == kTrialTexts) {
-                Reconsider();
-            }
-            return found;
+            return slot.text;
         }
         if (slot.hash == 0) {
             Text placed = arena.Place(bytes);
@@ -429,17 +524,33 @@ inline Text TextRepeats::Place(std::string_view bytes, std::uint32_t hash, TextA
                 slot.text = placed;
                 slot.hash = hash;
                 ++held_;
-                if (2 * held_ > capacity_) {
-                    Reconsider();
-                    return placed;
+                if (4 * held_ > 3 * capacity_) {
+                    if (held_ >= kMostTexts) {
+                        filing_ = false;
+                    } else {
+                        Grow();
+                    }
                 }
-            }
-            if (placed_ == kTrialTexts) {
-                Reconsider();
             }
             return placed;
         }
     }
+}
+
+inline bool TextRepeats::IsWatched(std::string_view bytes) {
+    constexpr std::uint64_t kOdd = 0x9E3779B97F4A7C15ULL;
+    const char* const at = bytes.data();
+    const std::size_t size = bytes.size();
+    std::uint64_t key = (size + 1) * kOdd;
+    if (size >= 8) {
+        key = (key ^ Load<std::uint64_t>(at)) * kOdd;
+        key = (key ^ Load<std::uint64_t>(at + size - 8)) * kOdd;
+    } else {
+        key = (key ^ Hash(bytes)) * kOdd;
+    }
+    key ^= key >> 29;
+    key *= 0xBF58476D1CE4E5B9ULL;
+    return (key >> (64 - kWatchBits)) == 0;
 }
 
 }  // namespace tomewise

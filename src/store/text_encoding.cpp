@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
-// UTF-8 to Windows-1251 and back for the tools, character by character.
+// UTF-8 to Windows-1251 and back for the tools: runs of ASCII and two-byte characters at once.
 #include "store/text_encoding.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 
+#include "store/code_paths.h"
 #include "store/cp1251.h"
 
 namespace tomewise {
@@ -63,7 +66,22 @@ void AppendUtf8(std::string& out, char32_t c) {
     }
 }
 
-Cp1251Text Utf8ToCp1251(std::string_view utf8) {
+namespace {
+
+// Byte of every character of two bytes or fewer (U+0000 .. U+07FF) that
+// Windows-1251 has, -1 where it has none: the Cyrillic letters and most of
+// a catalogue's text in one small table.
+const std::array<std::int16_t, 0x800>& ShortCharacterTable() {
+    static const std::array<std::int16_t, 0x800> table = [] {
+        std::array<std::int16_t, 0x800> made{};
+        std::copy_n(EncodingTable().begin(), made.size(), made.begin());
+        return made;
+    }();
+    return table;
+}
+
+// The plain twin: a character at a time.
+Cp1251Text ByCharacter(std::string_view utf8) {
     const auto& table = EncodingTable();
     Cp1251Text result;
     result.bytes.reserve(utf8.size());
@@ -81,6 +99,66 @@ Cp1251Text Utf8ToCp1251(std::string_view utf8) {
         result.bytes += static_cast<char>(byte);
     }
     return result;
+}
+
+// Plain ASCII eight bytes at a time and two-byte characters by one look-up,
+// checked as they are converted; longer characters one by one.
+Cp1251Text ByRun(std::string_view utf8) {
+    const auto& shortTable = ShortCharacterTable();
+    const auto& table = EncodingTable();
+    const char* const in = utf8.data();
+    const std::size_t size = utf8.size();
+    Cp1251Text result;
+    result.bytes.resize(size);  // never more bytes than characters
+    char* const out = result.bytes.data();
+    std::size_t written = 0;
+    std::size_t at = 0;
+    while (at < size) {
+        if (at + 8 <= size) {
+            std::uint64_t word;
+            std::memcpy(&word, in + at, 8);
+            if ((word & 0x8080808080808080ULL) == 0) {
+                std::memcpy(out + written, &word, 8);
+                written += 8;
+                at += 8;
+                continue;
+            }
+        }
+        const auto lead = static_cast<unsigned char>(in[at]);
+        if (lead < 0x80) {
+            out[written++] = static_cast<char>(lead);
+            ++at;
+            continue;
+        }
+        const std::size_t start = at;
+        std::int16_t byte = -1;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            const auto next = at + 1 < size ? static_cast<unsigned char>(in[at + 1]) : 0U;
+            if ((next & 0xC0U) != 0x80U) {
+                return {Cp1251Text::Status::InvalidUtf8, {}, {}};
+            }
+            byte = shortTable[((lead & 0x1FU) << 6) | (next & 0x3FU)];
+            at += 2;
+        } else {
+            const std::int32_t c = NextCodePoint(utf8, at);
+            if (c < 0) {
+                return {Cp1251Text::Status::InvalidUtf8, {}, {}};
+            }
+            byte = c < 0x10000 ? table[static_cast<std::size_t>(c)] : std::int16_t{-1};
+        }
+        if (byte < 0) {
+            return {Cp1251Text::Status::NotInCp1251, {}, std::string(utf8.substr(start, at - start))};
+        }
+        out[written++] = static_cast<char>(byte);
+    }
+    result.bytes.resize(written);
+    return result;
+}
+
+}  // namespace
+
+Cp1251Text Utf8ToCp1251(std::string_view utf8) {
+    return PortableCodeForced() ? ByCharacter(utf8) : ByRun(utf8);
 }
 
 }  // namespace tomewise

@@ -23,6 +23,16 @@ Utf8Lead Utf8LeadOf(unsigned char lead);
 // there is none.
 std::size_t Utf8SequenceAt(std::string_view bytes, std::size_t at);
 
+// The length of the longest start of `bytes` made of whole well-formed
+// sequences: the first sequence that is malformed or cut short by the end
+// begins there (the whole size when there is none). `multiByte`, when given,
+// is set when that start holds a character of more than one byte (or, where
+// the start ends early, when a byte above 0x7F lies just past it). Plain
+// ASCII goes sixteen bytes at a time and two-byte characters two at a time,
+// or with AVX2 every run of thirty-two bytes at once (the portable code
+// takes a byte at a time).
+std::size_t Utf8ValidLength(std::string_view bytes, bool* multiByte = nullptr);
+
 // Checks bytes, given in pieces of any size, for well-formed UTF-8 as the
 // standard defines it: no stray continuation bytes, no overlong forms, no
 // surrogates, nothing past U+10FFFF. The store's loader asks the same of a
@@ -38,6 +48,8 @@ class Utf8Validator {
     [[nodiscard]] bool HoldsMultiByte() const { return Valid() && multiByte_; }
 
   private:
+    void FeedByte(unsigned char byte);
+
     bool valid_ = true;
     bool multiByte_ = false;
     int pending_ = 0;                         // continuation bytes still expected

@@ -8,14 +8,16 @@
 #include <QPushButton>
 #include <QtGlobal>
 
+#include "ui/error_box.h"
+
 namespace tomewise::ui {
 
-QString TakeFirstStartNotice() {
+QString TakeFirstStartNotice(const QString& folder) {
     const bool made = qEnvironmentVariable(kNewCatalogueVariable) == QLatin1String("1");
     qunsetenv(kNewCatalogueVariable);
     if (!made) return {};
     return QString::fromUtf8("Новый каталог создан в папке ") +
-           QDir::toNativeSeparators(QDir::currentPath()) +
+           QDir::toNativeSeparators(folder.isEmpty() ? QDir::currentPath() : QDir(folder).absolutePath()) +
            QString::fromUtf8("; резервную копию делайте, копируя эту папку.");
 }
 
@@ -24,13 +26,14 @@ void ShowFirstStartBox(QWidget* parent, const QString& notice) {
     // The folder's name is shown as it is: never markup.
     box.setTextFormat(Qt::PlainText);
     box.button(QMessageBox::Ok)->setText(QString::fromUtf8("ОК"));
+    SetUpMessageBox(box);
     box.exec();
 }
 
-void ForgetNewCatalogue() {
+void ForgetNewCatalogue(const QString& folder) {
     // rmdir removes only an empty folder of that very name, never a link's
     // target; nothing to do when there is no mark.
-    QDir().rmdir(QString::fromUtf8(kNewCatalogueMark));
+    (folder.isEmpty() ? QDir() : QDir(folder)).rmdir(QString::fromUtf8(kNewCatalogueMark));
 }
 
 }  // namespace tomewise::ui

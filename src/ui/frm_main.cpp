@@ -95,6 +95,7 @@ bool AskRetry(QWidget* parent, const QString& text) {
     QPushButton* close = box.addButton(FromUtf8("ОК"), QMessageBox::RejectRole);
     box.setDefaultButton(retry);
     box.setEscapeButton(close);
+    SetUpMessageBox(box);
     box.exec();
     return box.clickedButton() == retry;
 }

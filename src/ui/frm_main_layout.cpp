@@ -25,8 +25,8 @@ namespace tomewise::ui {
 namespace {
 
 // Sizes are in pixels so the window looks the same at any screen resolution.
-constexpr int kFontPixels = 11;       // the window's 8-point text
-constexpr int kLargeFontPixels = 13;  // the 10-point status line and credits
+constexpr int kFontPixels = kWindowTextPixels;  // the window's 8-point text
+constexpr int kLargeFontPixels = 13;            // the 10-point status line and credits
 
 const QColor kSilver(0xC0, 0xC0, 0xC0);
 const QColor kTeal(0x00, 0x80, 0x80);

@@ -14,9 +14,10 @@ namespace tomewise::ui {
 
 namespace {
 
-// Black on white and white on black are 21:1; an ordinary light theme's
-// black on light grey about 18:1.
-constexpr double kHighContrastText = 19.0;
+// Black on white and white on black are 21:1. An ordinary light theme's
+// black on light grey is below 20: Fusion's 18:1, Windows' 240 grey 18.4:1,
+// Wine's 245 grey 19.3:1, none of which asks for outlines.
+constexpr double kHighContrastText = 20.0;
 // What an outline needs against its surroundings.
 constexpr double kOutlineContrast = 3.0;
 

@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QMessageBox>
 
+#include "ui/error_box.h"
 #include "ui/window_system_title.h"
 
 namespace tomewise::ui {
@@ -16,6 +17,7 @@ bool AskYesNo(QWidget* parent, const QString& text, bool yesIsDefault, const QSt
     box.setDefaultButton(yesIsDefault ? QMessageBox::Yes : QMessageBox::No);
     box.setEscapeButton(QMessageBox::No);
     for (QAbstractButton* button : box.buttons()) button->setAccessibleDescription(detail);
+    SetUpMessageBox(box);
     ClearWindowSystemTitle(box);
     return box.exec() == QMessageBox::Yes;
 }

@@ -11,6 +11,9 @@ namespace tomewise::ui {
 // Cyrillic and is narrow enough for the fixed geometry. On Linux the package
 // installs it; on Windows it lies in the "fonts" folder beside the program.
 
+// The pixel size of the window's text (its 8 points), which the boxes take too.
+inline constexpr int kWindowTextPixels = 11;
+
 // On Windows, makes Qt's platform draw text with FreeType instead of GDI,
 // unless QT_QPA_PLATFORM names a platform already: GDI gives a request for
 // the condensed face to a regular DejaVu Sans the user may have installed

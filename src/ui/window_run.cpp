@@ -147,21 +147,25 @@ int RunMainWindow(const WindowFactory& createWindow) {
         ShowEndingError(QString());
         return 1;
     }
+    if (!window) {
+        return 1;
+    }
     if (!window->StartError().isEmpty()) {
         ShowEndingError(window->StartError());
         return 1;
     }
 
     running = window.get();
-    const QString firstStart = TakeFirstStartNotice();
+    const QString folder = QString::fromStdString(Utf8FromPath(window->CatalogueDir()));
+    const QString firstStart = TakeFirstStartNotice(folder);
     KeepInsideScreen(*window);
     window->show();
     if (firstStart.isEmpty()) {
-        ForgetNewCatalogue();
+        ForgetNewCatalogue(folder);
     } else {
-        QTimer::singleShot(0, window.get(), [&window, firstStart] {
+        QTimer::singleShot(0, window.get(), [&window, firstStart, folder] {
             ShowFirstStartBox(window.get(), firstStart);
-            ForgetNewCatalogue();
+            ForgetNewCatalogue(folder);
         });
     }
     // What the load found wrong is told once, over the shown window.

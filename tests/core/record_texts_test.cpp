@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "core_test_text.h"
+#include "store/code_paths.h"
 #include "store/load_base.h"
 #include "store/text.h"
 #include "temp_catalogue_dir.h"
@@ -262,6 +265,70 @@ TEST(TextRepeatsTest, RepeatsShareBytesAndEveryTextKeepsItsOwn) {
     }
 }
 
+// A table that stops sharing while texts stop coming back starts again when
+// they come back, however late, and places every text right throughout.
+TEST(TextRepeatsTest, SharingFollowsTheRepeatsWhereverTheyCome) {
+    struct Phase {
+        std::size_t count;
+        std::size_t pool;  // 0: every text new
+        std::size_t first;
+        bool sharingAfter;
+    };
+    const Phase phases[] = {{16384, 0, 4000000, false},
+                            {40000, 1000, 2000000, true},
+                            {30000, 0, 5000000, false},
+                            {30000, 500, 3000000, true}};
+    std::vector<std::string> texts;
+    std::vector<Text> placed;
+    TextArena arena;
+    TextRepeats repeats;
+    std::uint32_t state = 11;
+    for (const Phase& phase : phases) {
+        SCOPED_TRACE(phase.first);
+        const std::size_t sharedBefore = repeats.SharedCount();
+        const std::size_t start = texts.size();
+        for (std::size_t i = 0; i < phase.count; ++i) {
+            state = state * 1664525U + 1013904223U;
+            texts.push_back(DistinctText(phase.first + (phase.pool == 0 ? i : (state >> 8) % phase.pool)));
+            placed.push_back(repeats.Place(texts.back(), arena));
+        }
+        EXPECT_EQ(repeats.Sharing(), phase.sharingAfter);
+        if (phase.pool != 0) {
+            EXPECT_GT(repeats.SharedCount() - sharedBefore, phase.count * 3 / 4);
+            // Past its first windows, the phase holds little more than its pool.
+            std::set<const char*> owners;
+            for (std::size_t i = start + phase.count / 2; i < texts.size(); ++i) {
+                owners.insert(placed[i].data());
+            }
+            EXPECT_LE(owners.size(), 2 * phase.pool);
+        }
+    }
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        ASSERT_EQ(placed[i].view(), texts[i]) << i;
+    }
+}
+
+// The table's comparison against memcmp: every size up to a few words, a
+// difference at every place, and the bytes in blocks of exactly their size,
+// so that the address sanitizer sees a read past either end.
+TEST(TextRepeatsTest, SameBytesAgreesWithMemcmp) {
+    for (std::size_t size = 0; size <= 40; ++size) {
+        auto a = std::make_unique<char[]>(size + 1);
+        auto b = std::make_unique<char[]>(size + 1);
+        for (std::size_t i = 0; i < size; ++i) {
+            a[i] = b[i] = static_cast<char>(0xC0 + i);
+        }
+        EXPECT_TRUE(TextRepeats::SameBytes(a.get(), b.get(), size)) << size;
+        for (std::size_t at = 0; at < size; ++at) {
+            b[at] = static_cast<char>(b[at] ^ 0x01);
+            EXPECT_EQ(TextRepeats::SameBytes(a.get(), b.get(), size),
+                      std::memcmp(a.get(), b.get(), size) == 0);
+            EXPECT_FALSE(TextRepeats::SameBytes(a.get(), b.get(), size)) << size << " at " << at;
+            b[at] = a[at];
+        }
+    }
+}
+
 // Texts that differ in one byte, or have the same hash, and texts too long
 // for an arena, are never given another text's bytes.
 TEST(TextRepeatsTest, NearTwinsAndLongTextsStayApart) {
@@ -360,6 +427,54 @@ TEST(TextRepeatsTest, LoadedRepeatsStayRightWhenTheirFirstHolderGoes) {
         EXPECT_EQ(survivors[i].NAME, titles[i + 2]);
     }
     EXPECT_EQ(kept, titles[5]);
+}
+
+// A book file whose authors come back only after thousands of new ones, as
+// in a catalogue kept in no order: the load shares them once they come, on
+// the batched path and on its portable twin alike, and both give every book
+// its texts as written.
+TEST(TextRepeatsTest, ALoadSharesRepeatsThatComeLateOnBothPaths) {
+    constexpr std::size_t kBooks = 40000;
+    constexpr std::size_t kNewFirst = 12000;
+    constexpr std::size_t kPool = 300;
+    std::vector<std::string> authors;
+    for (std::size_t i = 0; i < kNewFirst; ++i) {
+        authors.push_back(DistinctText(4000000 + i));
+    }
+    const std::vector<std::string> later = RepeatingTexts(kBooks - kNewFirst, kPool, 0, 5);
+    authors.insert(authors.end(), later.begin(), later.end());
+    std::string file = std::to_string(kBooks) + "\r\n";
+    for (std::size_t i = 0; i < kBooks; ++i) {
+        file += std::to_string(i + 1) + "$" + authors[i] + "$T" + std::to_string(i) + "$1990$0$0\r\n";
+    }
+    TempCatalogueDir dir;
+    dir.Write(kJanrFileName, "0\r\n0$G\r\n");
+    dir.Write(kPolkaFileName, "0\r\n0$P\r\n");
+    dir.Write(kBookFileName, file);
+    for (const bool portable : {false, true}) {
+        SCOPED_TRACE(portable ? "portable" : "batched");
+        ForcePortableCode(portable);
+        CatalogueFiles files(dir.path());
+        Catalogue catalogue;
+        const bool loaded = LoadBase(catalogue, files).ok();
+        ForcePortableCode(false);
+        ASSERT_TRUE(loaded);
+        ASSERT_EQ(catalogue.bookCount, static_cast<std::int32_t>(kBooks));
+        std::set<const char*> owners;
+        for (std::size_t i = 0; i < kBooks; ++i) {
+            const cBook& book = catalogue.books[i + 1];
+            ASSERT_EQ(book.AVTOR, authors[i]) << i;
+            std::string title = "T";
+            title += std::to_string(i);
+            ASSERT_EQ(book.NAME, title) << i;
+            if (i >= kNewFirst + 2 * TextRepeats::kWindowTexts) {
+                owners.insert(book.AVTOR.data());
+            }
+        }
+        // Once the table has seen them come back, the late authors hold
+        // about their pool's bytes, not a copy each.
+        EXPECT_LE(owners.size(), 2 * kPool);
+    }
 }
 
 // A load that is asked never to share gives every book its own bytes, the

@@ -20,6 +20,8 @@
 namespace tomewise {
 namespace {
 
+using namespace std::string_literals;
+
 // Few distinct values per key, texts that are prefixes of one another and
 // bytes on both sides of 0x80; POLKA.NAME tells every book apart.
 Catalogue RandomCatalogue(std::int32_t n, std::mt19937& random) {
@@ -77,11 +79,6 @@ TEST_P(SortBaseReferenceCodeTest, EndsInTheSameSlotsAsThePlainExchangeSort) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(CodePaths, SortBaseReferenceCodeTest, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return info.param ? "Portable" : "Widest";
-                         });
-
 TEST(SortBaseReferenceTest, FollowsABookThroughTheSameExchanges) {
     std::mt19937 random(977);
     const std::int32_t n = 2500;
@@ -108,15 +105,18 @@ TEST(SortBaseReferenceTest, FollowsABookThroughTheSameExchanges) {
 
 // Keys that all differ (where any sort gives the one order), texts that
 // differ only past their first eight bytes or by a zero byte, and so many
-// distinct keys among equal ones that a rank and a slot no longer share 32
-// bits: the books still end where the plain exchanges put them.
-TEST(SortBaseReferenceTest, DistinctAndNearlyDistinctKeys) {
+// distinct keys beside so many equal ones that a key's rank and a book's
+// place among its equals take all 32 bits of a word, or more: the books
+// still end where the plain exchanges put them.
+TEST_P(SortBaseReferenceCodeTest, DistinctAndNearlyDistinctKeys) {
     struct Case {
         const char* what;
         std::int32_t n;
         int key;
-        int duplicateEvery;  // 0: every key differs
-        std::int32_t step;   // between neighbouring values
+        int duplicateEvery;       // 0: every key differs
+        std::int32_t step;        // between neighbouring values
+        std::int32_t shared = 0;  // this many books at the end share one value
+        bool alike = false;       // texts alike for forty bytes, pairs differing only by a zero at the end
     };
     const Case cases[] = {
         {"distinct numbers", 3001, kSortById, 0, 3},
@@ -124,12 +124,18 @@ TEST(SortBaseReferenceTest, DistinctAndNearlyDistinctKeys) {
         {"numbers far apart, a few equal", 3001, kSortById, 40, 100003},
         {"distinct texts", 3001, kSortByAuthor, 0, 3},
         {"texts with a few equal", 3001, kSortByTitle, 50, 3},
-        {"numbers with a few equal, past 32 bits", 40000, kSortById, 97, 3},
+        {"texts alike far into them", 3001, kSortByAuthor, 50, 1, 0, true},
+        {"numbers with a few equal", 40000, kSortById, 97, 3},
+        // 65 537 ranks (17 bits) and 20 001 books of one key (15 bits).
+        {"ranks and places in all 32 bits", 65536 + 20000, kSortById, 0, 3, 20000},
+        // 17 bits and 17 bits.
+        {"ranks and places past 32 bits", 65536 + 70000, kSortById, 0, 3, 70000},
     };
     std::mt19937 random(1251);
     for (const Case& c : cases) {
         std::vector<std::int32_t> values(static_cast<std::size_t>(c.n));
         for (std::int32_t i = 0; i < c.n; ++i) values[static_cast<std::size_t>(i)] = i * c.step - 5000;
+        for (std::int32_t i = c.n - c.shared; i < c.n; ++i) values[static_cast<std::size_t>(i)] = -7;
         std::shuffle(values.begin(), values.end(), random);
         if (c.duplicateEvery > 0) {
             for (std::int32_t i = c.duplicateEvery; i < c.n; i += c.duplicateEvery) {
@@ -148,6 +154,9 @@ TEST(SortBaseReferenceTest, DistinctAndNearlyDistinctKeys) {
             // carries a zero byte, which must order like any other byte.
             std::string text = "Smith J. " + std::to_string(value);
             if (value % 3 == 0) text.insert(9, 1, '\0');
+            if (c.alike) {
+                text = std::string(40, 'x') + std::to_string(value / 2) + (value % 2 != 0 ? "\0"s : ""s);
+            }
             if (c.key == kSortByAuthor) book.AVTOR = text;
             if (c.key == kSortByTitle) book.NAME = text;
         }
@@ -174,6 +183,41 @@ TEST(SortBaseReferenceTest, DistinctAndNearlyDistinctKeys) {
         }
     }
 }
+
+// Many catalogues of a few equal numbers, in the sizes where the passes of
+// a gap run a block behind one another: each pass must see the slots just
+// as the pass before it left them, exchange for exchange.
+TEST_P(SortBaseReferenceCodeTest, PassesThatRunSideBySideMakeTheSameExchanges) {
+    std::mt19937 random(866);
+    std::uniform_int_distribution<std::int32_t> size(600, 2600);
+    std::uniform_int_distribution<std::int32_t> value(0, 12);
+    for (int round = 0; round < 300; ++round) {
+        const std::int32_t n = size(random);
+        Catalogue catalogue;
+        catalogue.bookCount = n;
+        catalogue.books.assign(static_cast<std::size_t>(n) + 2, cBook{});
+        std::vector<std::int32_t> ids(static_cast<std::size_t>(n) + 1);
+        for (std::int32_t i = 1; i <= n; ++i) {
+            cBook& book = catalogue.books[static_cast<std::size_t>(i)];
+            book.ID = value(random);
+            book.GOD = i;  // the slot it came from
+            ids[static_cast<std::size_t>(i)] = book.ID;
+        }
+        const std::vector<std::int32_t> moved =
+            testing::PlainExchangeSort(ids, n, std::greater<std::int32_t>());
+        SortBase(catalogue, kSortById);
+        for (std::int32_t from = 1; from <= n; ++from) {
+            ASSERT_EQ(catalogue.books[static_cast<std::size_t>(moved[static_cast<std::size_t>(from)])].GOD,
+                      from)
+                << "round " << round << ", " << n << " books, the book from slot " << from;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(CodePaths, SortBaseReferenceCodeTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Portable" : "Widest";
+                         });
 
 }  // namespace
 }  // namespace tomewise

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "iconv_bytes.h"
+#include "store/code_paths.h"
 
 namespace tomewise {
 namespace {
@@ -117,6 +118,44 @@ TEST(CsvEncodingTest, BrokenOrUnsureFilesAreRefusedNamingTheProblem) {
         EXPECT_EQ(decoded.utf8, "") << c.name;
     }
 }
+
+// A long file whose plain ASCII runs end at every offset of a word, in each
+// encoding, on the widest code and on the portable code: read back whole,
+// and a stray byte in its UTF-8 form named where it is.
+class CsvEncodingCodePathTest : public ::testing::TestWithParam<bool> {
+  protected:
+    void SetUp() override { ForcePortableCode(GetParam()); }
+    void TearDown() override { ForcePortableCode(false); }
+};
+
+TEST_P(CsvEncodingCodePathTest, LongFilesReadTheSameOnEveryCodePath) {
+    std::string text = "Автор;Название;Год;Жанр;Полка\r\n";
+    for (std::size_t run = 0; run <= 40; ++run) {
+        text += "Толстой " + std::string(run, 'x') + ";Война и мир;1978;Роман;Полка " + std::to_string(run) +
+                "\r\n";
+    }
+    for (const char* name : {"UTF-8", "UTF-16LE", "CP1251", "KOI8-R", "CP866"}) {
+        const DecodedCsv decoded = DecodeCsvBytes(Iconv(text, name), std::nullopt);
+        ASSERT_FALSE(decoded.error) << name << ": " << *decoded.error;
+        EXPECT_EQ(decoded.utf8, text) << name;
+    }
+    for (std::size_t line = 1; line <= 40; line += 13) {
+        std::size_t at = 0;
+        for (std::size_t i = 0; i < line; ++i) at = text.find('\n', at) + 1;
+        const std::size_t cut = text.find(';', at) + 1;
+        const std::string broken = text.substr(0, cut) + "\xD0" + text.substr(cut);
+        const DecodedCsv decoded = DecodeCsvBytes(broken, std::nullopt);
+        ASSERT_TRUE(decoded.error) << line;
+        EXPECT_NE(decoded.error->find("UTF-8: строка файла " + std::to_string(line + 1) + ", байт 0xD0"),
+                  std::string::npos)
+            << *decoded.error;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(CodePaths, CsvEncodingCodePathTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Portable" : "Widest";
+                         });
 
 TEST(CsvEncodingTest, AGivenEncodingOverridesTheDetector) {
     const std::string koi8 = Iconv(kSample, "KOI8-R");

@@ -38,7 +38,11 @@ std::string Bytes(const char (&literal)[N]) {
 }
 
 // Random bytes whose first line cannot be read as a number.
-std::string RandomFile(std::size_t size, std::uint64_t seed) { return "x" + RandomBytes(size, seed); }
+std::string RandomFile(std::size_t size, std::uint64_t seed) {
+    std::string bytes(1, 'x');
+    bytes += RandomBytes(size, seed);
+    return bytes;
+}
 
 const std::string kGoodJanrs = "1\r\n0$Genre\r\n1$Other\r\n";
 const std::string kGoodPolkas = "0\r\n0$Shelf\r\n";

@@ -2,8 +2,10 @@
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
 #include "safety_support.h"
 
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstdlib>
@@ -28,8 +30,16 @@ std::string PolkaName(std::int32_t position) { return "\xCF\xEE\xEB\xEA\xE0 " + 
 
 template <typename Name>
 std::string TableFile(std::int32_t max, Name name) {
-    std::string bytes = std::to_string(max) + "\r\n";
-    for (std::int32_t i = 0; i <= max; ++i) bytes += std::to_string(i + 1) + "$" + name(i) + "\r\n";
+    // Appended piece by piece: g++ 12 misreads `to_string(n) + "$"` as an
+    // overlapping copy (-Wrestrict), and the Windows build fails on a warning.
+    std::string bytes = std::to_string(max);
+    bytes += "\r\n";
+    for (std::int32_t i = 0; i <= max; ++i) {
+        bytes += std::to_string(i + 1);
+        bytes += '$';
+        bytes += name(i);
+        bytes += "\r\n";
+    }
     return bytes;
 }
 
@@ -72,6 +82,7 @@ Catalogue MakeCatalogue(std::int32_t count, std::string_view tag) {
     return ::testing::AssertionSuccess();
 }
 
+#ifndef _WIN32
 ChildOutcome RunInChild(const std::function<std::string()>& body) {
     int pipeEnds[2];
     if (::pipe(pipeEnds) != 0) {
@@ -110,5 +121,6 @@ ChildOutcome RunInChild(const std::function<std::string()>& body) {
     outcome.exitedNormally = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return outcome;
 }
+#endif
 
 }  // namespace tomewise::safety

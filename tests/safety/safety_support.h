@@ -38,6 +38,7 @@ Catalogue MakeCatalogue(std::int32_t count, std::string_view tag);
 // Same books (every member, names included) and same tables.
 ::testing::AssertionResult SameCatalogue(const Catalogue& expected, const Catalogue& actual);
 
+#ifndef _WIN32
 // What a child process reported.
 struct ChildOutcome {
     bool exitedNormally = false;
@@ -47,5 +48,6 @@ struct ChildOutcome {
 // Runs `body` in a forked child and hands back what it returned. The child
 // ends with _exit, so nothing of the test runner runs twice.
 ChildOutcome RunInChild(const std::function<std::string()>& body);
+#endif
 
 }  // namespace tomewise::safety

@@ -38,6 +38,26 @@ QPalette HighContrast(const QColor& back, const QColor& fore, const QColor& high
     return palette;
 }
 
+// Only a palette of black and white asks for outlines; the light greys of
+// ordinary themes (Fusion's, Windows', Wine's) keep the window as drawn.
+TEST(HighContrastPaletteTest, OnlyBlackAndWhiteAskForOutlines) {
+    const struct {
+        QColor back, fore;
+        bool asks;
+    } cases[] = {
+        {Qt::black, Qt::white, true},
+        {Qt::white, Qt::black, true},
+        {QColor(0xEF, 0xEF, 0xEF), Qt::black, false},
+        {QColor(0xF0, 0xF0, 0xF0), Qt::black, false},
+        {QColor(0xF5, 0xF5, 0xF5), Qt::black, false},
+        {Qt::white, QColor(0x40, 0x40, 0x40), false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(AsksForHighContrast(HighContrast(c.back, c.fore, Qt::blue)), c.asks)
+            << c.back.name().toStdString() << " / " << c.fore.name().toStdString();
+    }
+}
+
 class HighContrastTest : public WindowTest, public ::testing::WithParamInterface<bool> {
   protected:
     void SetUp() override {

@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
-// Renames, links, removal and folder sync on POSIX, with `renameat2` where the file system has it.
+// Renames, links, removal and folder sync on POSIX, with the system's own renames where it has them.
 #include <fcntl.h>
-
-#include <cstdio>  // RENAME_NOREPLACE, RENAME_EXCHANGE
 
 #include "platform/file_names.h"
 #include "platform/posix/native_file.h"
 #include "platform/posix/system_calls.h"
+#include "platform/posix/system_part.h"
 #include "platform/system_error.h"
 
 namespace tomewise::platform {
@@ -16,9 +15,10 @@ namespace {
 
 using posix::SystemCalls;
 
-int Renameat2(const std::filesystem::path& from, const std::filesystem::path& to, unsigned int flags) {
-    return SystemCalls().renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), flags) == 0 ? kNoError
-                                                                                             : LastError();
+using posix::RenameKind;
+
+int RenameAs(const std::filesystem::path& from, const std::filesystem::path& to, RenameKind kind) {
+    return posix::RenameAsKind(from.c_str(), to.c_str(), kind) == 0 ? kNoError : LastError();
 }
 
 }  // namespace
@@ -28,7 +28,7 @@ int Rename(const std::filesystem::path& from, const std::filesystem::path& to) {
 }
 
 int RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
-    const int error = Renameat2(from, to, RENAME_NOREPLACE);
+    const int error = RenameAs(from, to, RenameKind::NoReplace);
     if (error == kNoError || (error != kInvalid && error != kNotImplemented)) {
         return error;
     }
@@ -42,7 +42,7 @@ int RenameNoReplace(const std::filesystem::path& from, const std::filesystem::pa
 }
 
 Replacement ReplaceKeepingDisplaced(const std::filesystem::path& from, const std::filesystem::path& to) {
-    const int error = Renameat2(from, to, RENAME_EXCHANGE);
+    const int error = RenameAs(from, to, RenameKind::Exchange);
     if (error == kNoError) {
         return {kNoError, true};
     }
@@ -54,7 +54,7 @@ Replacement ReplaceKeepingDisplaced(const std::filesystem::path& from, const std
 }
 
 int ExchangeNames(const std::filesystem::path& a, const std::filesystem::path& b) {
-    return Renameat2(a, b, RENAME_EXCHANGE);
+    return RenameAs(a, b, RenameKind::Exchange);
 }
 
 int MakeHardLink(const std::filesystem::path& existing, const std::filesystem::path& name) {

@@ -8,6 +8,7 @@
 #include "platform/posix/file_status_posix.h"
 #include "platform/posix/native_file.h"
 #include "platform/posix/system_calls.h"
+#include "platform/posix/system_part.h"
 #include "platform/system_error.h"
 
 namespace tomewise::platform {
@@ -87,8 +88,7 @@ int File::SetPermissions(FileMode mode) {
 int File::Sync() { return SystemCalls().fsync(NativeFile::Fd(*this)) == 0 ? kNoError : LastError(); }
 
 void File::StartWriteback(std::int64_t offset, std::int64_t length) {
-    SystemCalls().syncFileRange(NativeFile::Fd(*this), static_cast<off_t>(offset), static_cast<off_t>(length),
-                                SYNC_FILE_RANGE_WRITE);
+    posix::StartWriteback(NativeFile::Fd(*this), static_cast<off_t>(offset), static_cast<off_t>(length));
 }
 
 void File::AdviseSequentialReading() {

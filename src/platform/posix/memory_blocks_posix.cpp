@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
-// Aligned blocks of pages through mmap, their tails given back, huge pages, and the allocator tuned.
-#include <malloc.h>
+// Aligned blocks of pages through mmap, their tails given back, pages readied for writing, and the allocator tuned.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -9,6 +8,7 @@
 
 #include "platform/memory_blocks.h"
 #include "platform/posix/system_calls.h"
+#include "platform/posix/system_part.h"
 
 namespace tomewise::platform {
 
@@ -50,11 +50,17 @@ bool GiveBackTail(void* block, std::size_t keep, std::size_t mapped) {
     return SystemCalls().munmap(static_cast<char*>(block) + keep, mapped - keep) == 0;
 }
 
-void AskForHugePages(void* start, std::size_t size) {
-#ifdef MADV_HUGEPAGE
-    // A refusal (no transparent huge pages, an old kernel) leaves the memory
-    // as it was, which is all a hint can promise.
-    (void)SystemCalls().madvise(start, size, MADV_HUGEPAGE);
+void PrepareForWriting(void* start, std::size_t size) {
+#ifdef MADV_POPULATE_WRITE
+    // Whole pages only: the offsets of the first and the last page boundary.
+    const std::uintptr_t page = PageBytes();
+    const auto address = reinterpret_cast<std::uintptr_t>(start);
+    const std::uintptr_t skip = (page - (address & (page - 1))) & (page - 1);
+    const std::uintptr_t end = (address + size) & ~(page - 1);
+    if (end > address + skip) {
+        (void)SystemCalls().madvise(static_cast<char*>(start) + skip, end - address - skip,
+                                    MADV_POPULATE_WRITE);
+    }
 #else
     (void)start;
     (void)size;
@@ -71,6 +77,6 @@ bool AddressRoomAvailable(std::size_t bytes) {
     return true;
 }
 
-void TuneAllocatorForLargeCatalogues() { ::mallopt(M_MMAP_THRESHOLD, 256 * 1024); }
+void TuneAllocatorForLargeCatalogues() { posix::TuneAllocator(); }
 
 }  // namespace tomewise::platform

@@ -1,18 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
-// Bytes as a readable `File` on POSIX: an anonymous memfd written and rewound.
-#include <sys/mman.h>
+// Bytes as a readable `File` on POSIX: a file without a name, written and rewound.
 #include <unistd.h>
 
 #include "platform/memory_file.h"
 #include "platform/posix/native_file.h"
 #include "platform/posix/system_calls.h"
+#include "platform/posix/system_part.h"
 #include "platform/system_error.h"
 
 namespace tomewise::platform {
 
 int OpenBytesAsFile(std::string_view bytes, File& file) {
-    const int fd = posix::SystemCalls().memfdCreate("table", MFD_CLOEXEC);
+    const int fd = posix::CreateMemoryFile("table");
     if (fd < 0) {
         return LastError();
     }

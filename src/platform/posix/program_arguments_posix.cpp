@@ -3,7 +3,7 @@
 // The program's arguments on POSIX: argv's bytes as they are.
 #include "platform/program_arguments.h"
 
-namespace tomewise {
+namespace tomewise::platform {
 
 // POSIX hands a program its arguments as bytes; the tools take them as UTF-8
 // and check each where it becomes a field.
@@ -15,4 +15,4 @@ ProgramArguments ReadProgramArguments(int argc, char** argv) {
     return args;
 }
 
-}  // namespace tomewise
+}  // namespace tomewise::platform

@@ -5,7 +5,7 @@
 
 #include "platform/standard_streams.h"
 
-namespace tomewise {
+namespace tomewise::platform {
 
 // POSIX streams have no text mode: nothing to change.
 void PrepareStandardStreams() {}
@@ -16,4 +16,4 @@ bool WriteStandardStream(StandardStream stream, std::string_view text) {
     return std::fflush(file) == 0 && written && std::ferror(file) == 0;
 }
 
-}  // namespace tomewise
+}  // namespace tomewise::platform

@@ -4,7 +4,9 @@
 #pragma once
 
 // The POSIX half's own header: the system calls it makes, as one table of
-// function pointers. Every call of the half goes through SystemCalls(), so
+// function pointers (POSIX's own calls; those of one system alone are in
+// that system's part, as linux/system_calls_linux.h). Every call of the
+// half goes through SystemCalls(), so
 // that a test can put its own function in place of one (to make the nth
 // rename fail with a full disk, say) and put the real one back after. The
 // program never changes the table.
@@ -31,7 +33,6 @@ struct SystemCallTable {
     int (*lstat)(const char* path, struct stat* status);
     int (*access)(const char* path, int mode);
     int (*rename)(const char* from, const char* to);
-    int (*renameat2)(int fromDir, const char* from, int toDir, const char* to, unsigned int flags);
     int (*link)(const char* existing, const char* name);
     int (*unlink)(const char* path);
     int (*mkdir)(const char* path, mode_t mode);
@@ -39,10 +40,8 @@ struct SystemCallTable {
     int (*dup)(int fd);
     int (*flock)(int fd, int operation);
     int (*fcntlLock)(int fd, int command, struct flock* range);
-    int (*memfdCreate)(const char* name, unsigned int flags);
     off_t (*lseek)(int fd, off_t offset, int whence);
     int (*posixFadvise)(int fd, off_t offset, off_t length, int advice);
-    int (*syncFileRange)(int fd, off_t offset, off_t length, unsigned int flags);
     mode_t (*umask)(mode_t mask);
     void* (*mmap)(void* address, std::size_t size, int protection, int flags, int fd, off_t offset);
     int (*munmap)(void* address, std::size_t size);

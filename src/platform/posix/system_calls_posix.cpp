@@ -5,7 +5,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include <cstdio>  // renameat2
+#include <cstdio>  // rename
 #include <cstdlib>
 
 #include "platform/posix/system_calls.h"
@@ -32,8 +32,6 @@ constexpr SystemCallTable kReal{
     .lstat = [](const char* path, struct stat* status) { return ::lstat(path, status); },
     .access = [](const char* path, int mode) { return ::access(path, mode); },
     .rename = [](const char* from, const char* to) { return ::rename(from, to); },
-    .renameat2 = [](int fromDir, const char* from, int toDir, const char* to,
-                    unsigned int flags) { return ::renameat2(fromDir, from, toDir, to, flags); },
     .link = [](const char* existing, const char* name) { return ::link(existing, name); },
     .unlink = [](const char* path) { return ::unlink(path); },
     .mkdir = [](const char* path, mode_t mode) { return ::mkdir(path, mode); },
@@ -41,12 +39,9 @@ constexpr SystemCallTable kReal{
     .dup = [](int fd) { return ::dup(fd); },
     .flock = [](int fd, int operation) { return ::flock(fd, operation); },
     .fcntlLock = [](int fd, int command, struct flock* range) { return ::fcntl(fd, command, range); },
-    .memfdCreate = [](const char* name, unsigned int flags) { return ::memfd_create(name, flags); },
     .lseek = [](int fd, off_t offset, int whence) { return ::lseek(fd, offset, whence); },
     .posixFadvise = [](int fd, off_t offset, off_t length,
                        int advice) { return ::posix_fadvise(fd, offset, length, advice); },
-    .syncFileRange = [](int fd, off_t offset, off_t length,
-                        unsigned int flags) { return ::sync_file_range(fd, offset, length, flags); },
     .umask = [](mode_t mask) { return ::umask(mask); },
     .mmap = [](void* address, std::size_t size, int protection, int flags, int fd,
                off_t offset) { return ::mmap(address, size, protection, flags, fd, offset); },

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "platform/posix/system_part.h"
 #include "platform/threads.h"
 
 namespace tomewise::platform {
@@ -21,7 +22,7 @@ void SetDefaultThreadStackBytes(std::size_t bytes) {
         return;
     }
     if (::pthread_attr_setstacksize(&attributes, bytes) == 0) {
-        ::pthread_setattr_default_np(&attributes);
+        posix::SetDefaultThreadAttributes(attributes);
     }
     ::pthread_attr_destroy(&attributes);
 }

@@ -3,9 +3,9 @@
 // The system language setting on POSIX: none beside the locale's variables.
 #include "platform/user_language.h"
 
-namespace tomewise {
+namespace tomewise::platform {
 
 // LC_ALL, LC_MESSAGES and LANG are the whole of the setting on POSIX.
 bool SystemLanguageIsRussian() { return false; }
 
-}  // namespace tomewise
+}  // namespace tomewise::platform

@@ -11,6 +11,7 @@
 #include "platform/system_error.h"
 #include "platform/win32/native_file_win32.h"
 #include "platform/win32/retry_win32.h"
+#include "platform/win32/system_calls_win32.h"
 
 namespace tomewise::platform {
 
@@ -31,7 +32,7 @@ DWORD RetryWhileHeld(Call call) {
 
 // Whether `path` is a file with the read-only attribute.
 bool ReadOnlyFile(const std::filesystem::path& path) {
-    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    const DWORD attributes = win32::SystemCalls().getFileAttributesW(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0 &&
            (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
@@ -42,11 +43,11 @@ bool ReadOnlyFile(const std::filesystem::path& path) {
 // the holder shares it, but the system still will not replace it.
 int ReplaceError(DWORD error, const std::filesystem::path& to) {
     if (error == ERROR_ACCESS_DENIED && !ReadOnlyFile(to)) {
-        const HANDLE probe =
-            ::CreateFileW(to.c_str(), DELETE, kShareAll, nullptr, OPEN_EXISTING,
-                          FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        const HANDLE probe = win32::SystemCalls().createFileW(
+            to.c_str(), DELETE, kShareAll, nullptr, OPEN_EXISTING,
+            FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
         if (probe != INVALID_HANDLE_VALUE) {
-            ::CloseHandle(probe);
+            win32::SystemCalls().closeHandle(probe);
             return kTextFileBusy;
         }
         if (win32::HeldByAnother(::GetLastError())) {
@@ -61,8 +62,9 @@ int ReplaceError(DWORD error, const std::filesystem::path& to) {
 // it. Windows 10 1709 and later, on NTFS; elsewhere an error for which
 // MoveFileExW serves.
 DWORD RenameByHandle(const std::filesystem::path& from, const std::filesystem::path& to) {
-    const HANDLE handle = ::CreateFileW(from.c_str(), DELETE | SYNCHRONIZE, kShareAll, nullptr, OPEN_EXISTING,
-                                        FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    const HANDLE handle = win32::SystemCalls().createFileW(
+        from.c_str(), DELETE | SYNCHRONIZE, kShareAll, nullptr, OPEN_EXISTING,
+        FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         return ::GetLastError();
     }
@@ -75,10 +77,10 @@ DWORD RenameByHandle(const std::filesystem::path& from, const std::filesystem::p
     rename->RootDirectory = nullptr;
     rename->FileNameLength = static_cast<DWORD>(nameBytes);
     std::memcpy(rename->FileName, target.c_str(), nameBytes);
-    const BOOL renamed =
-        ::SetFileInformationByHandle(handle, kFileRenameInfoEx, rename, static_cast<DWORD>(buffer.size()));
+    const BOOL renamed = win32::SystemCalls().setFileInformationByHandle(handle, kFileRenameInfoEx, rename,
+                                                                         static_cast<DWORD>(buffer.size()));
     const DWORD error = renamed != 0 ? ERROR_SUCCESS : ::GetLastError();
-    ::CloseHandle(handle);
+    win32::SystemCalls().closeHandle(handle);
     return error;
 }
 
@@ -95,27 +97,29 @@ DWORD ReplaceOnce(const std::filesystem::path& from, const std::filesystem::path
     if (!RenameByHandleUnsupported(error)) {
         return error;
     }
-    return ::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0
+    return win32::SystemCalls().moveFileExW(from.c_str(), to.c_str(),
+                                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0
                ? ERROR_SUCCESS
                : ::GetLastError();
 }
 
 DWORD RemoveOnce(const std::filesystem::path& path) {
-    if (::DeleteFileW(path.c_str()) != 0) {
+    if (win32::SystemCalls().deleteFileW(path.c_str()) != 0) {
         return ERROR_SUCCESS;
     }
     const DWORD error = ::GetLastError();
     // A read-only file keeps its name on Windows; on POSIX a name goes
     // whatever the file's own permissions, and so it does here.
-    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    const DWORD attributes = win32::SystemCalls().getFileAttributesW(path.c_str());
     if (error == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES &&
         (attributes & FILE_ATTRIBUTE_READONLY) != 0 && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
-        ::SetFileAttributesW(path.c_str(), attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY)) != 0) {
-        if (::DeleteFileW(path.c_str()) != 0) {
+        win32::SystemCalls().setFileAttributesW(
+            path.c_str(), attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY)) != 0) {
+        if (win32::SystemCalls().deleteFileW(path.c_str()) != 0) {
             return ERROR_SUCCESS;
         }
         const DWORD second = ::GetLastError();
-        ::SetFileAttributesW(path.c_str(), attributes);
+        win32::SystemCalls().setFileAttributesW(path.c_str(), attributes);
         return second;
     }
     return error;
@@ -136,8 +140,9 @@ int RenameNoReplace(const std::filesystem::path& from, const std::filesystem::pa
     // Without MOVEFILE_REPLACE_EXISTING the move itself refuses a name that
     // is taken: one step, no look before.
     return ErrorFromWin32(RetryWhileHeld([&] {
-        return ::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH) != 0 ? ERROR_SUCCESS
-                                                                                    : ::GetLastError();
+        return win32::SystemCalls().moveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH) != 0
+                   ? ERROR_SUCCESS
+                   : ::GetLastError();
     }));
 }
 
@@ -153,8 +158,9 @@ int ExchangeNames(const std::filesystem::path& /*a*/, const std::filesystem::pat
 int MakeHardLink(const std::filesystem::path& existing, const std::filesystem::path& name) {
     return ErrorFromWin32(win32::RetryWhileHeld(
         [&] {
-            return ::CreateHardLinkW(name.c_str(), existing.c_str(), nullptr) != 0 ? ERROR_SUCCESS
-                                                                                   : ::GetLastError();
+            return win32::SystemCalls().createHardLinkW(name.c_str(), existing.c_str(), nullptr) != 0
+                       ? ERROR_SUCCESS
+                       : ::GetLastError();
         },
         win32::HeldByAnother));
 }
@@ -171,7 +177,7 @@ int RemoveFile(const std::filesystem::path& path) {
 }
 
 int MakeDirectory(const std::filesystem::path& path) {
-    return ::CreateDirectoryW(path.c_str(), nullptr) != 0 ? kNoError : LastError(path);
+    return win32::SystemCalls().createDirectoryW(path.c_str(), nullptr) != 0 ? kNoError : LastError(path);
 }
 
 // NTFS journals the names of a folder; FlushFileBuffers of the file and

@@ -9,6 +9,7 @@
 #include "platform/system_error.h"
 #include "platform/win32/native_file_win32.h"
 #include "platform/win32/open_win32.h"
+#include "platform/win32/system_calls_win32.h"
 
 namespace tomewise::platform {
 
@@ -43,12 +44,12 @@ int StatusOf(const std::filesystem::path& path, Links links, FileStatus& status)
         return opened.error;
     }
     const int error = win32::StatusOfHandle(opened.handle, opened.isLink, status);
-    ::CloseHandle(opened.handle);
+    win32::SystemCalls().closeHandle(opened.handle);
     return error;
 }
 
 int CheckWriteAccess(const std::filesystem::path& path) {
-    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    const DWORD attributes = win32::SystemCalls().getFileAttributesW(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         return LastError(path);
     }
@@ -62,12 +63,13 @@ int CheckWriteAccess(const std::filesystem::path& path) {
     }
     // The file's access list: opening it for writing, without taking it from
     // anyone (every sharing allowed), tells.
-    const HANDLE handle = ::CreateFileW(path.c_str(), FILE_WRITE_DATA, kShareAll, nullptr, OPEN_EXISTING,
-                                        FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    const HANDLE handle =
+        win32::SystemCalls().createFileW(path.c_str(), FILE_WRITE_DATA, kShareAll, nullptr, OPEN_EXISTING,
+                                         FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         return LastError(path);
     }
-    ::CloseHandle(handle);
+    win32::SystemCalls().closeHandle(handle);
     return kNoError;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/system_error.h"
 #include "platform/win32/native_file_win32.h"
 #include "platform/win32/open_win32.h"
+#include "platform/win32/system_calls_win32.h"
 
 namespace tomewise::platform {
 
@@ -31,7 +32,7 @@ int WriteAllWith(HANDLE handle, std::string_view bytes, OVERLAPPED* at) {
             at->Offset = static_cast<DWORD>(offset);
             at->OffsetHigh = static_cast<DWORD>(offset >> 32);
         }
-        if (::WriteFile(handle, bytes.data(), size, &written, at) == 0) {
+        if (win32::SystemCalls().writeFile(handle, bytes.data(), size, &written, at) == 0) {
             return LastError();
         }
         if (written == 0) {  // no progress and no reason: treat as a full disk
@@ -50,7 +51,7 @@ int Open(const std::filesystem::path& path, DWORD access, Links links, win32::Fo
         return opened.error;
     }
     if (opened.isLink) {
-        ::CloseHandle(opened.handle);
+        win32::SystemCalls().closeHandle(opened.handle);
         return kTooManySymbolicLinks;
     }
     file = NativeFile::Adopt(opened.handle);
@@ -61,7 +62,7 @@ int Open(const std::filesystem::path& path, DWORD access, Links links, win32::Fo
 
 int File::Release(State* state) {
     int result = kNoError;
-    if (state->handle != INVALID_HANDLE_VALUE && ::CloseHandle(state->handle) == 0) {
+    if (state->handle != INVALID_HANDLE_VALUE && win32::SystemCalls().closeHandle(state->handle) == 0) {
         result = LastError();
     }
     delete state;
@@ -79,8 +80,8 @@ ReadResult File::Read(char* into, std::size_t size) {
         return {got, kNoError};
     }
     DWORD got = 0;
-    if (::ReadFile(state_->handle, into, static_cast<DWORD>(std::min(size, kLargestTransfer)), &got,
-                   nullptr) == 0) {
+    if (win32::SystemCalls().readFile(
+            state_->handle, into, static_cast<DWORD>(std::min(size, kLargestTransfer)), &got, nullptr) == 0) {
         const DWORD error = ::GetLastError();
         // The end of a pipe whose writer has gone is its end of file.
         if (error == ERROR_HANDLE_EOF || error == ERROR_BROKEN_PIPE) {
@@ -98,14 +99,15 @@ int File::WriteAllAt(std::string_view bytes, std::int64_t offset) {
     // A write at an offset moves a synchronous handle's position, which
     // pwrite does not: it is put back after.
     LARGE_INTEGER position{};
-    if (::SetFilePointerEx(handle, LARGE_INTEGER{}, &position, FILE_CURRENT) == 0) {
+    if (win32::SystemCalls().setFilePointerEx(handle, LARGE_INTEGER{}, &position, FILE_CURRENT) == 0) {
         return LastError();
     }
     OVERLAPPED at{};
     at.Offset = static_cast<DWORD>(static_cast<std::uint64_t>(offset));
     at.OffsetHigh = static_cast<DWORD>(static_cast<std::uint64_t>(offset) >> 32);
     const int error = WriteAllWith(handle, bytes, &at);
-    if (::SetFilePointerEx(handle, position, nullptr, FILE_BEGIN) == 0 && error == kNoError) {
+    if (win32::SystemCalls().setFilePointerEx(handle, position, nullptr, FILE_BEGIN) == 0 &&
+        error == kNoError) {
         return LastError();
     }
     return error;
@@ -114,7 +116,8 @@ int File::WriteAllAt(std::string_view bytes, std::int64_t offset) {
 int File::Truncate(std::int64_t size) {
     FILE_END_OF_FILE_INFO end{};
     end.EndOfFile.QuadPart = size;
-    return ::SetFileInformationByHandle(NativeFile::Handle(*this), FileEndOfFileInfo, &end, sizeof end) != 0
+    return win32::SystemCalls().setFileInformationByHandle(NativeFile::Handle(*this), FileEndOfFileInfo, &end,
+                                                           sizeof end) != 0
                ? kNoError
                : LastError();
 }
@@ -122,7 +125,7 @@ int File::Truncate(std::int64_t size) {
 int File::SetPermissions(FileMode mode) {
     const HANDLE handle = NativeFile::Handle(*this);
     FILE_BASIC_INFO basic{};
-    if (::GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof basic) == 0) {
+    if (win32::SystemCalls().getFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof basic) == 0) {
         return LastError();
     }
     // Only "may be written" has a Windows form: the read-only attribute.
@@ -143,12 +146,13 @@ int File::SetPermissions(FileMode mode) {
     basic.LastAccessTime.QuadPart = 0;
     basic.LastWriteTime.QuadPart = 0;
     basic.ChangeTime.QuadPart = 0;
-    return ::SetFileInformationByHandle(handle, FileBasicInfo, &basic, sizeof basic) != 0 ? kNoError
-                                                                                          : LastError();
+    return win32::SystemCalls().setFileInformationByHandle(handle, FileBasicInfo, &basic, sizeof basic) != 0
+               ? kNoError
+               : LastError();
 }
 
 int File::Sync() {
-    if (::FlushFileBuffers(NativeFile::Handle(*this)) != 0) {
+    if (win32::SystemCalls().flushFileBuffers(NativeFile::Handle(*this)) != 0) {
         return kNoError;
     }
     // A handle open only for reading has nothing to flush: fsync accepts
@@ -183,7 +187,7 @@ int OpenForWriting(const std::filesystem::path& path, File& file) {
     if (error == kAccessDenied) {
         // Windows refuses a folder and a read-only file alike; a folder is
         // named as such, as POSIX names it.
-        const DWORD attributes = ::GetFileAttributesW(path.c_str());
+        const DWORD attributes = win32::SystemCalls().getFileAttributesW(path.c_str());
         if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
             return kIsDirectory;
         }

@@ -9,6 +9,7 @@
 #include "platform/system_error.h"
 #include "platform/win32/native_file_win32.h"
 #include "platform/win32/retry_win32.h"
+#include "platform/win32/system_calls_win32.h"
 
 namespace tomewise::platform {
 
@@ -34,7 +35,7 @@ void FolderLockHold::Release() {
 // Windows closes it (and so removes it) when the process ends in any way.
 int LockFolder(const std::filesystem::path& folder, const char* lockFileName, FolderLockHold& hold,
                FolderLockResult& result) {
-    const DWORD attributes = ::GetFileAttributesW(folder.c_str());
+    const DWORD attributes = win32::SystemCalls().getFileAttributesW(folder.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         return LastError(folder);
     }
@@ -48,7 +49,7 @@ int LockFolder(const std::filesystem::path& folder, const char* lockFileName, Fo
         [&] {
             // Never through a link: a reparse point under the name is opened
             // itself, and then refused.
-            handle = ::CreateFileW(
+            handle = win32::SystemCalls().createFileW(
                 name.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr, OPEN_ALWAYS,
                 FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
             return handle != INVALID_HANDLE_VALUE ? ERROR_SUCCESS : ::GetLastError();
@@ -56,13 +57,14 @@ int LockFolder(const std::filesystem::path& folder, const char* lockFileName, Fo
         [](DWORD failed) { return failed == ERROR_ACCESS_DENIED; });
     if (handle != INVALID_HANDLE_VALUE) {
         FILE_ATTRIBUTE_TAG_INFO tag{};
-        if (::GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &tag, sizeof tag) != 0 &&
+        if (win32::SystemCalls().getFileInformationByHandleEx(handle, FileAttributeTagInfo, &tag,
+                                                              sizeof tag) != 0 &&
             (tag.FileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) != 0) {
             // Not ours to delete: the delete on close is taken back.
             FILE_DISPOSITION_INFO keep{};
             keep.DeleteFile = FALSE;
-            ::SetFileInformationByHandle(handle, FileDispositionInfo, &keep, sizeof keep);
-            ::CloseHandle(handle);
+            win32::SystemCalls().setFileInformationByHandle(handle, FileDispositionInfo, &keep, sizeof keep);
+            win32::SystemCalls().closeHandle(handle);
             result = FolderLockResult::NoLockHere;
             return kNoError;
         }

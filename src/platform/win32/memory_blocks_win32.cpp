@@ -55,7 +55,8 @@ bool GiveBackTail(void* block, std::size_t keep, std::size_t mapped) {
 }
 
 // Large pages need a privilege a user does not have: no hint to give.
-void AskForHugePages(void* /*start*/, std::size_t /*size*/) {}
+
+void PrepareForWriting(void* /*start*/, std::size_t /*size*/) {}
 
 bool AddressRoomAvailable(std::size_t bytes) {
     void* room = ::VirtualAlloc(nullptr, bytes, MEM_RESERVE, PAGE_NOACCESS);

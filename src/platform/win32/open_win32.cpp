@@ -6,6 +6,7 @@
 #include "platform/system_error.h"
 #include "platform/win32/native_file_win32.h"
 #include "platform/win32/retry_win32.h"
+#include "platform/win32/system_calls_win32.h"
 
 namespace tomewise::platform::win32 {
 
@@ -22,7 +23,7 @@ std::int64_t NanosecondsSince1970(const FILETIME& time) {
 
 bool IsLinkTag(HANDLE handle) {
     FILE_ATTRIBUTE_TAG_INFO tag{};
-    if (::GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &tag, sizeof tag) == 0) {
+    if (SystemCalls().getFileInformationByHandleEx(handle, FileAttributeTagInfo, &tag, sizeof tag) == 0) {
         return false;
     }
     // A name surrogate stands for another name: a symbolic link, a junction.
@@ -38,7 +39,8 @@ HANDLE CreateExisting(const std::filesystem::path& path, DWORD access, DWORD sha
     HANDLE handle = INVALID_HANDLE_VALUE;
     const DWORD error = RetryWhileHeld(
         [&] {
-            handle = ::CreateFileW(path.c_str(), access, share, nullptr, OPEN_EXISTING, flags, nullptr);
+            handle = SystemCalls().createFileW(path.c_str(), access, share, nullptr, OPEN_EXISTING, flags,
+                                               nullptr);
             return handle != INVALID_HANDLE_VALUE ? ERROR_SUCCESS : ::GetLastError();
         },
         HeldByAnother);
@@ -66,11 +68,11 @@ OpenedHandle OpenHandle(const std::filesystem::path& path, DWORD access, DWORD s
         // point at all; a placeholder is opened again, the ordinary way, so
         // that its bytes come.
         BY_HANDLE_FILE_INFORMATION information{};
-        if (::GetFileInformationByHandle(opened.handle, &information) != 0 &&
+        if (SystemCalls().getFileInformationByHandle(opened.handle, &information) != 0 &&
             (information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
             return opened;
         }
-        ::CloseHandle(opened.handle);
+        SystemCalls().closeHandle(opened.handle);
     }
     opened.handle = CreateExisting(path, access, share, flags);
     if (opened.handle == INVALID_HANDLE_VALUE) {
@@ -81,9 +83,9 @@ OpenedHandle OpenHandle(const std::filesystem::path& path, DWORD access, DWORD s
 
 int StatusOfHandle(HANDLE handle, bool isLink, FileStatus& status) {
     BY_HANDLE_FILE_INFORMATION information{};
-    if (::GetFileInformationByHandle(handle, &information) == 0) {
+    if (SystemCalls().getFileInformationByHandle(handle, &information) == 0) {
         // A pipe or a console has no such information.
-        if (::GetFileType(handle) != FILE_TYPE_DISK) {
+        if (SystemCalls().getFileType(handle) != FILE_TYPE_DISK) {
             status = FileStatus{};
             status.kind = FileKind::Other;
             status.links = 1;
@@ -96,7 +98,7 @@ int StatusOfHandle(HANDLE handle, bool isLink, FileStatus& status) {
         status.kind = FileKind::Link;
     } else if ((information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         status.kind = FileKind::Directory;
-    } else if (::GetFileType(handle) == FILE_TYPE_DISK &&
+    } else if (SystemCalls().getFileType(handle) == FILE_TYPE_DISK &&
                (information.dwFileAttributes & FILE_ATTRIBUTE_DEVICE) == 0) {
         status.kind = FileKind::Regular;
     } else {

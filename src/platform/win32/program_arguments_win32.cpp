@@ -12,7 +12,7 @@
 
 #include "platform/win32/wide_text.h"
 
-namespace tomewise {
+namespace tomewise::platform {
 
 namespace {
 
@@ -48,4 +48,4 @@ ProgramArguments ReadProgramArguments(int argc, char** argv) {
     return args;
 }
 
-}  // namespace tomewise
+}  // namespace tomewise::platform

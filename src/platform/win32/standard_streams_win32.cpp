@@ -13,7 +13,7 @@
 #include "platform/standard_streams.h"
 #include "platform/win32/wide_text.h"
 
-namespace tomewise {
+namespace tomewise::platform {
 
 namespace {
 
@@ -63,4 +63,4 @@ bool WriteStandardStream(StandardStream stream, std::string_view text) {
     return std::fflush(file) == 0 && written && std::ferror(file) == 0;
 }
 
-}  // namespace tomewise
+}  // namespace tomewise::platform

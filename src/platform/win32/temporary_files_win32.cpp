@@ -9,6 +9,7 @@
 #include "platform/system_error.h"
 #include "platform/temporary_files.h"
 #include "platform/win32/native_file_win32.h"
+#include "platform/win32/system_calls_win32.h"
 
 namespace tomewise::platform {
 
@@ -33,8 +34,9 @@ int CreateUniqueFile(const std::filesystem::path& prefix, File& file, std::files
         // CREATE_NEW: only a name nothing stands under, so never a link's
         // target. Shared with everyone, as every file of ours is, so that
         // the handle kept by MarkInUse does not keep the rename off.
-        const HANDLE handle = ::CreateFileW(candidate.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
-                                            kShareAll, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        const HANDLE handle =
+            win32::SystemCalls().createFileW(candidate.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
+                                             kShareAll, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (handle != INVALID_HANDLE_VALUE) {
             file = NativeFile::Adopt(handle);
             name = std::filesystem::path(candidate);
@@ -51,8 +53,8 @@ int CreateUniqueFile(const std::filesystem::path& prefix, File& file, std::files
 File MarkInUse(const File& file) {
     HANDLE duplicate = INVALID_HANDLE_VALUE;
     const HANDLE process = ::GetCurrentProcess();
-    if (::DuplicateHandle(process, NativeFile::Handle(file), process, &duplicate, 0, FALSE,
-                          DUPLICATE_SAME_ACCESS) == 0) {
+    if (win32::SystemCalls().duplicateHandle(process, NativeFile::Handle(file), process, &duplicate, 0, FALSE,
+                                             DUPLICATE_SAME_ACCESS) == 0) {
         return {};
     }
     return NativeFile::Adopt(duplicate);
@@ -62,17 +64,18 @@ File ClaimIfAbandoned(const std::filesystem::path& path) {
     // Reading and deleting allowed to others, writing not: a live save
     // holds the file open for writing, so the open fails while it runs. The
     // caller's removal opens for deleting, which this handle shares.
-    const HANDLE handle =
-        ::CreateFileW(path.c_str(), GENERIC_READ | DELETE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
-                      OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    const HANDLE handle = win32::SystemCalls().createFileW(
+        path.c_str(), GENERIC_READ | DELETE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+        FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         return {};
     }
     // A link is never claimed (nor what it leads to).
     FILE_ATTRIBUTE_TAG_INFO tag{};
-    if (::GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &tag, sizeof tag) == 0 ||
+    if (win32::SystemCalls().getFileInformationByHandleEx(handle, FileAttributeTagInfo, &tag, sizeof tag) ==
+            0 ||
         (tag.FileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) != 0) {
-        ::CloseHandle(handle);
+        win32::SystemCalls().closeHandle(handle);
         return {};
     }
     return NativeFile::Adopt(handle);

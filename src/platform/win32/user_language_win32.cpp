@@ -5,10 +5,10 @@
 
 #include "platform/user_language.h"
 
-namespace tomewise {
+namespace tomewise::platform {
 
 // A Windows user sets no LANG: the language of Windows' own menus and
 // messages is the one to answer in.
 bool SystemLanguageIsRussian() { return PRIMARYLANGID(::GetUserDefaultUILanguage()) == LANG_RUSSIAN; }
 
-}  // namespace tomewise
+}  // namespace tomewise::platform

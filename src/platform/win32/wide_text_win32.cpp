@@ -7,7 +7,7 @@
 
 #include "platform/win32/wide_text.h"
 
-namespace tomewise::win32 {
+namespace tomewise::platform::win32 {
 
 std::optional<std::string> Utf8FromWide(std::wstring_view wide) {
     if (wide.empty()) {
@@ -52,4 +52,4 @@ std::optional<std::wstring> WideFromUtf8(std::string_view utf8) {
     return wide;
 }
 
-}  // namespace tomewise::win32
+}  // namespace tomewise::platform::win32
