@@ -162,10 +162,9 @@ inline constexpr const char* kNoDisplay =
     "No graphical display: start Tomewise in a desktop session or with xvfb-run.";
 
 // The first start in a new catalogue.
-inline std::string NewCatalogueNotice(std::string_view folder) {
-    return "Новый каталог создан в папке " + std::string(folder) +
-           "; резервную копию делайте, копируя эту папку.";
-}
+// "Новый каталог создан в папке <folder>; резервную копию делайте, копируя эту папку."
+inline constexpr const char* kNewCatalogueOpening = "Новый каталог создан в папке ";
+inline constexpr const char* kNewCatalogueClosing = "; резервную копию делайте, копируя эту папку.";
 
 // The list's menu, its reports and their boxes.
 inline constexpr const char* kListMenuName = "Действия со списком книг";
