@@ -19,6 +19,7 @@
 #include <ostream>
 #include <string>
 
+#include "texts/window_text.h"
 #include "ui/error_box.h"
 #include "ui/first_start_box.h"
 #include "ui/question_box.h"
@@ -100,9 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
         ShownBox{"ErrorBox",
                  [] { ShowErrorBox(U("Не удалось сохранить базу: bBook.tmw: нет места на диске.")); },
                  QMessageBox::Critical},
-        ShownBox{"QuestionBox",
-                 [] { (void)AskYesNo(nullptr, U("Это удалит текущую запись, продолжить?"), true); },
-                 QMessageBox::NoIcon},
+        ShownBox{"QuestionBox", [] { (void)AskYesNo(nullptr, U(kAskDelete), true); }, QMessageBox::NoIcon},
         ShownBox{"FirstStartBox",
                  [] {
                      ShowFirstStartBox(nullptr, U("Новый каталог создан в папке C:\\Users\\Мария\\Documents\\"

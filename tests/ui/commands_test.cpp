@@ -8,6 +8,8 @@
 #include <map>
 #include <ostream>
 
+#include "texts/apply_result_text.h"
+#include "texts/window_text.h"
 #include "window_fixture.h"
 
 namespace tomewise::ui::testing {
@@ -38,9 +40,8 @@ const std::vector<std::array<const char*, 5>> kCommandStates = {
     {"btnGo", "on:Применить", "on:Создать", "on:Удалить", "off"},
 };
 const std::array<int, 4> kModes = {1, 2, 3, 1};
-const std::array<const char*, 4> kStatuses = {
-    "Измените поля записи и нажмите 'Применить'", "Введите поля новой записи и нажмите 'Создать'",
-    "Проверьте поля записи и нажмите 'Удалить'", "Запись успешно изменена. Продолжайте работу."};
+const std::array<const char*, 4> kStatuses = {kEditInstruction, kAddInstruction, kDeleteInstruction,
+                                              kMsgChanged};
 
 struct ControlSnapshot {
     bool enabled;
@@ -153,7 +154,7 @@ TEST_F(CommandsTest, EditThenApplyChangesTheBookAndExitSavesIt) {
     PickList("cmbJANR")->setCurrentIndex(0);
     Click("btnGo");
 
-    EXPECT_EQ(Status(), U("Запись успешно изменена. Продолжайте работу."));
+    EXPECT_EQ(Status(), U(kMsgChanged));
     EXPECT_EQ(Cell(1, 1), U("Азимов Айзек"));
     EXPECT_EQ(Cell(1, 3), U("1951"));
     EXPECT_EQ(Cell(1, 4), U("Роман"));
@@ -200,14 +201,6 @@ TEST_P(RefusalTest, ChangesNothingReportsAndReturnsToBrowse) {
 
 std::string RefusalName(const ::testing::TestParamInfo<Refusal>& info) { return info.param.name; }
 
-const char* const kFieldsEmpty = "Была допущена ошибка: поля не могут быть пустыми!  Продолжайте работу.";
-const char* const kFieldsHoldSeparator =
-    "Была допущена ошибка: поля не могут содержать символ '$' или перевод строки!  Продолжайте работу.";
-const char* const kFieldsUnencodable =
-    "Была допущена ошибка: поля содержат символы, которых нет в кодировке базы!  Продолжайте работу.";
-const char* const kSelectRecordFirst =
-    "Была допущена ошибка: сначала выберите запись в списке!  Продолжайте работу.";
-
 INSTANTIATE_TEST_SUITE_P(Apply, RefusalTest,
                          ::testing::Values(Refusal{"EditWithEmptyAuthor",
                                                    [](CommandsTest& t) {
@@ -215,43 +208,44 @@ INSTANTIATE_TEST_SUITE_P(Apply, RefusalTest,
                                                        t.Click("btnEdit");
                                                        t.TypeInto("edtAVTOR", QString());
                                                    },
-                                                   kFieldsEmpty},
+                                                   kMsgFieldsEmpty},
                                            Refusal{"AddWithoutTyping",
-                                                   [](CommandsTest& t) { t.Click("btnAdd"); }, kFieldsEmpty},
+                                                   [](CommandsTest& t) { t.Click("btnAdd"); },
+                                                   kMsgFieldsEmpty},
                                            Refusal{"EditWithDollar",
                                                    [](CommandsTest& t) {
                                                        t.ClickRow(1);
                                                        t.Click("btnEdit");
                                                        t.TypeInto("edtAVTOR", U("A$B"));
                                                    },
-                                                   kFieldsHoldSeparator},
+                                                   kMsgFieldsHoldSeparator},
                                            Refusal{"EditWithTextOutsideTheCodePage",
                                                    [](CommandsTest& t) {
                                                        t.ClickRow(1);
                                                        t.Click("btnEdit");
                                                        t.TypeInto("edtNAME", U("日本"));
                                                    },
-                                                   kFieldsUnencodable},
+                                                   kMsgFieldsUnencodable},
                                            Refusal{"AddWithOnlyAnEmojiAsAuthor",
                                                    [](CommandsTest& t) {
                                                        t.Click("btnAdd");
                                                        t.TypeInto("edtAVTOR", U("😀"));
                                                        t.TypeInto("edtNAME", U("Улыбка"));
                                                    },
-                                                   kFieldsUnencodable},
+                                                   kMsgFieldsUnencodable},
                                            Refusal{"AddWithTheCodePageAndADollar",
                                                    [](CommandsTest& t) {
                                                        t.Click("btnAdd");
                                                        t.TypeInto("edtAVTOR", U("李$"));
                                                        t.TypeInto("edtNAME", U("Книга"));
                                                    },
-                                                   kFieldsHoldSeparator},
+                                                   kMsgFieldsHoldSeparator},
                                            Refusal{"DeleteBeforeAnyRowWasPicked",
                                                    [](CommandsTest& t) {
                                                        t.answers.push_back(true);
                                                        t.Click("btnDel");
                                                    },
-                                                   kSelectRecordFirst}),
+                                                   kMsgSelectRecordFirst}),
                          RefusalName);
 
 TEST_F(CommandsTest, AddAppendsTheBookSavesAndShowsTheFirstRow) {
@@ -264,7 +258,7 @@ TEST_F(CommandsTest, AddAppendsTheBookSavesAndShowsTheFirstRow) {
     PickList("cmbPOLKA")->setCurrentIndex(1);
     Click("btnGo");
 
-    EXPECT_EQ(Status(), U("Запись успешно добавлена. Продолжайте работу."));
+    EXPECT_EQ(Status(), U(kMsgAdded));
     EXPECT_EQ(ListedIds(), (std::vector<int>{1, 2, 3, 4, 5, 6}));
     EXPECT_EQ(Cell(5, 1), U("Стругацкие"));
     EXPECT_EQ(Cell(5, 4), U("Фантастика"));
@@ -283,14 +277,14 @@ TEST_F(CommandsTest, DeleteAsksAndOnYesApplyRemovesTheBookAndRenumbers) {
     answers.push_back(true);
     Click("btnDel");
     ASSERT_EQ(questions.size(), 1u);
-    EXPECT_EQ(questions[0].text, U("Это удалит текущую запись, продолжить?"));
+    EXPECT_EQ(questions[0].text, U(kAskDelete));
     EXPECT_TRUE(questions[0].yesIsDefault);
     // The panel stays read-only for a last look.
     EXPECT_EQ(Editor("edtAVTOR")->text(), U("Азимов А."));
     EXPECT_TRUE(Editor("edtAVTOR")->isReadOnly());
 
     Click("btnGo");
-    EXPECT_EQ(Status(), U("Запись успешно удалена. Продолжайте работу."));
+    EXPECT_EQ(Status(), U(kMsgDeleted));
     EXPECT_EQ(ListedIds(), (std::vector<int>{1, 2, 3, 4}));
     EXPECT_EQ(Cell(1, 1), U("Пушкин А.С."));
     EXPECT_EQ(ReadFile("bBook.tmw"),
@@ -315,7 +309,7 @@ TEST_F(CommandsTest, DeleteOfTheLastBookLeavesNoCurrentRowAndASecondDeleteIsRefu
     Click("btnDel");
     Click("btnGo");
     EXPECT_EQ(ListedIds(), (std::vector<int>{1, 2, 3, 4}));
-    EXPECT_EQ(Status(), U(kSelectRecordFirst));
+    EXPECT_EQ(Status(), U(kMsgSelectRecordFirst));
 }
 
 TEST_F(CommandsTest, DeleteAnsweredNoLeavesTheWindowAsItWas) {
@@ -391,7 +385,7 @@ TEST_F(CommandsTest, EditAfterSortChangesTheBookThePanelShows) {
     TypeInto("edtNAME", U("Я, робот (сборник)"));
     Click("btnGo");
 
-    EXPECT_EQ(Status(), U("Запись успешно изменена. Продолжайте работу."));
+    EXPECT_EQ(Status(), U(kMsgChanged));
     EXPECT_EQ(ListedIds(), (std::vector<int>{5, 1, 3, 4, 2}));
     EXPECT_EQ(Cell(4, 2), U("Я, робот (сборник)"));
     EXPECT_EQ(Cell(4, 1), U("Азимов А."));

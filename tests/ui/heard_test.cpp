@@ -13,6 +13,7 @@
 
 #include "texts/apply_result_text.h"
 #include "texts/window_speech_text.h"
+#include "texts/window_text.h"
 #include "window_fixture.h"
 
 namespace tomewise::ui::testing {
@@ -216,14 +217,14 @@ TEST_F(HeardTest, EveryInstructionIsReadWithTheControlThatTakesTheFocus) {
     // The focus enters the panel, which a screen reader names first: by the
     // instruction, in the input state.
     EXPECT_EQ(Focused(), U("edtAVTOR"));
-    EXPECT_EQ(PanelName(), U("Измените поля записи и нажмите 'Применить'"));
+    EXPECT_EQ(PanelName(), U(kEditInstruction));
     EXPECT_EQ(Told(), QString());
     Click("btnGo");
     EXPECT_EQ(PanelName(), U(kSayRecordPanel));
     Quiet();
 
     Click("btnAdd");
-    EXPECT_EQ(PanelName(), U("Введите поля новой записи и нажмите 'Создать'"));
+    EXPECT_EQ(PanelName(), U(kAddInstruction));
     EXPECT_EQ(Told(), QString());
     TypeInto("edtAVTOR", U("Гоголь Н.В."));
     TypeInto("edtNAME", U("Нос"));
@@ -235,7 +236,7 @@ TEST_F(HeardTest, EveryInstructionIsReadWithTheControlThatTakesTheFocus) {
     Click("btnDel");
     EXPECT_EQ(Focused(), U("btnGo"));
     // The instruction first, then Apply with the fields to check.
-    EXPECT_EQ(PanelName(), U("Проверьте поля записи и нажмите 'Удалить'"));
+    EXPECT_EQ(PanelName(), U(kDeleteInstruction));
     EXPECT_TRUE(Description("btnGo").startsWith(U("Автор: Толстой Л.Н.; Назв.: Война и мир")))
         << Description("btnGo").toStdString();
     EXPECT_EQ(Told(), QString());

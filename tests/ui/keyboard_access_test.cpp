@@ -16,6 +16,9 @@
 #include <string>
 #include <tuple>
 
+#include "texts/apply_result_text.h"
+#include "texts/window_speech_text.h"
+#include "texts/window_text.h"
 #include "ui/colour_contrast.h"
 #include "window_fixture.h"
 
@@ -117,7 +120,7 @@ TEST_F(KeyboardTest, SpaceEnterAndReturnPressTheFocusedButtonOnly) {
         Focus("btnAdd");
         Press(key);
         EXPECT_EQ(catalogue.mode, 2);
-        EXPECT_EQ(Status(), U("Введите поля новой записи и нажмите 'Создать'"));
+        EXPECT_EQ(Status(), U(kAddInstruction));
 
         // No button is a default one: Enter in an editor presses nothing.
         Focus("edtAVTOR");
@@ -126,13 +129,13 @@ TEST_F(KeyboardTest, SpaceEnterAndReturnPressTheFocusedButtonOnly) {
         Press(Qt::Key_Enter);
         EXPECT_TRUE(Button("btnGo")->isEnabled());
         EXPECT_EQ(catalogue.bookCount, 5);
-        EXPECT_EQ(Status(), U("Введите поля новой записи и нажмите 'Создать'"));
+        EXPECT_EQ(Status(), U(kAddInstruction));
 
         // Apply from the keyboard: the title is missing, so it is refused
         // and the window is back to browsing.
         Focus("btnGo");
         Press(key);
-        EXPECT_EQ(Status(), U("Была допущена ошибка: поля не могут быть пустыми!  Продолжайте работу."));
+        EXPECT_EQ(Status(), U(kMsgFieldsEmpty));
         EXPECT_FALSE(Button("btnGo")->isEnabled());
         EXPECT_EQ(catalogue.bookCount, 5);
     }
@@ -142,7 +145,7 @@ TEST_F(KeyboardTest, EnterInTheSearchBoxRunsFindWhileFindIsAvailable) {
     TypeInto("edtSearch", U("робот"));
     Press(Qt::Key_Return);
     EXPECT_EQ(SelectedRows(), std::vector<int>{1});
-    EXPECT_EQ(Status(), U("по вашему запросу 'робот' найдено 1 книг(и). Продолжайте работу."));
+    EXPECT_EQ(Status(), U(SearchStatusText("робот", 1).c_str()));
 
     TypeInto("edtSearch", U("Полка 2"));
     Press(Qt::Key_Enter);
@@ -153,7 +156,7 @@ TEST_F(KeyboardTest, EnterInTheSearchBoxRunsFindWhileFindIsAvailable) {
     Press(Qt::Key_Space);
     TypeInto("edtSearch", U("Толстой"));
     Press(Qt::Key_Return);
-    EXPECT_EQ(Status(), U("Введите поля новой записи и нажмите 'Создать'"));
+    EXPECT_EQ(Status(), U(kAddInstruction));
 }
 
 TEST_F(KeyboardTest, ListMovesWithArrowsAndSelectsWithShiftAndCtrl) {
@@ -358,28 +361,14 @@ TEST_F(KeyboardTest, EveryControlHasARussianAccessibleName) {
         const char* name;
     };
     const Case cases[] = {
-        {"lstB", "Все записи"},
-        {"memAbout", "Сведения о программе"},
-        {"edtAVTOR", "Автор"},
-        {"edtNAME", "Назв."},
-        {"cmbGOD", "Год издания"},
-        {"cmbJANR", "Жанр"},
-        {"cmbPOLKA", "Полка"},
-        {"btnGo", "Применить"},
-        {"lblInfo", "База загружена. Выберите действие/запись-действие."},
-        {"btnEdit", "Изменить"},
-        {"btnAdd", "Добавить"},
-        {"btnDel", "Удалить"},
-        {"edtSearch", "Текст для поиска"},
-        {"btnSearch", "Найти"},
-        {"rbtnAVTOR", "по Автору"},
-        {"rbtnNAME", "по Названию"},
-        {"rbtnGOD", "по Году изд."},
-        {"btnSort", "Сортировать"},
-        {"btnExit", "Выход"},
-        {"GroupBox1", "Все записи"},
-        {"GroupBox2", "Активная запись"},
-        {"GroupBox4", "Действия"},
+        {"lstB", kAllRecordsName},      {"memAbout", kAboutName},       {"edtAVTOR", kAuthorName},
+        {"edtNAME", kTitleName},        {"cmbGOD", kYearName},          {"cmbJANR", kGenreName},
+        {"cmbPOLKA", kShelfName},       {"btnGo", kApplyButton},        {"lblInfo", kBaseLoaded},
+        {"btnEdit", kEditButton},       {"btnAdd", kAddButton},         {"btnDel", kDeleteButton},
+        {"edtSearch", kSearchTextName}, {"btnSearch", kFindButton},     {"rbtnAVTOR", kByAuthorChoice},
+        {"rbtnNAME", kByTitleChoice},   {"rbtnGOD", kByYearChoice},     {"btnSort", kSortButton},
+        {"btnExit", kExitButton},       {"GroupBox1", kAllRecordsName}, {"GroupBox2", kSayRecordPanel},
+        {"GroupBox4", kActionsName},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(AccessibleName(Get<QWidget>(c.control)), U(c.name)) << c.control;
@@ -399,7 +388,7 @@ TEST_F(KeyboardTest, EveryControlHasARussianAccessibleName) {
     // A caption that changes is announced as it is now.
     Focus("btnAdd");
     Press(Qt::Key_Space);
-    EXPECT_EQ(AccessibleName(Button("btnGo")), U("Создать"));
+    EXPECT_EQ(AccessibleName(Button("btnGo")), U(kCreateCaption));
 }
 
 }  // namespace

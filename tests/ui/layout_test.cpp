@@ -17,6 +17,8 @@
 #include <QToolTip>
 #include <string>
 
+#include "texts/apply_result_text.h"
+#include "texts/window_text.h"
 #include "window_fixture.h"
 
 namespace tomewise::ui::testing {
@@ -33,36 +35,36 @@ struct Placement {
 
 TEST_F(LayoutTest, ControlsHaveTheirParentsPlacesAndCaptions) {
     const std::vector<Placement> placements = {
-        {"GroupBox1", "frmMain", {5, 0, 526, 211}, "Все записи: "},
+        {"GroupBox1", "frmMain", {5, 0, 526, 211}, kAllRecordsCaption},
         {"lstB", "GroupBox1", {10, 20, 505, 181}, nullptr},
         {"memAbout", "GroupBox1", {165, 50, 236, 141}, nullptr},
-        {"GroupBox2", "frmMain", {540, 0, 171, 211}, "Активная запись: "},
-        {"Label1", "GroupBox2", {10, 20, 151, 21}, "Автор: "},
-        {"Label2", "GroupBox2", {10, 50, 151, 21}, "Назв.: "},
-        {"Label3", "GroupBox2", {10, 80, 151, 21}, "Год издания: "},
-        {"Label4", "GroupBox2", {10, 110, 151, 21}, "Жанр: "},
-        {"Label5", "GroupBox2", {10, 140, 151, 21}, "Полка: "},
+        {"GroupBox2", "frmMain", {540, 0, 171, 211}, kActiveRecordCaption},
+        {"Label1", "GroupBox2", {10, 20, 151, 21}, kAuthorLabel},
+        {"Label2", "GroupBox2", {10, 50, 151, 21}, kTitleLabel},
+        {"Label3", "GroupBox2", {10, 80, 151, 21}, kYearLabel},
+        {"Label4", "GroupBox2", {10, 110, 151, 21}, kGenreLabel},
+        {"Label5", "GroupBox2", {10, 140, 151, 21}, kShelfLabel},
         {"edtAVTOR", "GroupBox2", {45, 20, 115, 21}, ""},
         {"edtNAME", "GroupBox2", {45, 50, 115, 21}, ""},
         {"cmbGOD", "GroupBox2", {80, 80, 81, 22}, nullptr},
         {"cmbJANR", "GroupBox2", {50, 110, 111, 19}, nullptr},
         {"cmbPOLKA", "GroupBox2", {50, 140, 111, 19}, nullptr},
-        {"btnGo", "GroupBox2", {20, 170, 131, 25}, "Применить"},
+        {"btnGo", "GroupBox2", {20, 170, 131, 25}, kApplyButton},
         {"GroupBox3", "frmMain", {5, 210, 706, 32}, ""},
         {"lblInfo", "GroupBox3", {10, 10, 685, 16}, nullptr},
-        {"GroupBox4", "frmMain", {5, 250, 705, 91}, "Действия: "},
-        {"btnEdit", "GroupBox4", {10, 20, 71, 61}, "Изменить"},
-        {"btnAdd", "GroupBox4", {90, 20, 71, 61}, "Добавить"},
-        {"btnDel", "GroupBox4", {170, 20, 71, 61}, "Удалить"},
+        {"GroupBox4", "frmMain", {5, 250, 705, 91}, kActionsCaption},
+        {"btnEdit", "GroupBox4", {10, 20, 71, 61}, kEditButton},
+        {"btnAdd", "GroupBox4", {90, 20, 71, 61}, kAddButton},
+        {"btnDel", "GroupBox4", {170, 20, 71, 61}, kDeleteButton},
         {"GroupBox6", "GroupBox4", {250, 0, 171, 91}, ""},
         {"edtSearch", "GroupBox6", {10, 20, 151, 21}, ""},
-        {"btnSearch", "GroupBox6", {10, 50, 151, 31}, "Найти"},
+        {"btnSearch", "GroupBox6", {10, 50, 151, 31}, kFindButton},
         {"GroupBox7", "GroupBox4", {420, 0, 191, 91}, ""},
-        {"rbtnAVTOR", "GroupBox7", {10, 20, 81, 17}, "по Автору"},
-        {"rbtnNAME", "GroupBox7", {10, 40, 91, 17}, "по Названию"},
-        {"rbtnGOD", "GroupBox7", {10, 60, 91, 17}, "по Году изд."},
-        {"btnSort", "GroupBox7", {110, 20, 71, 61}, "Сортировать"},
-        {"btnExit", "GroupBox4", {620, 20, 71, 61}, "Выход"},
+        {"rbtnAVTOR", "GroupBox7", {10, 20, 81, 17}, kByAuthorChoice},
+        {"rbtnNAME", "GroupBox7", {10, 40, 91, 17}, kByTitleChoice},
+        {"rbtnGOD", "GroupBox7", {10, 60, 91, 17}, kByYearChoice},
+        {"btnSort", "GroupBox7", {110, 20, 71, 61}, kSortButton},
+        {"btnExit", "GroupBox4", {620, 20, 71, 61}, kExitButton},
     };
     for (const Placement& expected : placements) {
         SCOPED_TRACE(expected.name);
@@ -164,7 +166,7 @@ TEST_F(LayoutTest, TabOrderFollowsTheGroups) {
 }
 
 TEST_F(LayoutTest, StartsBrowsingWithTheFirstRowSelectedAndNoCurrentRecord) {
-    EXPECT_EQ(Status(), U("База загружена. Выберите действие/запись-действие."));
+    EXPECT_EQ(Status(), U(kBaseLoaded));
     EXPECT_TRUE(errorBoxes.empty());
     EXPECT_TRUE(window->LoadProblems().isEmpty());
 
@@ -225,7 +227,7 @@ TEST_F(LayoutTest, StatusLineClickShowsTheCreditsAndTheirClickHidesThem) {
     auto* credits = Get<QPlainTextEdit>("memAbout");
     const QStringList lines = credits->toPlainText().split(QLatin1Char('\n'));
     ASSERT_EQ(lines.size(), 8);
-    EXPECT_EQ(lines[0], U("КУРСОВАЯ РАБОТА."));
+    EXPECT_EQ(lines[0], U(kCredits).split(QLatin1Char('\n')).front());
     EXPECT_EQ(lines[6], QString(12, QLatin1Char(' ')));
     EXPECT_EQ(lines[7], QString(28, QLatin1Char(' ')) + U("press here to continue..."));
     EXPECT_TRUE(credits->isReadOnly());
@@ -282,7 +284,7 @@ TEST_F(StartUpTest, LoadProblemsAreReportedAndTheRestIsShown) {
     Open();
     EXPECT_TRUE(window->LoadProblems().contains(U("bJanr.tmw"))) << window->LoadProblems().toStdString();
     EXPECT_EQ(RowCount(), 5);
-    EXPECT_EQ(Status(), U("База загружена. Выберите действие/запись-действие."));
+    EXPECT_EQ(Status(), U(kBaseLoaded));
 }
 
 TEST_F(StartUpTest, ALongLoadReportIsCutToFitTheErrorBox) {
@@ -328,7 +330,7 @@ TEST_F(StartUpTest, AReloadShowsOnlyProblemsNotReportedBefore) {
     TypeInto("edtAVTOR", U("Гоголь Н.В."));
     TypeInto("edtNAME", U("Нос"));
     Click("btnGo");
-    EXPECT_EQ(Status(), U("Запись успешно добавлена. Продолжайте работу."));
+    EXPECT_EQ(Status(), U(kMsgAdded));
     EXPECT_TRUE(errorBoxes.empty());
 
     // The shelf file goes missing behind the program's back: the reload after
@@ -338,7 +340,7 @@ TEST_F(StartUpTest, AReloadShowsOnlyProblemsNotReportedBefore) {
     answers.push_back(true);
     Click("btnDel");
     Click("btnGo");
-    EXPECT_EQ(Status(), U("Запись успешно удалена. Продолжайте работу."));
+    EXPECT_EQ(Status(), U(kMsgDeleted));
     ASSERT_EQ(errorBoxes.size(), 1u);
     EXPECT_TRUE(errorBoxes[0].contains(U("bPolka.tmw"))) << errorBoxes[0].toStdString();
     EXPECT_TRUE(errorBoxes[0].contains(U("bJanr.tmw"))) << errorBoxes[0].toStdString();
@@ -352,7 +354,7 @@ TEST_F(StartUpTest, EmptyCatalogueComesUpFilledAndTakesAnAdd) {
     EXPECT_TRUE(errorBoxes.empty());
     EXPECT_EQ(RowCount(), 0);
     EXPECT_TRUE(SelectedRows().empty());
-    EXPECT_EQ(Status(), U("База загружена. Выберите действие/запись-действие."));
+    EXPECT_EQ(Status(), U(kBaseLoaded));
     EXPECT_EQ(PickList("cmbGOD")->count(), 105);
     EXPECT_EQ(PickList("cmbJANR")->count(), 3);
     EXPECT_EQ(PickList("cmbPOLKA")->count(), 2);
@@ -361,7 +363,7 @@ TEST_F(StartUpTest, EmptyCatalogueComesUpFilledAndTakesAnAdd) {
     TypeInto("edtAVTOR", U("Гоголь Н.В."));
     TypeInto("edtNAME", U("Нос"));
     Click("btnGo");
-    EXPECT_EQ(Status(), U("Запись успешно добавлена. Продолжайте работу."));
+    EXPECT_EQ(Status(), U(kMsgAdded));
     EXPECT_EQ(ListedIds(), std::vector<int>{1});
     EXPECT_EQ(ReadFile("bBook.tmw"), DataFile({"1", "1$Гоголь Н.В.$Нос$1900$0$0"}));
     EXPECT_TRUE(errorBoxes.empty());

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+#include "texts/window_text.h"
 #include "ui/question_box.h"
 #include "window_fixture.h"
 
@@ -91,7 +92,7 @@ TEST_F(RussianTextsTest, DeleteAsksInTheRealQuestionBoxWithRussianButtonsAndNoTi
     ASSERT_EQ(watcher.seen.size(), 1u);
     const SeenBox& box = watcher.seen[0];
     EXPECT_EQ(box.title, QString());
-    EXPECT_EQ(box.text, U("Это удалит текущую запись, продолжить?"));
+    EXPECT_EQ(box.text, U(kAskDelete));
     EXPECT_EQ(box.icon, QMessageBox::NoIcon);
     std::vector<QString> buttons = box.buttons;
     std::sort(buttons.begin(), buttons.end());
@@ -139,7 +140,7 @@ TEST_F(RussianTextsTest, StatusLineShowsTheQueryExactlyAsTyped) {
     const QString query = U("<b>X</b><i>y<br>z &amp;");
     TypeInto("edtSearch", query);
     Click("btnSearch");
-    EXPECT_EQ(Status(), U("по вашему запросу '") + query + U("' найдено 0 книг(и). Продолжайте работу."));
+    EXPECT_EQ(Status(), U(SearchStatusText(query.toStdString(), 0).c_str()));
 
     auto* status = Get<QLabel>("lblInfo");
     EXPECT_EQ(status->textFormat(), Qt::PlainText);

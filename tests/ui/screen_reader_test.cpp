@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QTest>
 
+#include "texts/window_text.h"
 #include "window_fixture.h"
 
 namespace tomewise::ui::testing {
@@ -93,11 +94,11 @@ TEST_F(ScreenReaderTest, WindowIsAFrameWithAStatusBarHoldingTheMessageToAnnounce
     EXPECT_EQ(announcement->parent(), status);
     EXPECT_EQ(status->indexOfChild(announcement), 0);
 
-    EXPECT_EQ(announcement->text(QAccessible::Name), U("База загружена. Выберите действие/запись-действие."));
+    EXPECT_EQ(announcement->text(QAccessible::Name), U(kBaseLoaded));
 
     TypeInto("edtSearch", U("робот"));
     Click("btnSearch");
-    const QString found = U("по вашему запросу 'робот' найдено 1 книг(и). Продолжайте работу.");
+    const QString found = U(SearchStatusText("робот", 1).c_str());
     EXPECT_EQ(status->text(QAccessible::Name), found);
     EXPECT_EQ(announcement->text(QAccessible::Name), found);
 }

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <ostream>
 
+#include "texts/window_text.h"
 #include "ui/book_list_view.h"
 #include "ui/list_selection.h"
 #include "window_fixture.h"
@@ -21,8 +22,7 @@ class SearchTest : public StandardWindowTest {
         Click("btnSearch");
     }
     static QString Message(const QString& query, int hits) {
-        return U("по вашему запросу '") + query + U("' найдено ") + QString::number(hits) +
-               U(" книг(и). Продолжайте работу.");
+        return U(SearchStatusText(query.toStdString(), static_cast<std::size_t>(hits)).c_str());
     }
 };
 

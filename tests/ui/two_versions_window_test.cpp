@@ -23,6 +23,7 @@
 #include "store/catalogue_files.h"
 #include "texts/apply_result_text.h"
 #include "texts/error_text.h"
+#include "texts/window_text.h"
 #include "ui/window_run.h"
 #include "window_fixture.h"
 
@@ -313,7 +314,7 @@ TEST_F(HeldBookFileTest, OpensReadOnlyAndRetryEndsIt) {
                          "«Повторить».")))
         << asked.toStdString();
     EXPECT_FALSE(window->ReadOnly());
-    EXPECT_EQ(Status(), U("База загружена. Выберите действие/запись-действие."));
+    EXPECT_EQ(Status(), U(kBaseLoaded));
     EXPECT_EQ(RowCount(), 5);
     QTest::qWait(50);
     EXPECT_TRUE(errorBoxes.empty());

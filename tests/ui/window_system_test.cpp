@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <ostream>
 
+#include "texts/window_text.h"
 #include "ui/question_box.h"
 #include "ui/window_system_start.h"
 #include "window_fixture.h"
@@ -94,7 +95,7 @@ TEST_F(WindowSystemTest, QuestionBoxHasAnEmptyTitleOnTheWindowSystem) {
         box->button(QMessageBox::No)->click();
     });
     timer.start();
-    EXPECT_FALSE(AskYesNo(window.get(), U("Это удалит текущую запись, продолжить?"), true));
+    EXPECT_FALSE(AskYesNo(window.get(), U(kAskDelete), true));
     EXPECT_EQ(mainName.toStdString(), "_NET_WM_NAME(UTF8_STRING) = \"Tomewise\"\n");
     EXPECT_EQ(boxName.toStdString(), "_NET_WM_NAME(UTF8_STRING) = \nWM_NAME(STRING) = \n");
 }
