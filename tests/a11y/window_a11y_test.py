@@ -18,21 +18,22 @@ import pyatspi
 from gi.repository import GLib
 
 from keys import press
+from window_words import WORDS, search_status
 
-STARTUP = "База загружена. Выберите действие/запись-действие."
-FIND_ALL = "по вашему запросу 'Полка' найдено 42 книг(и). Продолжайте работу."
-FIND = "по вашему запросу 'Пушкин' найдено 3 книг(и). Продолжайте работу."
-EDIT = "Измените поля записи и нажмите 'Применить'"
-EDITED = "Запись успешно изменена. Продолжайте работу."
-ADD = "Введите поля новой записи и нажмите 'Создать'"
-REFUSED = "Была допущена ошибка: поля не могут быть пустыми!  Продолжайте работу."
-DELETE = "Проверьте поля записи и нажмите 'Удалить'"
-DELETED = "Запись успешно удалена. Продолжайте работу."
-SELECT_FIRST = "Была допущена ошибка: сначала выберите запись в списке!  Продолжайте работу."
-OUTSIDE = "Файл bBook.tmw изменён другой программой. Показана его новая версия."
-NO_MORE_HITS = "Больше найденных книг нет"
-SORTED_BY_AUTHOR = "Отсортировано по автору"
-CURRENT_RECORD = "текущая запись: "
+STARTUP = WORDS["kBaseLoaded"]
+FIND_ALL = search_status("Полка", 42)
+FIND = search_status("Пушкин", 3)
+EDIT = WORDS["kEditInstruction"]
+EDITED = WORDS["kMsgChanged"]
+ADD = WORDS["kAddInstruction"]
+REFUSED = WORDS["kMsgFieldsEmpty"]
+DELETE = WORDS["kDeleteInstruction"]
+DELETED = WORDS["kMsgDeleted"]
+SELECT_FIRST = WORDS["kMsgSelectRecordFirst"]
+OUTSIDE = WORDS["kOutsideVersionShown"]
+NO_MORE_HITS = WORDS["kSayNoMoreHits"]
+SORTED_BY_AUTHOR = WORDS["kSaySortedByAuthor"]
+CURRENT_RECORD = WORDS["kSayCurrentRecord"]
 PUSHKIN_ROWS = [5, 6, 7]  # the three books by Пушкин in the sample, from 0
 
 failures = []
