@@ -309,11 +309,18 @@ def seconds(hours, minutes, whole, micro):
 
 said, waiting = {}, None
 events, queued = {}, {}
+previous = 0.0
 for line in open(sys.argv[1], encoding="utf-8", errors="replace"):
     match = stamp.match(line.rstrip("\n"))
     if not match:
         continue
     when, rest = seconds(*match.groups()[:4]), match.group(5)
+    # The log takes its second and its microseconds from two readings of
+    # the clock: at a second's turn the microseconds start again under the
+    # second before.
+    if when < previous - 0.5:
+        when += 1.0
+    previous = when
     if "DATA:|<speak>" in rest:
         waiting = re.sub(r"<[^>]+>", "", rest.split("DATA:|", 1)[1]).rstrip("|")
         continue
