@@ -234,11 +234,14 @@ TEST_F(HeardTest, EveryInstructionIsReadWithTheControlThatTakesTheFocus) {
     answers = {true};
     Click("btnDel");
     EXPECT_EQ(Focused(), U("btnGo"));
-    // The instruction first, then Apply with the fields to check.
-    EXPECT_EQ(PanelName(), U("Проверьте поля записи и нажмите 'Удалить'"));
+    // Delete's instruction comes after its question, which the window's
+    // title follows when read: it is told apart, ahead of them, and the
+    // panel keeps its name, so that it is not said twice; then Apply with
+    // the fields to check.
+    EXPECT_EQ(Told(), U("Проверьте поля записи и нажмите 'Удалить'"));
+    EXPECT_EQ(PanelName(), U(kSayRecordPanel));
     EXPECT_TRUE(Description("btnGo").startsWith(U("Автор: Толстой Л.Н.; Назв.: Война и мир")))
         << Description("btnGo").toStdString();
-    EXPECT_EQ(Told(), QString());
     Click("btnGo");
     EXPECT_EQ(PanelName(), U(kSayRecordPanel));
 }
