@@ -145,8 +145,10 @@ class StatusAnnouncement : public QObject {
         QAccessible::updateAccessibility(&shown);
         QTimer::singleShot(kShownMs, this, [this, showing = showings_] {
             if (showing != showings_ || !shown_) return;
+            // The note stays its name until the next message: a screen
+            // reader that reads the name late, on a loaded machine, still
+            // finds what was shown.
             shown_ = false;
-            noting_ = false;
             QAccessibleEvent hidden(this, QAccessible::ObjectHide);
             QAccessible::updateAccessibility(&hidden);
         });

@@ -117,8 +117,11 @@ TEST_F(HeardTest, SortSaysWhatItDidAndKeepsTheStatusLine) {
         EXPECT_EQ(Told(), U(c.said));
         EXPECT_EQ(Status(), status);
         Quiet();
-        // Once hidden, the status bar's notification is its message again.
-        EXPECT_EQ(Accessible("lblInfo")->child(0)->text(QAccessible::Name), status);
+        // Once hidden, the status bar's notification is invisible; it keeps
+        // the note as its name until the next message, for a screen reader
+        // that reads it late.
+        EXPECT_TRUE(Accessible("lblInfo")->child(0)->state().invisible);
+        EXPECT_EQ(Accessible("lblInfo")->child(0)->text(QAccessible::Name), U(c.said));
     }
 }
 
