@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "bench/bench_data.h"
+#include "bench/raw_file_read.h"
 #include "bench/registration.h"
 #include "ops/ordering.h"
 #include "ops/search.h"
@@ -70,38 +71,7 @@ void BM_LoadBase(benchmark::State& state, std::int32_t count, synthetic::Style s
 
 // The bytes go into freshly mapped memory, as a start-up's read does.
 std::size_t ReadAndCountLines(const std::filesystem::path& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        return 0;
-    }
-    struct stat status {};
-    ::fstat(fd, &status);
-    const auto size = static_cast<std::size_t>(status.st_size);
-    void* memory = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (memory == MAP_FAILED) {
-        ::close(fd);
-        return 0;
-    }
-    char* bytes = static_cast<char*>(memory);
-    std::size_t got = 0;
-    while (got < size) {
-        ssize_t n = ::read(fd, bytes + got, size - got);
-        if (n <= 0) {
-            break;
-        }
-        got += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
-    std::size_t lines = 0;
-    const char* at = bytes;
-    const char* end = at + got;
-    while (const void* found = std::memchr(at, '\n', static_cast<std::size_t>(end - at))) {
-        ++lines;
-        at = static_cast<const char*>(found) + 1;
-    }
-    benchmark::DoNotOptimize(bytes);
-    ::munmap(memory, size);
-    return lines;
+    return ReadIntoFreshMemory(path.c_str()).lines;
 }
 
 void BM_ReadAndCount(benchmark::State& state, std::int32_t count, synthetic::Style style) {

@@ -11,6 +11,7 @@
 #include "export/csv.h"
 #include "store/cp1251.h"
 #include "store/numbers.h"
+#include "store/text_encoding.h"
 #include "texts/export_text.h"
 #include "texts/tool_text.h"
 
@@ -19,19 +20,6 @@ namespace tomewise {
 namespace {
 
 constexpr std::size_t kPieceSize = std::size_t{1} << 20;
-
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
 
 // Windows-1251 text as escaped UTF-8 for XML: in an attribute, quotes and
 // the white space a parser would fold are written as references too.

@@ -154,6 +154,11 @@ QString TfrmMain::CurrentRecordText() const {
 }
 
 void TfrmMain::ShowForChecking() {
+    // Delete's instruction comes as the question box closes, while the
+    // window is not active yet: it is announced as the window becomes active
+    // again, ahead of the window's title, so the panel keeps its own name
+    // rather than saying the instruction a second time after the title.
+    GroupBox2->setAccessibleName(QString::fromUtf8(kSayRecordPanel));
     for (QLineEdit* editor : {edtAVTOR, edtNAME}) {
         editor->setEnabled(true);
         editor->setReadOnly(true);

@@ -14,6 +14,7 @@
 #include <QPageSize>
 #include <QPrinter>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QWidget>
 
 #include "ui/book_list_view.h"
@@ -69,6 +70,7 @@ ListCommands::ListCommands(QWidget& window, const Catalogue& catalogue, BookList
 
     list_.installEventFilter(this);
     list_.viewport()->installEventFilter(this);
+    window_.installEventFilter(this);
 }
 
 QAction* ListCommands::AddCommand(const char* name, const char* caption, void (ListCommands::*command)()) {
@@ -98,9 +100,29 @@ void ListCommands::OpenMenu() {
     }
     at.setY(std::clamp(at.y(), 0, viewport->height()));
     OpenMenu(viewport->mapToGlobal(at));
+    // Opened from the keyboard, the menu stands on its first command, so
+    // that a screen reader says at once where the focus went. The window
+    // system may report the window active again as the menu takes the
+    // keyboard; the command is reached after that, or a screen reader,
+    // having followed the focus into the menu, would then say the window's
+    // title as if the menu had closed.
+    standOnFirst_ = true;
+    QTimer::singleShot(kWindowSystemMs, this, &ListCommands::StandOnFirstCommand);
+}
+
+void ListCommands::StandOnFirstCommand() {
+    if (!standOnFirst_) return;
+    standOnFirst_ = false;
+    if (menu_->isVisible() && menu_->activeAction() == nullptr) {
+        menu_->setActiveAction(menu_->actions().value(0));
+    }
 }
 
 bool ListCommands::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &window_) {
+        if (event->type() == QEvent::WindowActivate && event->spontaneous()) StandOnFirstCommand();
+        return false;
+    }
     switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:

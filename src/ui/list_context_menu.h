@@ -55,7 +55,12 @@ class ListCommands : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // How long a menu opened from the keyboard waits at most for the window
+    // system's word on the window before it stands on its first command.
+    static constexpr int kWindowSystemMs = 300;
+
     QAction* AddCommand(const char* name, const char* caption, void (ListCommands::*command)());
+    void StandOnFirstCommand();
     void ShowReport(ListReport kind, const char* objectName, const char* title);
     void Print(ListReport kind, const BookSlots& books, QWidget* over);
     void Save(ListReport kind, const BookSlots& books, QWidget* over, bool pdfOnly);
@@ -68,6 +73,8 @@ class ListCommands : public QObject {
     QMenu* menu_ = nullptr;
     // Find selected the rows now selected, and nothing has replaced them.
     bool findRows_ = false;
+    // A menu opened from the keyboard is still to stand on its first command.
+    bool standOnFirst_ = false;
 };
 
 }  // namespace tomewise::ui

@@ -67,9 +67,14 @@ void OutlineStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* o
     QProxyStyle::drawPrimitive(element, option, painter, widget);
     if (option == nullptr || painter == nullptr || !AsksForHighContrast(QGuiApplication::palette())) return;
     const QPalette& palette = option->palette;
-    const QPalette::ColorGroup group = GroupOf(*option);
+    // A menu draws its panel with no state at all, and is never disabled.
+    const QPalette::ColorGroup group =
+        element == PE_PanelMenu || element == PE_FrameMenu ? QPalette::Active : GroupOf(*option);
     const QColor window = palette.color(group, QPalette::Window);
     switch (element) {
+        case PE_Frame:
+        case PE_FrameMenu:
+        case PE_PanelMenu:
         case PE_FrameLineEdit:
         case PE_PanelButtonCommand:
         case PE_FrameGroupBox:
@@ -93,13 +98,40 @@ void OutlineStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* o
 void OutlineStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
                                       QPainter* painter, const QWidget* widget) const {
     QProxyStyle::drawComplexControl(control, option, painter, widget);
-    if (control != CC_ComboBox || option == nullptr || painter == nullptr ||
+    if ((control != CC_ComboBox && control != CC_ScrollBar) || option == nullptr || painter == nullptr ||
         !AsksForHighContrast(QGuiApplication::palette())) {
         return;
     }
     const QPalette::ColorGroup group = GroupOf(*option);
-    Outline(*painter, option->rect,
-            OutlineColour(option->palette, group, option->palette.color(group, QPalette::Window)), false);
+    const QColor colour =
+        OutlineColour(option->palette, group, option->palette.color(group, QPalette::Window));
+    if (control == CC_ComboBox) {
+        Outline(*painter, option->rect, colour, false);
+        return;
+    }
+    // The scroll bar's handle, which says how far into the text the view is.
+    const QRect handle = subControlRect(control, option, SC_ScrollBarSlider, widget);
+    if (handle.isValid()) Outline(*painter, handle, colour, false);
+}
+
+void OutlineStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                               const QWidget* widget) const {
+    QProxyStyle::drawControl(element, option, painter, widget);
+    if (element != CE_MenuItem || option == nullptr || painter == nullptr ||
+        !AsksForHighContrast(QGuiApplication::palette())) {
+        return;
+    }
+    // A menu's separator, as a line across the item.
+    const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+    if (item == nullptr || item->menuItemType != QStyleOptionMenuItem::Separator) return;
+    const QPalette::ColorGroup group = QPalette::Active;
+    painter->save();
+    QPen pen(OutlineColour(option->palette, group, option->palette.color(group, QPalette::Window)), 1);
+    pen.setCosmetic(true);
+    painter->setPen(pen);
+    const int y = option->rect.center().y();
+    painter->drawLine(option->rect.left() + 4, y, option->rect.right() - 4, y);
+    painter->restore();
 }
 
 }  // namespace tomewise::ui

@@ -15,8 +15,10 @@ namespace tomewise::ui {
 
 // The window's one style, Fusion, with outlines that a high-contrast palette
 // can see. Fusion draws the frames of editors, drop-down lists, buttons and
-// groups, the radio buttons' circles and the focus frame in shades of the
-// window's colour, which vanish on a black window and fade on a white one.
+// groups, of the list and of the report boxes' text, the menus' frames and
+// separators, the scroll bars' handles, the radio buttons' circles and the
+// focus frame in shades of the window's colour, which vanish on a black
+// window and fade on a white one.
 // Under a high-contrast palette (the application's: a control's own palette
 // may be tuned, as the status line's face is) each is outlined again in the
 // first of the palette's own text colours that stands out 3:1 from what lies
@@ -30,6 +32,8 @@ class OutlineStyle : public QProxyStyle {
                        const QWidget* widget = nullptr) const override;
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
                             const QWidget* widget = nullptr) const override;
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget = nullptr) const override;
 };
 
 }  // namespace tomewise::ui

@@ -5,6 +5,7 @@
 
 #include <QDialogButtonBox>
 #include <QFont>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -15,11 +16,32 @@ namespace tomewise::ui {
 
 namespace {
 
-QPushButton* AddButton(QDialogButtonBox& box, const char* name, const char* caption,
+// Enter presses the focused button, as Space does. The buttons are no
+// default ones, so that Enter in the report's text presses none of them.
+class EnterPressesFocusedButton : public QObject {
+  public:
+    using QObject::QObject;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* button = qobject_cast<QPushButton*>(watched);
+        if (button == nullptr || event->type() != QEvent::KeyPress) return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
+            (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+            return false;
+        }
+        button->click();
+        return true;
+    }
+};
+
+QPushButton* AddButton(QDialogButtonBox& box, QObject& enter, const char* name, const char* caption,
                        QDialogButtonBox::ButtonRole role) {
     QPushButton* button = box.addButton(FromUtf8(caption), role);
     button->setObjectName(QString::fromLatin1(name));
     button->setAutoDefault(false);
+    button->installEventFilter(&enter);
     return button;
 }
 
@@ -44,9 +66,10 @@ ReportDialog::ReportDialog(QWidget* parent, const char* objectName, const QStrin
 
     auto* buttons = new QDialogButtonBox(this);
     buttons->setObjectName(QStringLiteral("bxReportButtons"));
-    QPushButton* save = AddButton(*buttons, "btnSave", "Сохранить…", QDialogButtonBox::ActionRole);
-    QPushButton* print = AddButton(*buttons, "btnPrint", "Печать…", QDialogButtonBox::ActionRole);
-    QPushButton* close = AddButton(*buttons, "btnClose", "Закрыть", QDialogButtonBox::RejectRole);
+    auto* enter = new EnterPressesFocusedButton(buttons);
+    QPushButton* save = AddButton(*buttons, *enter, "btnSave", "Сохранить…", QDialogButtonBox::ActionRole);
+    QPushButton* print = AddButton(*buttons, *enter, "btnPrint", "Печать…", QDialogButtonBox::ActionRole);
+    QPushButton* close = AddButton(*buttons, *enter, "btnClose", "Закрыть", QDialogButtonBox::RejectRole);
     connect(save, &QPushButton::clicked, this, [this] {
         if (save_) save_();
     });

@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <memory>
 
 #include "ui/book_list_accessibility.h"
@@ -42,7 +43,8 @@ namespace {
 class StatusAnnouncement : public QObject {
   public:
     explicit StatusAnnouncement(QLabel& statusLine) : QObject(&statusLine), statusLine_(statusLine) {
-        statusLine.window()->installEventFilter(this);
+        everActive_ = statusLine.window()->isActiveWindow();
+        ComeFirst();
     }
     [[nodiscard]] QLabel& StatusLine() const { return statusLine_; }
     [[nodiscard]] bool Shown() const { return shown_ && statusLine_.isVisible(); }
@@ -53,8 +55,11 @@ class StatusAnnouncement : public QObject {
     // done, after the focus has moved and the controls have been refilled:
     // a screen reader that finds many events waiting when the focus moves
     // drops all but the focus moves.
-    // A message written before the window is on screen waits until the
-    // window first becomes active.
+    // A message written before the window is on screen, or while a box of
+    // its own is closing over it, waits until the window is active again,
+    // and is told before the screen reader hears of it: it is then said
+    // before the window's title and the control that has the focus, not
+    // after them.
     void Announce() {
         noting_ = false;
         Written();
@@ -66,10 +71,23 @@ class StatusAnnouncement : public QObject {
     }
 
   protected:
-    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
-        if (event->type() == QEvent::WindowActivate && pending_) {
-            pending_ = false;
-            QTimer::singleShot(0, this, &StatusAnnouncement::Show);
+    // Watches the whole application, ahead of the accessibility bridge, which
+    // tells a screen reader of a window's activation from its own filter.
+    // The window system's activation reaches the window's own surface
+    // (its QWindow) before the widgets, and so before the bridge.
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        QWidget* window = statusLine_.window();
+        const bool surface = watched != nullptr && watched == window->windowHandle();
+        if (watched != window && !surface) return false;
+        if (event->type() == QEvent::Show && !surface) {
+            ComeFirst();
+        } else if ((surface && event->type() == QEvent::FocusIn) ||
+                   (!surface && event->type() == QEvent::WindowActivate)) {
+            everActive_ = true;
+            if (pending_) {
+                pending_ = false;
+                Show();
+            }
         }
         return false;
     }
@@ -78,11 +96,19 @@ class StatusAnnouncement : public QObject {
     static constexpr int kSettleMs = 100;
     static constexpr int kShownMs = 1000;
 
+    // The application's filters run the last installed first.
+    void ComeFirst() {
+        qApp->removeEventFilter(this);
+        qApp->installEventFilter(this);
+    }
+
     void Written() {
         ++written_;
-        focusAtWrite_ = statusLine_.window()->focusWidget();
-        if (!statusLine_.window()->isVisible()) {
+        QWidget* window = statusLine_.window();
+        focusAtWrite_ = window->focusWidget();
+        if (!window->isVisible() || (everActive_ && !window->isActiveWindow())) {
             pending_ = true;
+            ComeFirst();
             return;
         }
         QTimer::singleShot(kSettleMs, this, [this, message = written_] {
@@ -119,8 +145,10 @@ class StatusAnnouncement : public QObject {
         QAccessible::updateAccessibility(&shown);
         QTimer::singleShot(kShownMs, this, [this, showing = showings_] {
             if (showing != showings_ || !shown_) return;
+            // The note stays its name until the next message: a screen
+            // reader that reads the name late, on a loaded machine, still
+            // finds what was shown.
             shown_ = false;
-            noting_ = false;
             QAccessibleEvent hidden(this, QAccessible::ObjectHide);
             QAccessible::updateAccessibility(&hidden);
         });
@@ -128,6 +156,9 @@ class StatusAnnouncement : public QObject {
 
     QLabel& statusLine_;
     bool pending_ = false;
+    // The window has been active: when it is not, a box of the program or
+    // another program is over it.
+    bool everActive_ = false;
     bool shown_ = false;
     bool noting_ = false;
     QString note_;

@@ -50,7 +50,7 @@ def on_event(event):
     try:
         source = event.source
         events.append((event.type, source.getRole(), source.name, event.detail1, event.any_data,
-                       time.monotonic()))
+                       time.monotonic(), source))
     except Exception:  # the object may be gone already
         pass
 
@@ -100,6 +100,15 @@ def announcements():
             if kind == "object:state-changed:showing" and role == pyatspi.ROLE_NOTIFICATION and detail1 == 1]
 
 
+def told_before_activation(message, start):
+    """Whether, among the events since start, the message was shown before
+    the window's activation was reported."""
+    kinds = [(e[0], e[2]) for e in events[start:]]
+    shown = ("object:state-changed:showing", message)
+    activated = next((i for i, (kind, _) in enumerate(kinds) if kind == "window:activate"), None)
+    return shown in kinds and activated is not None and kinds.index(shown) < activated
+
+
 def announced(message, timeout=10.0):
     return wait_for(lambda: message in announcements(), timeout)
 
@@ -125,7 +134,7 @@ def main():
 
     for kind in ("object:state-changed:showing", "object:state-changed:focused", "object:selection-changed",
                  "object:state-changed:selected", "object:text-changed:insert", "object:text-caret-moved",
-                 "object:text-selection-changed"):
+                 "object:text-selection-changed", "window:activate"):
         pyatspi.Registry.registerEventListener(on_event, kind)
 
     app_process = subprocess.Popen([program], cwd=work)
@@ -174,6 +183,8 @@ def run(app_process, work):
     check("the status line is a status bar showing its message", status is not None and status.name == STARTUP,
           status and status.name)
     check("the start-up message is announced", announced(STARTUP), announcements())
+    check("the start-up message is told before the window's activation, to be said first",
+          told_before_activation(STARTUP, 0), [e[:3] for e in events[:6]])
 
     # The list: a table of rows that may be selected several at a time.
     table = descendant(frame, pyatspi.ROLE_TABLE, "Все записи")
@@ -338,10 +349,15 @@ def run(app_process, work):
                                          or descendant(w, pyatspi.ROLE_PUSH_BUTTON, "Да")] if b), None)
     check("the question's Да names the book", yes is not None and book != "" and yes.description.startswith(book),
           (book, yes and yes.description))
+    answered = len(events)
     press("Return")
     activate_window()
-    panel = descendant(frame, pyatspi.ROLE_PANEL, DELETE)
-    check("the panel of Apply is named by Delete's instruction", panel is not None)
+    check("Delete's instruction is announced as the window is active again", announced(DELETE, 5),
+          announcements()[-3:])
+    check("and told before the window's activation, so that it is said before the window's title",
+          told_before_activation(DELETE, answered), [e[:3] for e in events[answered:answered + 6]])
+    panel = descendant(frame, pyatspi.ROLE_PANEL, "Активная запись")
+    check("the panel of Apply keeps its name, not saying the instruction again", panel is not None)
     apply_button = descendant(panel, pyatspi.ROLE_PUSH_BUTTON)
     check("Delete puts the focus on Apply", wait_for(
         lambda: apply_button is not None and apply_button.getState().contains(pyatspi.STATE_FOCUSED), 5),
@@ -398,10 +414,126 @@ def run(app_process, work):
     check("Sort reports no focus move", moved == [], moved)
     check("Sort says what it did", announced(SORTED_BY_AUTHOR, 5), announcements()[-3:])
     check("the messages not read with the focus were announced",
-          all(m in announcements() for m in (STARTUP, FIND, OUTSIDE)))
+          all(m in announcements() for m in (STARTUP, FIND, OUTSIDE, DELETE)))
     check("the instructions read with the focus were not announced apart",
-          not any(m in announcements() for m in (EDIT, ADD, DELETE, REFUSED)), announcements())
+          not any(m in announcements() for m in (EDIT, ADD, REFUSED)), announcements())
+
+    list_menu_and_reports(app, frame, table)
     check("the program is still running", app_process.poll() is None)
+
+
+def popup_menu():
+    """The menu last shown, while it is on screen: a popup is no child of
+    the application, and is met through its events."""
+    for kind, role, name, detail1, *_, source in reversed(events):
+        if kind == "object:state-changed:showing" and role == pyatspi.ROLE_POPUP_MENU:
+            try:
+                return source if detail1 == 1 and source.getState().contains(pyatspi.STATE_SHOWING) else None
+            except Exception:  # gone
+                return None
+    return None
+
+
+def report_box(app, title):
+    for window in app:
+        if window is not None and window.getRole() == pyatspi.ROLE_DIALOG and window.name == title \
+                and window.getState().contains(pyatspi.STATE_SHOWING):
+            return window
+    return None
+
+
+def line_at_caret(text):
+    line, _, _ = text.getTextAtOffset(text.caretOffset, pyatspi.TEXT_BOUNDARY_LINE_START)
+    return line.rstrip("\n")
+
+
+def list_menu_and_reports(app, frame, table):
+    """The list's menu, opened from the keyboard both ways, and the
+    statistics box read line by line and closed."""
+    take_focus(table)
+    press("Down")
+    wait_for(lambda: focused() is not None and focused()[0] == pyatspi.ROLE_TABLE_CELL, 5)
+    for key in ("Menu", "shift+F10"):
+        start = len(events)
+        press(key)
+        menu = wait_for(lambda: popup_menu(), 5)
+        check(key + " opens the list's menu, named", menu is not None and menu.name == "Действия со списком книг",
+              menu and menu.name)
+        if menu is None:
+            return
+        items = [(item.getRole(), item.name) for item in menu if item is not None and item.name]
+        check("the menu holds its four commands as menu items", items == [
+            (pyatspi.ROLE_MENU_ITEM, name) for name in ("Печать…", "Сохранить список в PDF…", "Повторы…",
+                                                         "Статистика…")], items)
+        check("the menu opened from the keyboard puts the focus on its first command",
+              wait_for(lambda: focused() == (pyatspi.ROLE_MENU_ITEM, "Печать…"), 5), focused())
+        pump(0.5)
+        kinds = [e[0] for e in events[start:]]
+        first = next((i for i, e in enumerate(events[start:]) if e[0] == "object:state-changed:focused"
+                      and e[1] == pyatspi.ROLE_MENU_ITEM), len(kinds))
+        check("and no activation of the window follows, which would be said as the menu closing",
+              "window:activate" not in kinds[first:], kinds)
+        if key == "Menu":
+            press("Escape")
+            check("Escape closes the menu", wait_for(lambda: popup_menu() is None, 5))
+            check("and the focus is back in the list", wait_for(
+                lambda: focused() is not None and focused()[0] == pyatspi.ROLE_TABLE_CELL, 5), focused())
+    press("Up")
+    check("Up from the first command goes round to Статистика…", wait_for(lambda: focused() == (pyatspi.ROLE_MENU_ITEM, "Статистика…"), 5),
+          focused())
+    press("Return")
+    box = wait_for(lambda: report_box(app, "Статистика"), 10)
+    check("Статистика… opens a dialog named Статистика", box is not None)
+    if box is None:
+        return
+    report = descendant(box, pyatspi.ROLE_TEXT, "Текст отчёта")
+    check("the report's text takes the focus as the box opens",
+          wait_for(lambda: focused() == (pyatspi.ROLE_TEXT, "Текст отчёта"), 5), focused())
+    check("the report's text is read-only", report is not None and report.getState().contains(
+        pyatspi.STATE_READ_ONLY) and not report.getState().contains(pyatspi.STATE_EDITABLE),
+        report and report.getState().getStates())
+    text = report.queryText()
+    lines = text.getText(0, -1).split("\n")
+    check("the report's text holds the statistics over several lines",
+          len(lines) > 3 and lines[0].startswith("Статистика"), lines[:3])
+    check("the caret stands on the first line", line_at_caret(text) == lines[0], line_at_caret(text))
+    heard = []
+    for number in (1, 2):
+        start = len(events)
+        press("Down")
+        moved = wait_for(lambda: [e for e in events[start:] if e[0] == "object:text-caret-moved"
+                                  and e[2] == "Текст отчёта"], 5)
+        heard.append((bool(moved), line_at_caret(text)))
+    check("Down moves the caret line by line, with an event a screen reader reads the line from",
+          heard == [(True, lines[1]), (True, lines[2])], heard)
+    press("ctrl+End")
+    check("Ctrl+End reaches the last line", wait_for(lambda: text.caretOffset == text.characterCount, 5),
+          (text.caretOffset, text.characterCount))
+    buttons = [b.name for b in pyatspi.findAllDescendants(box, lambda x: x.getRole() == pyatspi.ROLE_PUSH_BUTTON)]
+    check("the box has Сохранить…, Печать… and Закрыть", buttons == ["Сохранить…", "Печать…", "Закрыть"], buttons)
+    press("Tab")
+    check("Tab goes from the text to Сохранить…",
+          wait_for(lambda: focused() == (pyatspi.ROLE_PUSH_BUTTON, "Сохранить…"), 5), focused())
+    press("Tab", "Tab")
+    check("and on to Закрыть", wait_for(lambda: focused() == (pyatspi.ROLE_PUSH_BUTTON, "Закрыть"), 5), focused())
+    press("Return")
+    check("Закрыть closes the box", wait_for(lambda: report_box(app, "Статистика") is None, 5))
+    activate_window()
+    check("the focus is back in the list after the box closes", wait_for(
+        lambda: focused() is not None and focused()[0] == pyatspi.ROLE_TABLE_CELL, 5), focused())
+
+    # The duplicates box, opened and closed with Escape.
+    press("Menu")
+    wait_for(lambda: focused() == (pyatspi.ROLE_MENU_ITEM, "Печать…"), 5)
+    press("Up", "Up", "Return")
+    box = wait_for(lambda: report_box(app, "Повторы"), 10)
+    check("Повторы… opens a dialog named Повторы with the report's text focused", box is not None and wait_for(
+        lambda: focused() == (pyatspi.ROLE_TEXT, "Текст отчёта"), 5), focused())
+    press("Escape")
+    check("Escape closes it", wait_for(lambda: report_box(app, "Повторы") is None, 5))
+    activate_window()
+    check("and the focus is back in the list", wait_for(
+        lambda: focused() is not None and focused()[0] == pyatspi.ROLE_TABLE_CELL, 5), focused())
 
 
 if __name__ == "__main__":

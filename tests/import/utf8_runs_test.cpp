@@ -14,9 +14,9 @@
 #include <string_view>
 #include <vector>
 
-#include "store/text_encoding.h"
 #include "store/code_paths.h"
 #include "store/cp1251.h"
+#include "store/text_encoding.h"
 #include "store/utf8_validator.h"
 
 namespace tomewise {

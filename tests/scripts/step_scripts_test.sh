@@ -7,14 +7,8 @@
 # Usage: step_scripts_test.sh SOURCE_DIR
 set -uo pipefail
 root="$1"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+# shellcheck source=tests/scripts/checks.sh
+. "$root/tests/scripts/checks.sh"
 
 # Whether the process of the PID in FILE runs (a zombie no longer does).
 runs() {
@@ -73,8 +67,4 @@ printf '1/1 Testing: A.Passes\nTest Passed.\n' >"$work/none.log"
 summary="$(bash "$root/scripts/skipped-tests.sh" "$work/none.log")"
 [ -z "$summary" ] || fail "a run without skips gave \"$summary\""
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures check(s) failed"
-  exit 1
-fi
-echo "step scripts: all checks passed"
+finish "step scripts"

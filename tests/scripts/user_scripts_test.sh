@@ -6,14 +6,8 @@
 # install. Usage: user_scripts_test.sh SOURCE_DIR
 set -uo pipefail
 root="$1"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+# shellcheck source=tests/scripts/checks.sh
+. "$root/tests/scripts/checks.sh"
 
 # expect NAME STATUS PATTERN OUTPUT_FILE: the run ended with STATUS and printed PATTERN.
 expect() {
@@ -106,8 +100,4 @@ grep -q "install -y --no-install-recommends ${wanted% }\$" "$work/apt-calls" ||
 grep -q "^noninteractive .*DPkg::Lock::Timeout=300.* install " "$work/apt-calls" ||
   fail "apt-get install was not given DEBIAN_FRONTEND and the lock timeout: $(cat "$work/apt-calls")"
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures check(s) failed"
-  exit 1
-fi
-echo "user scripts: all checks passed"
+finish "user scripts"

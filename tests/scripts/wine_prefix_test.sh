@@ -9,14 +9,8 @@
 # Usage: wine_prefix_test.sh SOURCE_DIR
 set -uo pipefail
 root="$1"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+# shellcheck source=tests/scripts/checks.sh
+. "$root/tests/scripts/checks.sh"
 
 # The home folder Wine links to, with a file of the user's in it.
 home="$work/home"
@@ -67,7 +61,4 @@ rm -rf "$user/Documents" && ln -s "$home" "$user/Documents"
 PATH="$work/stand-in:$PATH" wine_prefix_ready >/dev/null
 [ -z "$(wine_prefix_links_out "$WINEPREFIX")" ] || fail "a prefix taken up again keeps its link out"
 
-if [ "$failures" -eq 0 ]; then
-  echo "wine_prefix_test: all passed"
-fi
-exit $((failures > 0))
+finish "wine_prefix_test"

@@ -118,8 +118,11 @@ TEST_F(HeardTest, SortSaysWhatItDidAndKeepsTheStatusLine) {
         EXPECT_EQ(Told(), U(c.said));
         EXPECT_EQ(Status(), status);
         Quiet();
-        // Once hidden, the status bar's notification is its message again.
-        EXPECT_EQ(Accessible("lblInfo")->child(0)->text(QAccessible::Name), status);
+        // Once hidden, the status bar's notification is invisible; it keeps
+        // the note as its name until the next message, for a screen reader
+        // that reads it late.
+        EXPECT_TRUE(Accessible("lblInfo")->child(0)->state().invisible);
+        EXPECT_EQ(Accessible("lblInfo")->child(0)->text(QAccessible::Name), U(c.said));
     }
 }
 
@@ -235,11 +238,14 @@ TEST_F(HeardTest, EveryInstructionIsReadWithTheControlThatTakesTheFocus) {
     answers = {true};
     Click("btnDel");
     EXPECT_EQ(Focused(), U("btnGo"));
-    // The instruction first, then Apply with the fields to check.
-    EXPECT_EQ(PanelName(), U(kDeleteInstruction));
+    // Delete's instruction comes after its question, which the window's
+    // title follows when read: it is told apart, ahead of them, and the
+    // panel keeps its name, so that it is not said twice; then Apply with
+    // the fields to check.
+    EXPECT_EQ(Told(), U(kDeleteInstruction));
+    EXPECT_EQ(PanelName(), U(kSayRecordPanel));
     EXPECT_TRUE(Description("btnGo").startsWith(U("Автор: Толстой Л.Н.; Назв.: Война и мир")))
         << Description("btnGo").toStdString();
-    EXPECT_EQ(Told(), QString());
     Click("btnGo");
     EXPECT_EQ(PanelName(), U(kSayRecordPanel));
 }

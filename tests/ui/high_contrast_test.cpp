@@ -3,10 +3,14 @@
 // The window under a black and a white high-contrast palette, as pictures
 // of it show it: every frame and outline stands out 3:1 from what lies
 // around it, unfocused editors, drop-down lists, radio circles and the
-// status line's focus frame included.
+// status line's focus frame included; so do the list's menu and the report
+// boxes.
 
+#include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QImage>
+#include <QMenu>
 #include <QStyleOptionButton>
 #include <QTest>
 #include <algorithm>
@@ -116,6 +120,46 @@ TEST_P(HighContrastTest, EveryFrameAndOutlineStandsOutFromItsSurroundings) {
     const QImage focused = status->grab().toImage();
     const QColor face = status->palette().color(QPalette::Window);
     EXPECT_GE(ContrastRatio(focused.pixelColor(4, 1), face), 3.0);
+}
+
+// The list's menu and the report boxes are windows of their own, drawn by
+// the same style: the menu's frame and separator, the report's frame and
+// the box's buttons stand out too.
+TEST_P(HighContrastTest, TheListsMenuAndTheReportBoxesAreOutlinedToo) {
+    const QColor back = QApplication::palette().color(QPalette::Active, QPalette::Window);
+    auto* menu = Get<QMenu>("mnuList");
+    Get<QWidget>("lstB")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(Get<QWidget>("lstB"), Qt::Key_Menu);
+    ASSERT_TRUE(menu->isVisible());
+    const QImage drawn = menu->grab().toImage();
+    EXPECT_GE(ContrastRatio(drawn.pixelColor(drawn.width() / 2, 0), back), 3.0) << "the menu's frame";
+    const QList<QAction*> actions = menu->actions();
+    const auto separator = std::find_if(actions.begin(), actions.end(),
+                                        [](const QAction* action) { return action->isSeparator(); });
+    ASSERT_NE(separator, actions.end());
+    const QRect line = menu->actionGeometry(*separator);
+    double best = 0;
+    for (int y = line.top(); y <= line.bottom(); ++y) {
+        best = std::max(best, ContrastRatio(drawn.pixelColor(line.center().x(), y), back));
+    }
+    EXPECT_GE(best, 3.0) << "the menu's separator";
+    menu->hide();
+
+    window->findChild<QAction*>(QStringLiteral("actStatistics"))->trigger();
+    auto* box = window->findChild<QDialog*>(QStringLiteral("dlgStatistics"));
+    ASSERT_NE(box, nullptr);
+    const QImage picture = box->grab().toImage();
+    for (const char* name : {"memReport", "btnSave", "btnPrint", "btnClose"}) {
+        auto* control = box->findChild<QWidget*>(QString::fromLatin1(name));
+        ASSERT_NE(control, nullptr) << name;
+        const QPoint top = control->mapTo(box, QPoint(control->width() / 2, 0));
+        const QColor around = picture.pixelColor(top.x(), top.y() - 1);
+        EXPECT_GE(std::max(ContrastRatio(picture.pixelColor(top), around),
+                           ContrastRatio(picture.pixelColor(top.x(), top.y() + 1), around)),
+                  3.0)
+            << name;
+    }
+    box->reject();
 }
 
 INSTANTIATE_TEST_SUITE_P(Palettes, HighContrastTest, ::testing::Bool(),

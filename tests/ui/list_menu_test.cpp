@@ -319,6 +319,8 @@ TEST_F(ListMenuTest, KeysReachTheStatisticsThroughTheMenu) {
     List()->setFocus(Qt::TabFocusReason);
     QTest::keyClick(List(), Qt::Key_F10, Qt::ShiftModifier);
     ASSERT_TRUE(Menu()->isVisible());
+    // Opened from the keyboard, the menu stands on its first command.
+    QTRY_COMPARE(Menu()->activeAction(), Action("actPrint"));
     QTest::keyClick(Menu(), Qt::Key_Up);  // from the top round to the last command
     EXPECT_EQ(Menu()->activeAction(), Action("actStatistics"));
     QTest::keyClick(Menu(), Qt::Key_Return);
@@ -327,7 +329,13 @@ TEST_F(ListMenuTest, KeysReachTheStatisticsThroughTheMenu) {
     EXPECT_TRUE(dialog->isVisible());
     // The box opens with the report's text as its focus, for the reader and the keys.
     EXPECT_EQ(dialog->focusWidget(), dialog->findChild<QPlainTextEdit*>(QStringLiteral("memReport")));
-    dialog->reject();
+    // Enter in the text presses no button; Enter on a focused button presses it.
+    QTest::keyClick(dialog->focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(dialog->isVisible());
+    auto* close = dialog->findChild<QPushButton*>(QStringLiteral("btnClose"));
+    close->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(close, Qt::Key_Return);
+    EXPECT_FALSE(dialog->isVisible());
 }
 
 // Qt's own dialogs come up in Russian: the window loads Qt's translations.

@@ -105,7 +105,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     const auto app = tomewise::ui::StartApplication();
-    if (scene == "high-contrast") QApplication::setPalette(InverseHighContrast());
+    // TOMEWISE_SCENE_PALETTE=high-contrast shows any scene under that palette.
+    if (scene == "high-contrast" ||
+        qEnvironmentVariable("TOMEWISE_SCENE_PALETTE") == QLatin1String("high-contrast")) {
+        QApplication::setPalette(InverseHighContrast());
+    }
     tomewise::ui::TfrmMain window;
     window.show();
     if (scene == "first-start") {

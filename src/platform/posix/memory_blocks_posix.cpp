@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tomewise developers
-// Aligned blocks of pages through mmap, their tails given back, pages readied for writing, and the allocator tuned.
+// Aligned blocks through mmap, their tails given back, pages readied for writing, the allocator tuned.
 #include <sys/mman.h>
 #include <unistd.h>
 
