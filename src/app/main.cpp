@@ -11,6 +11,7 @@
 #include "platform/memory_blocks.h"
 #include "platform/utf8_path.h"
 #include "store/catalogue.h"
+#include "texts/window_text.h"
 #include "ui/frm_main.h"
 #include "ui/window_run.h"
 #include "ui/window_system_start.h"
@@ -36,7 +37,7 @@ int main(int /*argc*/, char** /*argv*/) {
     const auto app = tomewise::ui::StartApplication();
     if (!tomewise::ThreadsCanStart()) {
         // No box: showing one needs the very threads that cannot start.
-        std::fputs("tomewise: Недостаточно памяти, чтобы запустить программу.\n", stderr);
+        std::fputs(tomewise::kNoMemoryToStart, stderr);
         return 1;
     }
     const int status = tomewise::ui::RunMainWindow([&start]() -> std::unique_ptr<tomewise::ui::TfrmMain> {

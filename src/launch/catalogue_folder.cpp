@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 #include <QStringList>
 
+#include "texts/launch_text.h"
 #include "ui/first_start_box.h"
 
 namespace tomewise::launch {
@@ -61,7 +62,7 @@ PreparedFolder PrepareCatalogueFolder(const QString& folder, const QString& tabl
     PreparedFolder prepared;
     const QString shown = QDir::toNativeSeparators(folder);
     if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir()) {
-        prepared.error = QStringLiteral("не удалось создать папку каталога %1").arg(shown);
+        prepared.error = QString::fromUtf8(kLaunchFolderNotMade).arg(shown);
         return prepared;
     }
     const QDir dir(folder);
@@ -73,7 +74,7 @@ PreparedFolder PrepareCatalogueFolder(const QString& folder, const QString& tabl
         return prepared;
     }
     if (!QFileInfo(tablesProgram).isExecutable()) {
-        prepared.error = QStringLiteral("не найдена программа tomewise-tables");
+        prepared.error = QString::fromUtf8(kLaunchTablesProgramMissing);
         return prepared;
     }
     QProcess tables;
@@ -87,7 +88,7 @@ PreparedFolder PrepareCatalogueFolder(const QString& folder, const QString& tabl
             tables.waitForFinished();
         }
         const QString problems = QString::fromUtf8(tables.readAllStandardError()).trimmed();
-        prepared.error = QStringLiteral("не удалось создать каталог в папке %1: %2").arg(shown, problems);
+        prepared.error = QString::fromUtf8(kLaunchCatalogueNotMade).arg(shown, problems);
         return prepared;
     }
     // mkdir makes the mark or fails: it never follows a link at its name.

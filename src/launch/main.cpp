@@ -17,6 +17,7 @@
 #include <cstdio>
 
 #include "launch/catalogue_folder.h"
+#include "texts/launch_text.h"
 #include "ui/error_box.h"
 #include "ui/first_start_box.h"
 #include "ui/window_system_start.h"
@@ -36,7 +37,7 @@ int Fail(const QString& message) {
 
 int main(int argc, char** /*argv*/) {
     if (argc > 1) {
-        std::fputs("Использование: tomewise-launch   (Usage: tomewise-launch, with no arguments)\n", stderr);
+        std::fputs(tomewise::kLaunchUsage, stderr);
         return 2;
     }
     const auto application = tomewise::ui::StartApplication();
@@ -59,7 +60,7 @@ int main(int argc, char** /*argv*/) {
     }
     window.setProcessEnvironment(environment);
     if (!window.startDetached()) {
-        return Fail(QStringLiteral("не удалось запустить программу tomewise"));
+        return Fail(QString::fromUtf8(tomewise::kLaunchWindowNotStarted));
     }
     return 0;
 }

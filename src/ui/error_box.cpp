@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include "texts/window_text.h"
 #include "ui/window_font.h"
 
 namespace tomewise::ui {
@@ -23,7 +24,7 @@ void ShowStandardErrorBox(const QString& message) {
     // Messages name files and quote what they hold: never markup.
     box.setTextFormat(Qt::PlainText);
     // Qt's Russian texts keep the Latin "OK"; a Russian window says "ОК".
-    box.button(QMessageBox::Ok)->setText(QString::fromUtf8("ОК"));
+    box.button(QMessageBox::Ok)->setText(QString::fromUtf8(kOkButton));
     SetUpMessageBox(box);
     box.exec();
 }

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QtGlobal>
 
+#include "texts/window_text.h"
 #include "ui/error_box.h"
 
 namespace tomewise::ui {
@@ -16,16 +17,16 @@ QString TakeFirstStartNotice(const QString& folder) {
     const bool made = qEnvironmentVariable(kNewCatalogueVariable) == QLatin1String("1");
     qunsetenv(kNewCatalogueVariable);
     if (!made) return {};
-    return QString::fromUtf8("Новый каталог создан в папке ") +
+    return QString::fromUtf8(kNewCatalogueOpening) +
            QDir::toNativeSeparators(folder.isEmpty() ? QDir::currentPath() : QDir(folder).absolutePath()) +
-           QString::fromUtf8("; резервную копию делайте, копируя эту папку.");
+           QString::fromUtf8(kNewCatalogueClosing);
 }
 
 void ShowFirstStartBox(QWidget* parent, const QString& notice) {
     QMessageBox box(QMessageBox::Information, QStringLiteral("Tomewise"), notice, QMessageBox::Ok, parent);
     // The folder's name is shown as it is: never markup.
     box.setTextFormat(Qt::PlainText);
-    box.button(QMessageBox::Ok)->setText(QString::fromUtf8("ОК"));
+    box.button(QMessageBox::Ok)->setText(QString::fromUtf8(kOkButton));
     SetUpMessageBox(box);
     box.exec();
 }

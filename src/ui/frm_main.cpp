@@ -32,6 +32,7 @@
 #include "texts/error_text.h"
 #include "texts/load_problem_text.h"
 #include "texts/window_speech_text.h"
+#include "texts/window_text.h"
 #include "ui/book_file_watcher.h"
 #include "ui/book_list_view.h"
 #include "ui/book_table_model.h"
@@ -74,35 +75,25 @@ std::string PanelText(const QString& text, bool& unencodable) {
 // The file a side copy went to, and what was not kept when none could be
 // written.
 QString KeptBesideText(const std::string& kept, const std::filesystem::path& dir) {
-    return FromUtf8(
-        "Файл bBook.tmw изменён другой программой и не перезаписан; книги этого окна сохранены в файле " +
-        kept + ".\n" + DescribeMergeCommand(Utf8FromPath(dir), Utf8FromPath(dir / PathFromUtf8(kept))) + ".");
+    return FromUtf8(WindowBooksKeptIn(kChangedOutsideNotOverwritten, kept) + "\n" +
+                    DescribeMergeCommand(Utf8FromPath(dir), Utf8FromPath(dir / PathFromUtf8(kept))) + ".");
 }
 
-QString NotKeptText(const Error& error) {
-    return FromUtf8(
-        "Файл bBook.tmw изменён другой программой и не перезаписан; книги этого окна не удалось "
-        "сохранить рядом с ним: " +
-        DescribeError(error) + ". Правка есть только в этом окне.");
-}
+QString NotKeptText(const Error& error) { return FromUtf8(WindowBooksNotKeptBeside(DescribeError(error))); }
 
 // The window's own box for a file held by another program: «Повторить»
 // reads the files again.
 bool AskRetry(QWidget* parent, const QString& text) {
     QMessageBox box(QMessageBox::Warning, QString(), text, QMessageBox::NoButton, parent);
     box.setTextFormat(Qt::PlainText);
-    QPushButton* retry = box.addButton(FromUtf8("Повторить"), QMessageBox::AcceptRole);
-    QPushButton* close = box.addButton(FromUtf8("ОК"), QMessageBox::RejectRole);
+    QPushButton* retry = box.addButton(FromUtf8(kRetryButton), QMessageBox::AcceptRole);
+    QPushButton* close = box.addButton(FromUtf8(kOkButton), QMessageBox::RejectRole);
     box.setDefaultButton(retry);
     box.setEscapeButton(close);
     SetUpMessageBox(box);
     box.exec();
     return box.clickedButton() == retry;
 }
-
-// Said before the reload message of a catalogue that is read-only, so that
-// the user never loses sight of it; short, so that both fit the line.
-constexpr const char* kReadOnlyShort = "Только чтение.";
 
 }  // namespace
 
@@ -158,7 +149,7 @@ void TfrmMain::FormCreate() {
         loadProblems_ += QLatin1Char('\n') + FromUtf8(DescribeOriginalCopy(files_.PendingOriginalCopy()));
     }
     FillView();
-    QString info = FromUtf8("База загружена. Выберите действие/запись-действие.");
+    QString info = FromUtf8(kBaseLoaded);
     if (files_.ReadOnly()) {
         info = ReadOnlyNotice();
     } else if (files_.LockUnavailable()) {
@@ -175,9 +166,7 @@ QString TfrmMain::ReadOnlyNotice() const {
     }
     const int error = files_.UnreadFileError();
     const bool busy = error == platform::kTextFileBusy || error == platform::kBusy;
-    return FromUtf8("База открыта только для чтения: файл " + files_.UnreadFile() +
-                    (busy ? " занят другой программой" : " не удалось прочитать") +
-                    ", изменения не сохранятся.");
+    return FromUtf8(ReadOnlyBecauseOfFile(files_.UnreadFile(), busy));
 }
 
 void TfrmMain::ShowStanding(const QString& text) {
@@ -191,9 +180,7 @@ void TfrmMain::ShowStartProblems() {
         ShowErrorBox(loadProblems_);
         return;
     }
-    const QString text =
-        loadProblems_ + FromUtf8("\n\nФайл " + files_.UnreadFile() +
-                                 " занят другой программой. Когда она его освободит, нажмите «Повторить».");
+    const QString text = loadProblems_ + FromUtf8(FileBusyRetry(files_.UnreadFile()));
     if (retryQuestion_(text)) Retry();
 }
 
@@ -205,8 +192,7 @@ void TfrmMain::Retry() {
     catalogue_.curRec = std::min(catalogue_.curRec, catalogue_.bookCount);
     FillView();
     lstB->viewport()->update();
-    ShowInfo(files_.ReadOnly() ? ReadOnlyNotice()
-                               : FromUtf8("База загружена. Выберите действие/запись-действие."));
+    ShowInfo(files_.ReadOnly() ? ReadOnlyNotice() : FromUtf8(kBaseLoaded));
     // Asked again from the loop, so that each «Повторить» is a box of its own.
     if (!loadProblems_.isEmpty()) QTimer::singleShot(0, this, [this] { ShowStartProblems(); });
 }
@@ -230,8 +216,7 @@ bool TfrmMain::FolderGone() const {
 }
 
 QString TfrmMain::FolderGoneText() const {
-    return FromUtf8("папки каталога больше нет (её удалили или переименовали): ") +
-           QString::fromStdString(files_.Dir().string());
+    return FromUtf8(kFolderGonePrefix) + QString::fromStdString(files_.Dir().string());
 }
 
 bool TfrmMain::BookFileDeletedOutside() const {
@@ -242,9 +227,7 @@ bool TfrmMain::BookFileDeletedOutside() const {
 
 QString TfrmMain::ChangedOutsideText() const {
     if (files_.KeptVersion().empty()) {
-        return FromUtf8(
-            "Файл bBook.tmw изменён другой программой и не перезаписан; книги этого окна не удалось "
-            "сохранить рядом с ним.");
+        return FromUtf8(kWindowBooksNotKeptBesideShort);
     }
     return KeptBesideText(files_.KeptVersion(), files_.Dir());
 }
@@ -256,17 +239,14 @@ void TfrmMain::ShowChangedOutside() {
     if (files_.KeptVersion().empty()) {
         // Nothing kept: the books stay shown, to be saved once there is room.
         unsavedChanges_ = true;
-        ShowStanding(
-            FromUtf8("Файл bBook.tmw изменён другой программой; книги этого окна не удалось "
-                     "сохранить рядом."));
+        ShowStanding(FromUtf8(kWindowBooksNotKeptNear));
         QTimer::singleShot(0, this, [kept] { ShowErrorBox(kept); });
         return;
     }
     const LoadReport report = model_->ResetAround([this] { return LoadBase(catalogue_, files_); });
     catalogue_.curRec = std::min(catalogue_.curRec, catalogue_.bookCount);
     unsavedChanges_ = false;
-    ShowStanding(FromUtf8(
-        "Файл bBook.tmw изменён другой программой; показана его новая версия, команда не выполнена."));
+    ShowStanding(FromUtf8(kOutsideVersionShownCommandUndone));
     // Where the window's books are is told in a box: the name is longer
     // than the status line has room for beside the rest.
     const bool newProblems = reportedProblems_.Remember(report);
@@ -292,9 +272,8 @@ void TfrmMain::BookFileTouched() {
     if (FolderGone() || BookFileDeletedOutside()) {
         if (!toldDeleted_) {
             toldDeleted_ = true;
-            ShowStanding(FolderGone() ? FromUtf8("Внимание: ") + FolderGoneText() + QLatin1Char('.')
-                                      : FromUtf8("Файл bBook.tmw удалён другой программой; при выходе будет "
-                                                 "предложено записать его заново."));
+            ShowStanding(FolderGone() ? FromUtf8(kAttentionPrefix) + FolderGoneText() + QLatin1Char('.')
+                                      : FromUtf8(kBookFileDeletedOutside));
         }
         return;
     }
@@ -314,20 +293,16 @@ void TfrmMain::BookFileTouched() {
         toldOutsideVersion_ = outside;
         const Expected<std::string> kept = KeepBooksBeside(/*orHome=*/false);
         if (!kept) {
-            ShowStanding(
-                FromUtf8("Файл bBook.tmw изменён другой программой; книги этого окна не удалось "
-                         "сохранить рядом."));
+            ShowStanding(FromUtf8(kWindowBooksNotKeptNear));
             ShowErrorBox(NotKeptText(kept.error()));
             return;
         }
         unsavedChanges_ = false;
-        ShowOutsideVersion(
-            FromUtf8("Файл bBook.tmw изменён другой программой; показана его новая версия, "
-                     "правка окна сохранена рядом."));
+        ShowOutsideVersion(FromUtf8(kOutsideVersionShownEditKept));
         ShowErrorBox(KeptBesideText(kept.value(), files_.Dir()));
         return;
     }
-    ShowOutsideVersion(FromUtf8("Файл bBook.tmw изменён другой программой. Показана его новая версия."));
+    ShowOutsideVersion(FromUtf8(kOutsideVersionShown));
 }
 
 void TfrmMain::ShowInfo(const QString& text) {
@@ -397,7 +372,7 @@ void TfrmMain::EnterInput(const QString& applyCaption, const QString& status) {
 
 void TfrmMain::btnEditClick() {
     catalogue_.mode = kModeEdit;
-    EnterInput(FromUtf8("Применить"), FromUtf8("Измените поля записи и нажмите 'Применить'"));
+    EnterInput(FromUtf8(kApplyButton), FromUtf8(kEditInstruction));
     for (QLineEdit* editor : {edtAVTOR, edtNAME}) {
         editor->setEnabled(true);
         editor->setReadOnly(false);
@@ -408,7 +383,7 @@ void TfrmMain::btnEditClick() {
 
 void TfrmMain::btnAddClick() {
     catalogue_.mode = kModeAdd;
-    EnterInput(FromUtf8("Создать"), FromUtf8("Введите поля новой записи и нажмите 'Создать'"));
+    EnterInput(FromUtf8(kCreateCaption), FromUtf8(kAddInstruction));
     for (QLineEdit* editor : {edtAVTOR, edtNAME}) {
         editor->setEnabled(true);
         editor->setReadOnly(false);
@@ -431,10 +406,10 @@ void TfrmMain::btnDelClick() {
         return;
     }
     questionDetail_ = CurrentBookName();
-    const bool yes = Ask(FromUtf8("Это удалит текущую запись, продолжить?"), /*yesIsDefault=*/true);
+    const bool yes = Ask(FromUtf8(kAskDelete), /*yesIsDefault=*/true);
     questionDetail_.clear();
     if (!yes) return;
-    EnterInput(FromUtf8("Удалить"), FromUtf8("Проверьте поля записи и нажмите 'Удалить'"));
+    EnterInput(FromUtf8(kDeleteButton), FromUtf8(kDeleteInstruction));
     ShowForChecking();
     btnGo->setFocus(Qt::OtherFocusReason);
 }
@@ -475,8 +450,7 @@ void TfrmMain::btnGoClick() {
         if (result.reloaded && !files_.OtherVersionKept().empty()) {
             // Short enough for the status line to show the name whole.
             said = FromUtf8(
-                std::string(result.kind == ApplyKind::Deleted ? "Запись удалена" : "Запись добавлена") +
-                "; версия другой программы сохранена в файле " + files_.OtherVersionKept() + ".");
+                ChangeWithOtherVersionKept(result.kind == ApplyKind::Deleted, files_.OtherVersionKept()));
         }
         ShowInfo(said);
     }
@@ -520,9 +494,8 @@ void TfrmMain::btnSearchClick() {
     lstB->SetHits(hits);
     lstB->setAccessibleDescription(hits.empty() ? QString() : FromUtf8(kSayHitKeys));
     if (!hits.empty()) list_->SetFocusMark(hits.front());
-    ShowInfo(FromUtf8("по вашему запросу '") + query + FromUtf8("' найдено ") +
-             QString::number(static_cast<qulonglong>(hits.size())) +
-             FromUtf8(" книг(и). Продолжайте работу."));
+    ShowInfo(FromUtf8(kSearchStatusOpening) + query + FromUtf8(kSearchStatusFound) +
+             QString::number(static_cast<qulonglong>(hits.size())) + FromUtf8(kSearchStatusClosing));
 }
 
 void TfrmMain::ShowReorderedList(std::int32_t followedSlot) {
@@ -575,15 +548,12 @@ void TfrmMain::btnExitClick() {
     if (!files_.ReadOnly()) {
         if (FolderGone()) {
             ShowErrorBox(FromUtf8(kMsgSaveFailedPrefix) + FolderGoneText() + QLatin1Char('.'));
-            if (Ask(FromUtf8("Не удалось сохранить базу. Выйти без сохранения?"), /*yesIsDefault=*/false)) {
+            if (Ask(FromUtf8(kAskExitUnsaved), /*yesIsDefault=*/false)) {
                 CloseAsExit();
             }
             return;
         }
-        if (BookFileDeletedOutside() &&
-            !Ask(FromUtf8("Файл bBook.tmw удалён другой программой. Записать книги этого окна в новый файл "
-                          "bBook.tmw?"),
-                 /*yesIsDefault=*/true)) {
+        if (BookFileDeletedOutside() && !Ask(FromUtf8(kAskRewriteDeletedBookFile), /*yesIsDefault=*/true)) {
             CloseAsExit();
             return;
         }
@@ -602,8 +572,7 @@ void TfrmMain::btnExitClick() {
                 return;
             }
             ShowErrorBox(NotKeptText(kept.error()));
-            if (Ask(FromUtf8("Книги этого окна не сохранены. Выйти без сохранения?"),
-                    /*yesIsDefault=*/false)) {
+            if (Ask(FromUtf8(kAskExitWindowBooksUnsaved), /*yesIsDefault=*/false)) {
                 CloseAsExit();
             }
             return;
@@ -618,7 +587,7 @@ void TfrmMain::btnExitClick() {
         ShowErrorBox(ChangedOutsideText());
     } else if (!saved && saved.error().kind == ErrorKind::ChangedOutside) {
         ShowErrorBox(ChangedOutsideText());
-        if (!Ask(FromUtf8("Книги этого окна не сохранены. Выйти без сохранения?"), /*yesIsDefault=*/false)) {
+        if (!Ask(FromUtf8(kAskExitWindowBooksUnsaved), /*yesIsDefault=*/false)) {
             return;
         }
     } else if (saved && !saved.value().otherVersionKeptAs.empty()) {
@@ -629,7 +598,7 @@ void TfrmMain::btnExitClick() {
         // number order they now have, with the current book still current.
         ShowReorderedList(catalogue_.curRec);
         ShowErrorBox(FromUtf8(kMsgSaveFailedPrefix) + FromUtf8(DescribeError(saved.error())));
-        if (!Ask(FromUtf8("Не удалось сохранить базу. Выйти без сохранения?"), /*yesIsDefault=*/false)) {
+        if (!Ask(FromUtf8(kAskExitUnsaved), /*yesIsDefault=*/false)) {
             return;
         }
     }

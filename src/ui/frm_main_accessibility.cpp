@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "texts/window_speech_text.h"
+#include "texts/window_text.h"
 #include "ui/book_list_accessibility.h"
 #include "ui/book_list_view.h"
 #include "ui/clickable_widgets.h"
@@ -93,23 +94,23 @@ void TfrmMain::SetAccessibleNames() {
     const auto name = [](QWidget* control, const char* text) {
         control->setAccessibleName(QString::fromUtf8(text));
     };
-    name(GroupBox1, "Все записи");
-    name(lstB, "Все записи");
-    name(memAbout, "Сведения о программе");
+    name(GroupBox1, kAllRecordsName);
+    name(lstB, kAllRecordsName);
+    name(memAbout, kAboutName);
     name(GroupBox2, kSayRecordPanel);
-    name(edtAVTOR, "Автор");
-    name(edtNAME, "Назв.");
-    name(cmbGOD, "Год издания");
-    name(cmbJANR, "Жанр");
-    name(cmbPOLKA, "Полка");
-    name(GroupBox3, "Строка состояния");
+    name(edtAVTOR, kAuthorName);
+    name(edtNAME, kTitleName);
+    name(cmbGOD, kYearName);
+    name(cmbJANR, kGenreName);
+    name(cmbPOLKA, kShelfName);
+    name(GroupBox3, kStatusLineName);
     // The list's keys for a search's hits are told once there are hits, so
     // that the start message is not kept waiting behind them.
     lblInfo->setAccessibleDescription(QString::fromUtf8(kSayCreditsKey));
-    name(GroupBox4, "Действия");
-    name(GroupBox6, "Поиск");
-    name(edtSearch, "Текст для поиска");
-    name(GroupBox7, "Сортировка");
+    name(GroupBox4, kActionsName);
+    name(GroupBox6, kSearchName);
+    name(edtSearch, kSearchTextName);
+    name(GroupBox7, kSortName);
 
     // A label also tells which control it stands for.
     Label1->setBuddy(edtAVTOR);
@@ -167,11 +168,11 @@ void TfrmMain::ShowForChecking() {
     const auto field = [&fields](const char* name, const QString& value) {
         fields << QString::fromUtf8(name) + QStringLiteral(": ") + value;
     };
-    field("Автор", edtAVTOR->text());
-    field("Назв.", edtNAME->text());
-    field("Год издания", cmbGOD->currentText());
-    field("Жанр", cmbJANR->currentText());
-    field("Полка", cmbPOLKA->currentText());
+    field(kAuthorName, edtAVTOR->text());
+    field(kTitleName, edtNAME->text());
+    field(kYearName, cmbGOD->currentText());
+    field(kGenreName, cmbJANR->currentText());
+    field(kShelfName, cmbPOLKA->currentText());
     btnGo->setAccessibleDescription(fields.join(QStringLiteral("; ")));
 }
 

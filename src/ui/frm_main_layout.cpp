@@ -11,6 +11,7 @@
 #include <QRadioButton>
 
 #include "store/catalogue_file_names.h"
+#include "texts/window_text.h"
 #include "ui/book_list_view.h"
 #include "ui/book_table_model.h"
 #include "ui/clickable_widgets.h"
@@ -96,16 +97,6 @@ QPushButton* PlaceButton(QWidget* parent, const char* name, int left, int top, i
     return Place<QPushButton>(parent, name, left, top, width, height, QString::fromUtf8(caption));
 }
 
-const char* const kCredits =
-    "КУРСОВАЯ РАБОТА.\n"
-    "Курс: программирование на языке высокого уровня\n"
-    "Руководитель: преподаватель курса\n"
-    "Автор: разработчики Tomewise\n"
-    "Задание: каталог домашней библиотеки\n"
-    "Связь: через страницу проекта Tomewise\n"
-    "            \n"
-    "                            press here to continue...";
-
 }  // namespace
 
 void TfrmMain::CreateControls() {
@@ -117,7 +108,7 @@ void TfrmMain::CreateControls() {
     setFont(WindowFont(kFontPixels));
 
     // All records.
-    GroupBox1 = PlaceGroup(this, "GroupBox1", 5, 0, 526, 211, "Все записи: ");
+    GroupBox1 = PlaceGroup(this, "GroupBox1", 5, 0, 526, 211, kAllRecordsCaption);
     lstB = Place<BookListView>(GroupBox1, "lstB", 10, 20, 505, 181);
     model_ = new BookTableModel(catalogue_, this);
     lstB->setModel(model_);
@@ -161,18 +152,18 @@ void TfrmMain::CreateControls() {
     memAbout->hide();
 
     // The active record.
-    GroupBox2 = PlaceGroup(this, "GroupBox2", 540, 0, 171, 211, "Активная запись: ");
-    Label1 = PlaceFieldLabel(GroupBox2, "Label1", 20, "Автор: ");
-    Label2 = PlaceFieldLabel(GroupBox2, "Label2", 50, "Назв.: ");
-    Label3 = PlaceFieldLabel(GroupBox2, "Label3", 80, "Год издания: ");
-    Label4 = PlaceFieldLabel(GroupBox2, "Label4", 110, "Жанр: ");
-    Label5 = PlaceFieldLabel(GroupBox2, "Label5", 140, "Полка: ");
+    GroupBox2 = PlaceGroup(this, "GroupBox2", 540, 0, 171, 211, kActiveRecordCaption);
+    Label1 = PlaceFieldLabel(GroupBox2, "Label1", 20, kAuthorLabel);
+    Label2 = PlaceFieldLabel(GroupBox2, "Label2", 50, kTitleLabel);
+    Label3 = PlaceFieldLabel(GroupBox2, "Label3", 80, kYearLabel);
+    Label4 = PlaceFieldLabel(GroupBox2, "Label4", 110, kGenreLabel);
+    Label5 = PlaceFieldLabel(GroupBox2, "Label5", 140, kShelfLabel);
     edtAVTOR = PlaceRecordEditor(GroupBox2, "edtAVTOR", 20);
     edtNAME = PlaceRecordEditor(GroupBox2, "edtNAME", 50);
     cmbGOD = PlacePickList(GroupBox2, "cmbGOD", 80, 80, 81, 22, 16);
     cmbJANR = PlacePickList(GroupBox2, "cmbJANR", 50, 110, 111, 19, 13);
     cmbPOLKA = PlacePickList(GroupBox2, "cmbPOLKA", 50, 140, 111, 19, 13);
-    btnGo = PlaceButton(GroupBox2, "btnGo", 20, 170, 131, 25, "Применить");
+    btnGo = PlaceButton(GroupBox2, "btnGo", 20, 170, 131, 25, kApplyButton);
     btnGo->setEnabled(false);
 
     // The status line.
@@ -186,24 +177,25 @@ void TfrmMain::CreateControls() {
     lblInfo->setCursor(Qt::PointingHandCursor);
 
     // The commands.
-    GroupBox4 = PlaceGroup(this, "GroupBox4", 5, 250, 705, 91, "Действия: ");
-    btnEdit = PlaceButton(GroupBox4, "btnEdit", 10, 20, 71, 61, "Изменить");
+    GroupBox4 = PlaceGroup(this, "GroupBox4", 5, 250, 705, 91, kActionsCaption);
+    btnEdit = PlaceButton(GroupBox4, "btnEdit", 10, 20, 71, 61, kEditButton);
     btnEdit->setEnabled(false);
-    btnAdd = PlaceButton(GroupBox4, "btnAdd", 90, 20, 71, 61, "Добавить");
-    btnDel = PlaceButton(GroupBox4, "btnDel", 170, 20, 71, 61, "Удалить");
+    btnAdd = PlaceButton(GroupBox4, "btnAdd", 90, 20, 71, 61, kAddButton);
+    btnDel = PlaceButton(GroupBox4, "btnDel", 170, 20, 71, 61, kDeleteButton);
 
     GroupBox6 = PlaceGroup(GroupBox4, "GroupBox6", 250, 0, 171, 91, "");
-    btnSearch = PlaceButton(GroupBox6, "btnSearch", 10, 50, 151, 31, "Найти");
+    btnSearch = PlaceButton(GroupBox6, "btnSearch", 10, 50, 151, 31, kFindButton);
     edtSearch = Place<QLineEdit>(GroupBox6, "edtSearch", 10, 20, 151, 21);
 
-    btnExit = PlaceButton(GroupBox4, "btnExit", 620, 20, 71, 61, "Выход");
+    btnExit = PlaceButton(GroupBox4, "btnExit", 620, 20, 71, 61, kExitButton);
 
     GroupBox7 = PlaceGroup(GroupBox4, "GroupBox7", 420, 0, 191, 91, "");
-    rbtnAVTOR = Place<QRadioButton>(GroupBox7, "rbtnAVTOR", 10, 20, 81, 17, QString::fromUtf8("по Автору"));
-    rbtnNAME = Place<QRadioButton>(GroupBox7, "rbtnNAME", 10, 40, 91, 17, QString::fromUtf8("по Названию"));
-    rbtnGOD = Place<QRadioButton>(GroupBox7, "rbtnGOD", 10, 60, 91, 17, QString::fromUtf8("по Году изд."));
+    rbtnAVTOR =
+        Place<QRadioButton>(GroupBox7, "rbtnAVTOR", 10, 20, 81, 17, QString::fromUtf8(kByAuthorChoice));
+    rbtnNAME = Place<QRadioButton>(GroupBox7, "rbtnNAME", 10, 40, 91, 17, QString::fromUtf8(kByTitleChoice));
+    rbtnGOD = Place<QRadioButton>(GroupBox7, "rbtnGOD", 10, 60, 91, 17, QString::fromUtf8(kByYearChoice));
     rbtnAVTOR->setChecked(true);
-    btnSort = PlaceButton(GroupBox7, "btnSort", 110, 20, 71, 61, "Сортировать");
+    btnSort = PlaceButton(GroupBox7, "btnSort", 110, 20, 71, 61, kSortButton);
 }
 
 void TfrmMain::SetTabOrder() {

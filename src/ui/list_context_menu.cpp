@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "texts/window_text.h"
 #include "ui/book_list_view.h"
 #include "ui/busy_cursor.h"
 #include "ui/error_box.h"
@@ -29,7 +30,6 @@ namespace tomewise::ui {
 namespace {
 
 const char* const kPdfFilter = "PDF (*.pdf)";
-const char* const kTextFilter = "Текст (*.txt)";
 
 // A proposed file in the user's documents folder.
 QString ProposedFile(const char* baseName, const char* suffix) {
@@ -51,16 +51,16 @@ ListCommands::ListCommands(QWidget& window, const Catalogue& catalogue, BookList
       catalogueDir_(std::move(catalogueDir)) {
     menu_ = new QMenu(&window);
     menu_->setObjectName(QStringLiteral("mnuList"));
-    menu_->setAccessibleName(FromUtf8("Действия со списком книг"));
-    menu_->setTitle(FromUtf8("Список книг"));
+    menu_->setAccessibleName(FromUtf8(kListMenuName));
+    menu_->setTitle(FromUtf8(kListMenuTitle));
     // A popup is a window of its own, which takes no font from its parent.
     menu_->setFont(window.font());
-    QAction* print = AddCommand("actPrint", "Печать…", &ListCommands::PrintList);
+    QAction* print = AddCommand("actPrint", kPrintCommand, &ListCommands::PrintList);
     print->setShortcut(QKeySequence::Print);
-    AddCommand("actSavePdf", "Сохранить список в PDF…", &ListCommands::SaveListAsPdf);
+    AddCommand("actSavePdf", kSavePdfCommand, &ListCommands::SaveListAsPdf);
     menu_->addSeparator();
-    AddCommand("actDuplicates", "Повторы…", &ListCommands::ShowDuplicates);
-    AddCommand("actStatistics", "Статистика…", &ListCommands::ShowStatistics);
+    AddCommand("actDuplicates", kDuplicatesCommand, &ListCommands::ShowDuplicates);
+    AddCommand("actStatistics", kStatisticsCommand, &ListCommands::ShowStatistics);
 
     // Find's clicked handler runs first and selects its hits; anything that
     // replaces the selection afterwards (a reload, a sort, Apply) ends them.
@@ -185,15 +185,14 @@ void ListCommands::Print(ListReport kind, const BookSlots& books, QWidget* over)
 }
 
 void ListCommands::Save(ListReport kind, const BookSlots& books, QWidget* over, bool pdfOnly) {
-    const char* baseName = kind == ListReport::Inventory    ? "Опись"
-                           : kind == ListReport::Duplicates ? "Повторы"
-                                                            : "Статистика";
+    const char* baseName = kind == ListReport::Inventory    ? kInventoryFileName
+                           : kind == ListReport::Duplicates ? kDuplicatesFileName
+                                                            : kStatisticsFileName;
     QStringList filters{FromUtf8(kPdfFilter)};
     if (!pdfOnly) filters.prepend(FromUtf8(kTextFilter));
     QString filter = filters.front();
-    const QString path =
-        AskSaveFileName(over, FromUtf8(pdfOnly ? "Сохранить список в PDF" : "Сохранить отчёт"),
-                        ProposedFile(baseName, pdfOnly ? "pdf" : "txt"), filters, filter);
+    const QString path = AskSaveFileName(over, FromUtf8(pdfOnly ? kSavePdfTitle : kSaveReportTitle),
+                                         ProposedFile(baseName, pdfOnly ? "pdf" : "txt"), filters, filter);
     if (path.isEmpty()) return;
     const bool pdf = pdfOnly || filter == FromUtf8(kPdfFilter) ||
                      path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive);
@@ -221,8 +220,12 @@ void ListCommands::ShowReport(ListReport kind, const char* objectName, const cha
     dialog->open();
 }
 
-void ListCommands::ShowDuplicates() { ShowReport(ListReport::Duplicates, "dlgDuplicates", "Повторы"); }
+void ListCommands::ShowDuplicates() {
+    ShowReport(ListReport::Duplicates, "dlgDuplicates", kDuplicatesDialogTitle);
+}
 
-void ListCommands::ShowStatistics() { ShowReport(ListReport::Statistics, "dlgStatistics", "Статистика"); }
+void ListCommands::ShowStatistics() {
+    ShowReport(ListReport::Statistics, "dlgStatistics", kStatisticsDialogTitle);
+}
 
 }  // namespace tomewise::ui

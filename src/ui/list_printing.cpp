@@ -19,6 +19,7 @@
 #include "report_pdf/report_painting.h"
 #include "report_pdf/report_pdf.h"
 #include "store/catalogue_file_names.h"
+#include "texts/window_text.h"
 #include "ui/text_codec.h"
 
 namespace tomewise::ui {
@@ -58,8 +59,7 @@ Report MakeListReport(const Catalogue& catalogue, ListReport kind, const BookSlo
     return report;
 }
 
-const char* const kNoFont =
-    "Не найден шрифт DejaVu Sans, которым печатается отчёт (в Debian он в пакете fonts-dejavu-core).";
+const char* const kNoFont = kPrintFontMissing;
 
 void ShowPreviewDialog(QWidget* parent, QPrinter& printer, const std::function<void(QPrinter&)>& print) {
     QPrintPreviewDialog dialog(&printer, parent);
@@ -110,7 +110,7 @@ QString PrintListReport(const Catalogue& catalogue, ListReport kind, const BookS
     printer.setDocName(FromUtf8(ReportTitle(KindOf(kind))));
     printer.setCreator(QStringLiteral("Tomewise"));
     if (!PaintReport(catalogue, MakeListReport(catalogue, kind, books), printer)) {
-        return FromUtf8("Не удалось начать печать: принтер не принял задание.");
+        return FromUtf8(kPrintNotStarted);
     }
     return {};
 }
@@ -132,8 +132,8 @@ bool IsCatalogueFile(const QString& path, const std::filesystem::path& dir) {
 QString SaveListReport(const Catalogue& catalogue, ListReport kind, const BookSlots& books,
                        const QString& path, SavedForm form, const std::filesystem::path& catalogueDir) {
     if (IsCatalogueFile(path, catalogueDir)) {
-        return FromUtf8("Отчёт не сохранён: ") + QDir::toNativeSeparators(path) +
-               FromUtf8(" - файл каталога, его нельзя заменить отчётом.");
+        return FromUtf8(kReportNotSavedPrefix) + QDir::toNativeSeparators(path) +
+               FromUtf8(kReportIsCatalogueFile);
     }
     std::string bytes;
     if (form == SavedForm::Pdf) {
@@ -142,7 +142,7 @@ QString SaveListReport(const Catalogue& catalogue, ListReport kind, const BookSl
         if (!pdf) {
             std::string why;
             for (const std::string& line : pdf.error().lines) why += (why.empty() ? "" : " ") + line;
-            return FromUtf8("Не удалось составить PDF: " + why + ".");
+            return FromUtf8(PdfNotMade(why));
         }
         bytes = std::move(pdf.value());
     } else {
@@ -152,7 +152,7 @@ QString SaveListReport(const Catalogue& catalogue, ListReport kind, const BookSl
     if (!file.open(QIODevice::WriteOnly) ||
         file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()) ||
         !file.commit()) {
-        return FromUtf8("Отчёт не сохранён в файл ") + QDir::toNativeSeparators(path) + FromUtf8(": ") +
+        return FromUtf8(kReportNotSavedInFilePrefix) + QDir::toNativeSeparators(path) + FromUtf8(": ") +
                file.errorString();
     }
     return {};

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "texts/window_text.h"
 #include "ui/text_codec.h"
 
 namespace tomewise::ui {
@@ -56,7 +57,7 @@ ReportDialog::ReportDialog(QWidget* parent, const char* objectName, const QStrin
 
     memReport_ = new QPlainTextEdit(this);
     memReport_->setObjectName(QStringLiteral("memReport"));
-    memReport_->setAccessibleName(FromUtf8("Текст отчёта"));
+    memReport_->setAccessibleName(FromUtf8(kReportTextName));
     memReport_->setReadOnly(true);
     // A read-only text keeps a caret, so that the keys read it line by line.
     memReport_->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
@@ -67,9 +68,9 @@ ReportDialog::ReportDialog(QWidget* parent, const char* objectName, const QStrin
     auto* buttons = new QDialogButtonBox(this);
     buttons->setObjectName(QStringLiteral("bxReportButtons"));
     auto* enter = new EnterPressesFocusedButton(buttons);
-    QPushButton* save = AddButton(*buttons, *enter, "btnSave", "Сохранить…", QDialogButtonBox::ActionRole);
-    QPushButton* print = AddButton(*buttons, *enter, "btnPrint", "Печать…", QDialogButtonBox::ActionRole);
-    QPushButton* close = AddButton(*buttons, *enter, "btnClose", "Закрыть", QDialogButtonBox::RejectRole);
+    QPushButton* save = AddButton(*buttons, *enter, "btnSave", kSaveButton, QDialogButtonBox::ActionRole);
+    QPushButton* print = AddButton(*buttons, *enter, "btnPrint", kPrintButton, QDialogButtonBox::ActionRole);
+    QPushButton* close = AddButton(*buttons, *enter, "btnClose", kCloseButton, QDialogButtonBox::RejectRole);
     connect(save, &QPushButton::clicked, this, [this] {
         if (save_) save_();
     });

@@ -16,7 +16,9 @@
 #include <string>
 
 #include "platform/utf8_path.h"
+#include "texts/apply_result_text.h"
 #include "texts/error_text.h"
+#include "texts/window_text.h"
 #include "ui/error_box.h"
 #include "ui/first_start_box.h"
 #include "ui/frm_main.h"
@@ -64,13 +66,12 @@ void KeepBooksAtSessionEnd(TfrmMain& window, const std::string& what) {
     const Expected<std::string> kept = window.KeepBooksBeside(/*orHome=*/true);
     if (kept) {
         SayAtSessionEnd(
-            what + "; книги этого окна сохранены в файле " + kept.value() + ". " +
+            WindowBooksKeptIn(what, kept.value()) + " " +
             DescribeMergeCommand(Utf8FromPath(window.CatalogueDir()),
                                  Utf8FromPath(window.CatalogueDir() / PathFromUtf8(kept.value()))) +
             ".");
     } else {
-        SayAtSessionEnd(what + "; книги этого окна сохранить не удалось (" + DescribeError(kept.error()) +
-                        "), изменения окна потеряны.");
+        SayAtSessionEnd(WindowBooksLost(what, DescribeError(kept.error())));
     }
 }
 
@@ -82,7 +83,7 @@ void SaveAndCloseAtSessionEnd(TfrmMain& window) {
         return;
     }
     if (window.FolderGone()) {
-        const std::string what = "База не сохранена: " + window.FolderGoneText().toStdString();
+        const std::string what = kBaseNotSavedPrefix + window.FolderGoneText().toStdString();
         if (window.UnsavedChanges()) {
             KeepBooksAtSessionEnd(window, what);
         } else {
@@ -94,7 +95,7 @@ void SaveAndCloseAtSessionEnd(TfrmMain& window) {
     if (window.BookFileChangedOutside()) {
         // The other program's version stays as it is.
         if (window.UnsavedChanges()) {
-            KeepBooksAtSessionEnd(window, "Файл bBook.tmw изменён другой программой и не перезаписан");
+            KeepBooksAtSessionEnd(window, kChangedOutsideNotOverwritten);
         }
         window.CloseAsExit();
         return;
@@ -104,12 +105,12 @@ void SaveAndCloseAtSessionEnd(TfrmMain& window) {
     if (!saved && saved.error().kind == ErrorKind::ChangedOutside) {
         // Where the window's books went, beside the other program's version.
         if (window.KeptVersionName().empty()) {
-            KeepBooksAtSessionEnd(window, "Файл bBook.tmw изменён другой программой и не перезаписан");
+            KeepBooksAtSessionEnd(window, kChangedOutsideNotOverwritten);
         } else {
             SayAtSessionEnd(window.ChangedOutsideText().toStdString());
         }
     } else if (!saved) {
-        const std::string what = "Не удалось сохранить базу: " + DescribeError(saved.error());
+        const std::string what = kMsgSaveFailedPrefix + DescribeError(saved.error());
         if (window.UnsavedChanges()) {
             KeepBooksAtSessionEnd(window, what);
         } else {
@@ -118,8 +119,7 @@ void SaveAndCloseAtSessionEnd(TfrmMain& window) {
     } else if (!saved.value().otherVersionKeptAs.empty()) {
         SayAtSessionEnd(DescribeOtherVersionKept(saved.value().otherVersionKeptAs) + ".");
     } else if (deleted) {
-        SayAtSessionEnd(
-            "Файл bBook.tmw был удалён другой программой; книги этого окна записаны в него заново.");
+        SayAtSessionEnd(kBookFileWrittenAgain);
     }
     window.CloseAsExit();
 }
@@ -138,7 +138,7 @@ int RunMainWindow(const WindowFactory& createWindow) {
     try {
         window = createWindow ? createWindow() : std::make_unique<TfrmMain>();
     } catch (const std::bad_alloc&) {
-        ShowEndingError(QString::fromUtf8("Недостаточно памяти, чтобы загрузить каталог."));
+        ShowEndingError(QString::fromUtf8(kNoMemoryToLoad));
         return 1;
     } catch (const std::exception& error) {
         ShowEndingError(QString::fromUtf8(error.what()));
@@ -177,8 +177,7 @@ int RunMainWindow(const WindowFactory& createWindow) {
     } catch (const std::bad_alloc&) {
         // Adds and deletes are saved when they are done; what was saved
         // stays as it was.
-        ShowEndingError(
-            QString::fromUtf8("Недостаточно памяти: программа закрывается, сохранённое не потеряно."));
+        ShowEndingError(QString::fromUtf8(kNoMemoryClosing));
         return 1;
     }
 }

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "texts/window_text.h"
+
 namespace tomewise::ui {
 
-const char* const kNoDisplayMessage =
-    "Tomewise: нет графического дисплея — запустите программу в графическом сеансе или через xvfb-run. "
-    "No graphical display: start Tomewise in a desktop session or with xvfb-run.";
+const char* const kNoDisplayMessage = kNoDisplay;
 
 namespace {
 
