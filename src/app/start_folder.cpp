@@ -12,6 +12,7 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 #include <QtGlobal>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -48,6 +49,18 @@ bool CanMakeFilesIn(const QString& folder) {
     return probe.open();
 }
 
+// Whether `path` names a folder from the root: "/…" on POSIX, "C:\…",
+// "C:/…" or "\\server\…" on Windows. Wine gives a program whose start
+// folder is gone a bare "unix\" instead.
+bool FromTheRoot(const std::string& path) {
+    if (path.empty()) return false;
+    if (path[0] == '/') return true;
+    if (path.size() >= 2 && path[0] == '\\' && path[1] == '\\') return true;
+    const auto letter = static_cast<unsigned char>(path[0]);
+    return path.size() >= 3 && std::isalpha(letter) != 0 && path[1] == ':' &&
+           (path[2] == '\\' || path[2] == '/');
+}
+
 }  // namespace
 
 StartFolder ReadStartFolder(const std::string& current, int error, const std::string& linkTarget,
@@ -68,6 +81,13 @@ StartFolder ReadStartFolder(const std::string& current, int error, const std::st
         } else {
             start.unusable = kStartFolderUnreadable;
         }
+        return start;
+    }
+    if (!FromTheRoot(current)) {
+        // A folder the system cannot name from the root is none the window
+        // can be sure of.
+        StartFolder start;
+        start.unusable = kStartFolderUnreadable;
         return start;
     }
     StartFolder start{QDir::fromNativeSeparators(QString::fromStdString(current))};

@@ -94,6 +94,10 @@ INSTANTIATE_TEST_SUITE_P(
         SaidOfFolder{"NoAccessOnTheWay", "", platform::kAccessDenied, "/home/u/x", "", "/home/u/x",
                      kStartFolderNoAccess},
         SaidOfFolder{"AnyOtherRefusal", "", platform::kInputOutput, "", "", "", kStartFolderUnreadable},
+        // Wine, for a start folder that is gone, gives the program no path
+        // from the root at all.
+        SaidOfFolder{"NoPathFromTheRoot", "unix\\", 0, "", "C:\\windows", "", kStartFolderUnreadable},
+        SaidOfFolder{"AServersFolder", "\\\\server\\books", 0, "", "C:\\windows", nullptr, nullptr},
         // Where Wine and Windows put a program whose folder cannot be had.
         SaidOfFolder{"TheWindowsFolder", "C:\\windows", 0, "", "C:\\windows", nullptr, kStartFolderIsWindows},
         SaidOfFolder{"InsideItInOtherLetters", "C:\\Windows\\System32", 0, "", "C:\\windows", nullptr,

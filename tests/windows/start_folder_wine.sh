@@ -39,7 +39,7 @@ start_and_picture() {
       set -euo pipefail
       cd "$TOMEWISE_FOLDER"
       if [ "$TOMEWISE_GONE" = 1 ]; then rmdir "$TOMEWISE_FOLDER"; fi
-      "$TOMEWISE_WINE" "$TOMEWISE_EXE" &
+      "$TOMEWISE_WINE" "$TOMEWISE_EXE" 2>"$TOMEWISE_SCREEN.err" &
       program=$!
       geometry=""
       for _ in $(seq 300); do
@@ -85,7 +85,9 @@ for start in long gone; do
   folder="$long" deleted=0
   if [ "$start" = gone ]; then folder="$gone" deleted=1; fi
   windows_before="$(find "$windows_dir" -maxdepth 1 -name 'b*.tmw*' | wc -l)"
+  rm -rf "$documents"
   if start_and_picture "$folder" "$deleted" "$pictures/start-folder-box-wine-$start.png" &&
+    grep -q "которую нельзя открыть" "$scratch/screen.png.err" && [ ! -e "$documents" ] &&
     [ "$(find "$windows_dir" -maxdepth 1 -name 'b*.tmw*' | wc -l)" -eq "$windows_before" ] &&
     { [ "$start" = gone ] || [ "$(ls -A "$long")" = bBook.tmw ]; }; then
     say "in the $start folder a box named the folder and why, and nothing was written"
